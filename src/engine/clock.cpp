@@ -1,0 +1,84 @@
+#include "engine/clock.h"
+
+#include <chrono>
+
+namespace engine {
+
+namespace {
+long long MonotonicNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+RealClock::RealClock() : startNanoseconds_(MonotonicNanoseconds()) {
+    worker_ = std::thread([this] { WorkerLoop(); });
+}
+
+RealClock::~RealClock() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+double RealClock::Now() const {
+    return static_cast<double>(MonotonicNanoseconds() - startNanoseconds_) * 1e-9;
+}
+
+void RealClock::RunOnWorkerAt(double at, std::function<void()> work) {
+    {
+        std::lock_guard lock(mutex_);
+        pending_.push({at, nextOrder_++, std::move(work)});
+    }
+    wake_.notify_all();
+}
+
+void RealClock::WorkerLoop() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        if (pending_.empty()) {
+            wake_.wait(lock);
+            continue;
+        }
+        const double wait = pending_.top().at - Now();
+        if (wait > 0) {
+            wake_.wait_for(lock, std::chrono::duration<double>(wait));
+            continue;
+        }
+        auto work = std::move(const_cast<detail::TimedWork&>(pending_.top()).work);
+        pending_.pop();
+        lock.unlock();
+        work();
+        lock.lock();
+    }
+}
+
+void VirtualClock::RunOnWorkerAt(double at, std::function<void()> work) {
+    std::lock_guard lock(mutex_);
+    pending_.push({at, nextOrder_++, std::move(work)});
+}
+
+void VirtualClock::Advance(double seconds) {
+    if (seconds > 0) AdvanceTo(now_.load() + seconds);
+}
+
+void VirtualClock::AdvanceTo(double time) {
+    if (time < now_.load()) return;
+    now_.store(time);
+    for (;;) {
+        std::function<void()> work;
+        {
+            std::lock_guard lock(mutex_);
+            if (pending_.empty() || pending_.top().at > time) break;
+            work = std::move(const_cast<detail::TimedWork&>(pending_.top()).work);
+            pending_.pop();
+        }
+        std::thread(std::move(work)).join();
+    }
+}
+
+}  // namespace engine

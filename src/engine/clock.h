@@ -1,0 +1,91 @@
+#pragma once
+// The one source of time for the engine and everything above it. Nothing reads the system clock
+// directly: hosts hand the engine either the real monotonic clock or a virtual clock that tests and
+// the simulator advance by hand, so that a whole session can play out faster than real time.
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <queue>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+
+    // Seconds since the clock was made. Monotonic; safe to read from any thread.
+    virtual double Now() const = 0;
+
+    // Runs `work` on a worker thread (never the caller's) once Now() has reached `at` seconds.
+    // Stand-ins use this for work that completes "later, elsewhere", such as an SDK's
+    // asynchronous check, so that it also happens at a reproducible moment on a virtual clock.
+    virtual void RunOnWorkerAt(double at, std::function<void()> work) = 0;
+
+    // True for a clock that only moves when advanced by hand.
+    virtual bool IsVirtual() const = 0;
+};
+
+namespace detail {
+struct TimedWork {
+    double at;
+    unsigned long long order;  // keeps equal deadlines in the order they were queued
+    std::function<void()> work;
+    bool operator>(const TimedWork& other) const {
+        return at != other.at ? at > other.at : order > other.order;
+    }
+};
+using TimedWorkQueue =
+    std::priority_queue<TimedWork, std::vector<TimedWork>, std::greater<TimedWork>>;
+}  // namespace detail
+
+// The process's monotonic clock. Work queued with RunOnWorkerAt runs on one worker thread of the
+// clock's own; work still pending when the clock is destroyed is dropped.
+class RealClock final : public Clock {
+public:
+    RealClock();
+    ~RealClock() override;
+    RealClock(const RealClock&) = delete;
+    RealClock& operator=(const RealClock&) = delete;
+
+    double Now() const override;
+    void RunOnWorkerAt(double at, std::function<void()> work) override;
+    bool IsVirtual() const override { return false; }
+
+private:
+    void WorkerLoop();
+
+    long long startNanoseconds_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    detail::TimedWorkQueue pending_;
+    unsigned long long nextOrder_ = 0;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+// A clock that stands still until advanced. Advancing runs the work that has come due, each on a
+// fresh worker thread, and waits for it, so a run on this clock is the same every time.
+class VirtualClock final : public Clock {
+public:
+    explicit VirtualClock(double start = 0.0) : now_(start) {}
+
+    double Now() const override { return now_.load(); }
+    void RunOnWorkerAt(double at, std::function<void()> work) override;
+    bool IsVirtual() const override { return true; }
+
+    // Moves the clock forward by `seconds` (negative values are ignored).
+    void Advance(double seconds);
+    void AdvanceTo(double time);
+
+private:
+    std::atomic<double> now_;
+    std::mutex mutex_;
+    detail::TimedWorkQueue pending_;
+    unsigned long long nextOrder_ = 0;
+};
+
+}  // namespace engine

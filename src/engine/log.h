@@ -1,0 +1,94 @@
+#pragma once
+// The process's log. Lines have a level and go to every attached sink; the switch turns all
+// writing off (errors included), as the platform's log does. Safe to call from any thread.
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Numbered as the platform numbers them; a line is written when its level is at or below the
+// filter.
+enum class LogLevel { Error = 0, Warning = 2, Info = 3 };
+
+std::string_view LogLevelName(LogLevel level);
+
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void Write(LogLevel level, std::string_view line) = 0;
+};
+
+class Log {
+public:
+    // The one process-wide log.
+    static Log& Get();
+
+    void Write(LogLevel level, std::string_view line);
+
+    void SetEnabled(bool enabled);
+    bool IsEnabled() const;
+    void SetFilter(LogLevel filter);
+
+    void AddSink(std::shared_ptr<LogSink> sink);
+    void RemoveSink(const std::shared_ptr<LogSink>& sink);
+    void ClearSinks();
+
+private:
+    mutable std::mutex mutex_;
+    bool enabled_ = true;
+    LogLevel filter_ = LogLevel::Info;
+    std::vector<std::shared_ptr<LogSink>> sinks_;
+};
+
+inline void LogInfo(std::string_view line) { Log::Get().Write(LogLevel::Info, line); }
+inline void LogWarning(std::string_view line) { Log::Get().Write(LogLevel::Warning, line); }
+inline void LogError(std::string_view line) { Log::Get().Write(LogLevel::Error, line); }
+
+// Writes "[level] line" to standard error.
+class StderrSink final : public LogSink {
+public:
+    void Write(LogLevel level, std::string_view line) override;
+};
+
+// Appends "[level] line" to a file, flushed per line so a crash keeps what was logged.
+class FileSink final : public LogSink {
+public:
+    explicit FileSink(const std::filesystem::path& file);
+    ~FileSink() override;
+    void Write(LogLevel level, std::string_view line) override;
+
+private:
+    std::mutex mutex_;
+    std::FILE* file_ = nullptr;
+};
+
+// Keeps every line in memory for tests; attaches itself to the log for its lifetime.
+class LogCapture final {
+public:
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
+
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<Line> Lines() const;
+    // Lines of that level whose text contains `fragment`.
+    int Count(LogLevel level, std::string_view fragment = {}) const;
+    bool Contains(std::string_view fragment) const;
+    void Clear();
+
+private:
+    class Sink;
+    std::shared_ptr<Sink> sink_;
+};
+
+}  // namespace engine
