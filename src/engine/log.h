@@ -2,6 +2,7 @@
 // The process's log. Lines have a level and go to every attached sink; the switch turns all
 // writing off (errors included), as the platform's log does. Safe to call from any thread.
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <mutex>

@@ -1,0 +1,60 @@
+#pragma once
+// What the game asks of the application around it: quitting, opening an address, reachability,
+// the data folder, identifiers and the screen. The host fills in the facts; headless, opening an
+// address only logs it.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// Numbered as the platform numbers them. Reachability only, not a real connectivity test.
+enum class NetworkReachability { NotReachable = 0, ViaCarrierData = 1, ViaLocalNetwork = 2 };
+
+struct ApplicationInfo {
+    std::string appId = "com.halvane.hunt";
+    std::string deviceId;             // 32 lowercase hex digits; made from the machine when empty
+    std::string platform = "Linux";
+    int screenWidth = 1280;
+    int screenHeight = 720;
+    float dotsPerInch = 0;            // 0 = unknown
+    NetworkReachability reachability = NetworkReachability::ViaLocalNetwork;
+    std::filesystem::path dataFolder;
+};
+
+class Application {
+public:
+    explicit Application(ApplicationInfo info);
+
+    const std::string& appId() const { return info_.appId; }
+    const std::string& deviceId() const { return info_.deviceId; }
+    const std::string& platform() const { return info_.platform; }
+    int screenWidth() const { return info_.screenWidth; }
+    int screenHeight() const { return info_.screenHeight; }
+    float dotsPerInch() const { return info_.dotsPerInch; }
+    void SetScreenSize(int width, int height);
+    NetworkReachability reachability() const { return info_.reachability; }
+    void SetReachability(NetworkReachability reachability) { info_.reachability = reachability; }
+    const std::filesystem::path& dataFolder() const { return info_.dataFolder; }
+
+    // Asks the host to end the program after the current frame.
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Opens a web or store address through the host's opener. Addresses of other schemes are
+    // refused with an error, since the addresses come from data. Returns whether it was opened.
+    bool OpenUrl(const std::string& address);
+    using UrlOpener = std::function<void(const std::string&)>;
+    void SetUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
+
+private:
+    ApplicationInfo info_;
+    bool quitRequested_ = false;
+    UrlOpener opener_;
+};
+
+// True for the schemes the game may open from data: http, https, market and mailto.
+bool IsOpenableAddress(const std::string& address);
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+// The base of every behaviour attached to an object. The runtime calls, in this order over a
+// component's life:
+//
+//   OnCreated        once, when its object is first active (at once for an object that is active
+//                    when the component is added; for a scene being loaded, after the whole scene
+//                    is built)
+//   OnEnabled        each time it becomes enabled on an active object
+//   OnFirstFrame     once, in the first frame that starts after it was first enabled, before any
+//                    OnFrame
+//   OnPhysicsStep    every fixed physics step (none while the time scale is 0)
+//   OnFrame          every frame while enabled
+//   OnLateFrame      every frame, after the routines
+//   OnInterfaceDraw  every frame, last, for immediate-mode interface drawing
+//   OnDisabled       each time it stops being enabled (also before destruction)
+//   OnDestroyed      once, when destroyed, if OnCreated ever ran
+//   OnAppPause       when the application goes to the background (true) or returns (false)
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/handle.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+class Object;
+class Runtime;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Object& object() const { return *object_; }
+    Runtime& runtime() const;
+
+    // The enabled flag of the component itself; it runs only when also its object is active.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object that is active in its hierarchy.
+    bool IsActiveAndEnabled() const { return enabledCalled_; }
+
+    // A weak reference to this component, typed as the caller asks.
+    template <class T = Component>
+    Ref<T> ref() {
+        return Ref<T>(static_cast<T*>(this), liveness_);
+    }
+    std::shared_ptr<const Liveness> liveness() const { return liveness_; }
+
+    // Starts a routine owned by this component. On an inactive object nothing starts and an
+    // error is logged.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& routine);
+    void StopAllRoutines();
+
+    // Calls `call` after `delay` seconds of scaled time (then every `repeatEvery` seconds when
+    // positive). Keeps running while the object is inactive; ends when the component is
+    // destroyed or CancelCalls() is called.
+    void CallAfter(double delay, std::function<void()> call, double repeatEvery = 0);
+    void CancelCalls();
+
+protected:
+    Component() = default;
+
+    virtual void OnCreated() {}
+    virtual void OnEnabled() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnFrame() {}
+    virtual void OnLateFrame() {}
+    virtual void OnInterfaceDraw() {}
+    virtual void OnDisabled() {}
+    virtual void OnDestroyed() {}
+    virtual void OnAppPause(bool /*paused*/) {}
+
+private:
+    friend class Object;
+    friend class Runtime;
+
+    Object* object_ = nullptr;
+    std::shared_ptr<Liveness> liveness_ = std::make_shared<Liveness>();
+    bool enabled_ = true;
+    bool created_ = false;         // OnCreated has run
+    bool enabledCalled_ = false;   // OnEnabled has run without a matching OnDisabled
+    bool started_ = false;         // OnFirstFrame has run
+    bool awaitingFirstFrame_ = false;
+    bool destroyRequested_ = false;
+    std::size_t registryIndex_ = 0;  // position in the runtime's list of components
+};
+
+}  // namespace engine

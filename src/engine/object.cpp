@@ -1,0 +1,88 @@
+#include "engine/object.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
+
+namespace engine {
+
+Object::Object(std::string name, Scene& scene) : name_(std::move(name)), scene_(&scene) {}
+
+Object::~Object() { liveness_->alive = false; }
+
+Runtime& Object::runtime() const { return scene_->runtime(); }
+
+bool Object::activeInHierarchy() const {
+    for (const Object* object = this; object; object = object->parent_) {
+        if (!object->activeSelf_) return false;
+    }
+    return true;
+}
+
+void Object::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool wasActive = activeInHierarchy();
+    activeSelf_ = active;
+    if (scene_->building_) return;  // the scene activates its objects once it is built
+    const bool nowActive = activeInHierarchy();
+    if (!wasActive && nowActive) runtime().ActivateHierarchy(*this);
+    if (wasActive && !nowActive) runtime().DeactivateHierarchy(*this);
+}
+
+void Object::SetParent(Object* parent) {
+    for (const Object* ancestor = parent; ancestor; ancestor = ancestor->parent_) {
+        if (ancestor == this) {
+            LogError("Object '" + name_ + "' can't be placed under its own descendant");
+            return;
+        }
+    }
+    if (parent == parent_) return;
+    const bool wasActive = activeInHierarchy();
+    auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(this);
+        if (parent->scene_ != scene_) {
+            std::vector<Object*> pending{this};
+            while (!pending.empty()) {
+                Object* object = pending.back();
+                pending.pop_back();
+                object->scene_ = parent->scene_;
+                pending.insert(pending.end(), object->children_.begin(), object->children_.end());
+            }
+        }
+    } else {
+        scene_->roots_.push_back(this);
+    }
+    if (scene_->building_) return;
+    const bool nowActive = activeInHierarchy();
+    if (!wasActive && nowActive) runtime().ActivateHierarchy(*this);
+    if (wasActive && !nowActive) runtime().DeactivateHierarchy(*this);
+}
+
+Object* Object::FindChild(std::string_view path) const {
+    const Object* current = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const auto found = std::find_if(current->children_.begin(), current->children_.end(),
+                                        [&](const Object* child) { return child->name_ == name; });
+        if (found == current->children_.end()) return nullptr;
+        current = *found;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return current == this ? nullptr : const_cast<Object*>(current);
+}
+
+void Object::Attach(std::unique_ptr<Component> component) {
+    Component& added = *component;
+    added.object_ = this;
+    components_.push_back(std::move(component));
+    runtime().Register(added);
+    if (!scene_->building_ && activeInHierarchy()) runtime().Awaken(added);
+}
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#pragma once
+// An object in a scene: a name, a tag, an active flag, a placement, children in order and
+// components. Objects are made by a scene or the runtime and owned by the runtime; hold a Ref to
+// one beyond the current frame, never a raw pointer.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/transform.h"
+
+namespace engine {
+
+class Scene;
+class Runtime;
+
+class Object {
+public:
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    ~Object();
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+
+    // The object's own flag, and whether it and all its parents are active.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    // Activating runs the creation and enable callbacks of the hierarchy inside this call;
+    // deactivating runs the disable callbacks and stops the hierarchy's routines.
+    void SetActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    Object* parent() const { return parent_; }
+    const std::vector<Object*>& children() const { return children_; }
+    // Moves the object under `parent` (last among its children), or to the root of its scene.
+    void SetParent(Object* parent);
+    // A descendant by name, or by a path of names separated by '/'; nullptr when there is none.
+    Object* FindChild(std::string_view path) const;
+
+    Scene& scene() const { return *scene_; }
+    Runtime& runtime() const;
+
+    // Adds a component. On an active object its creation and enable callbacks run before this
+    // returns; on an inactive one they wait for activation.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& added = *component;
+        Attach(std::move(component));
+        return added;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& component : components_) {
+            if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& component : components_) {
+            if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+        }
+        return found;
+    }
+    // Depth first, this object first; inactive objects are skipped unless asked for.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        auto all = GetComponentsInChildren<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        CollectInChildren<T>(found, includeInactive);
+        return found;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    Ref<Object> ref() { return Ref<Object>(this, liveness_); }
+    bool destroyRequested() const { return destroyRequested_; }
+
+private:
+    friend class Runtime;
+    friend class Scene;
+
+    Object(std::string name, Scene& scene);
+    void Attach(std::unique_ptr<Component> component);
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (const auto& component : components_) {
+            if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+        }
+        for (const Object* child : children_) child->CollectInChildren(found, includeInactive);
+    }
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    Transform transform_;
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    Scene* scene_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<Liveness> liveness_ = std::make_shared<Liveness>();
+    bool destroyRequested_ = false;
+};
+
+}  // namespace engine

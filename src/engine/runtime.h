@@ -1,0 +1,191 @@
+#pragma once
+// The engine runtime: owns the scenes and their objects, the clocks, the scheduler of routines,
+// the preference store, the random source and the application services, and runs one frame per
+// call to Step(). Hosts (the desktop front-end, the headless host, tests) make one and step it.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/clock.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/scheduler.h"
+#include "engine/time.h"
+
+namespace engine {
+
+class PreferenceStore;
+class Random;
+
+struct RuntimeOptions {
+    ApplicationInfo app;          // app.dataFolder also holds the preference file
+    std::uint32_t seed = 0;       // seed of the random source
+    std::string preferenceFileName = "preferences.json";
+};
+
+class Runtime {
+public:
+    Runtime(Clock& clock, RuntimeOptions options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime of this run. Services reached through a static accessor use it; exactly one
+    // runtime exists at a time.
+    static Runtime& Current();
+    static Runtime* CurrentOrNull();
+    // Counts runtimes made in this process; per-run statics reset when it changes.
+    static std::uint64_t Generation();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Scheduler& scheduler() { return scheduler_; }
+    PreferenceStore& preferences() { return *preferences_; }
+    Random& random() { return *random_; }
+    Application& application() { return application_; }
+    SceneRegistry& sceneRegistry() { return sceneRegistry_; }
+    const Clock& clock() const { return clock_; }
+
+    // ---- Objects
+    // A new active object at the root of the active scene.
+    Object& CreateObject(std::string name);
+    // Destroys at the end of the current frame; until then the object still exists.
+    void Destroy(Object& object);
+    void Destroy(Component& component);
+    // Destroys after `delay` seconds of scaled time (never while the time scale is 0).
+    void Destroy(Object& object, double delay);
+    // Destroys at once. Not for an object whose own callback is running.
+    void DestroyImmediately(Object& object);
+    // Keeps a root object and its hierarchy when scenes are loaded in single mode.
+    void KeepAcrossLoads(Object& object);
+
+    // Components on active objects of the loaded scenes, in the order they were added.
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* component : components_) {
+            if (!component || !component->object().activeInHierarchy()) continue;
+            if (auto* typed = dynamic_cast<T*>(component)) return typed;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> found;
+        for (Component* component : components_) {
+            if (!component || !component->object().activeInHierarchy()) continue;
+            if (auto* typed = dynamic_cast<T*>(component)) found.push_back(typed);
+        }
+        return found;
+    }
+
+    // ---- Scenes
+    // Loads a registered scene at the end of the current frame.
+    void LoadScene(const std::string& name, LoadMode mode = LoadMode::Single);
+    // Starts an asynchronous load; see SceneLoad. Returns nullptr for an unknown name.
+    std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name,
+                                              LoadMode mode = LoadMode::Single);
+    // Unloads a scene at the end of the current frame.
+    void UnloadScene(Scene& scene);
+    Scene* activeScene() const { return activeScene_; }
+    void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
+    std::vector<Scene*> loadedScenes() const;
+    // Called after each scene has been built and its objects created and enabled.
+    void AddSceneLoadedListener(std::function<void(Scene&)> listener);
+    // Frames a prepared asynchronous load takes to reach 0.9.
+    void SetAsyncLoadFrames(int frames) { asyncLoadFrames_ = frames > 0 ? frames : 1; }
+
+    // ---- Frame
+    // One frame: first-frame calls, physics steps, every-frame calls, routines and delayed
+    // calls, late calls, interface drawing, then destruction and scene switches.
+    void Step();
+    // The application went to the background (true) or came back (false). Saves the preferences
+    // when going to the background.
+    void SetAppPaused(bool paused);
+    // Ends the run: saves the preferences. The host calls it once when it stops.
+    void Shutdown();
+
+private:
+    friend class Object;
+    friend class Component;
+    friend class Scene;
+
+    Object& NewObject(std::string name, Scene& scene, Object* parent);
+    void Register(Component& component);
+    // Brings a component of an active object to life: creation, then enabling.
+    void Awaken(Component& component);
+    void ActivateHierarchy(Object& object);
+    void DeactivateHierarchy(Object& object);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void DestroyNow(Object& object);
+    void DestroyComponentNow(Component& component);
+    void FinishFrame();
+    void SwitchScenes();
+    void AdvanceAsyncLoads();
+    void BuildScene(const std::string& name, LoadMode mode);
+    void UnloadNow(Scene& scene);
+    void CompactComponents();
+    template <class Callback>
+    void ForEachLiveComponent(Callback callback);
+
+    Clock& clock_;
+    Time time_;
+    Scheduler scheduler_;
+    Application application_;
+    std::unique_ptr<PreferenceStore> preferences_;
+    std::unique_ptr<Random> random_;
+    SceneRegistry sceneRegistry_;
+
+    std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes; [0] holds the kept objects
+    Scene* keptScene_ = nullptr;
+    Scene* activeScene_ = nullptr;
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Component*> components_;  // every live component, in the order added
+    std::vector<Component*> awaitingFirstFrame_;
+    std::vector<Component*> firstFrameBatch_;
+    std::vector<Ref<Object>> pendingDestroy_;
+    std::vector<Ref<Component>> pendingComponentDestroy_;
+    struct PendingLoad {
+        std::string name;
+        LoadMode mode;
+    };
+    std::vector<PendingLoad> pendingLoads_;
+    std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
+    std::vector<std::function<void(Scene&)>> sceneLoadedListeners_;
+    int asyncLoadFrames_ = 3;
+    int asyncFramesSpent_ = 0;
+    bool hasDeadComponents_ = false;
+    bool shutDown_ = false;
+};
+
+// A static that lives for one run: it reads as its initial value again whenever a new Runtime
+// has been made. Services use it for their process-wide single instance and set-up flags, so that
+// every run (a test, a simulated session) starts as a fresh process would.
+template <class T>
+class PerRun {
+public:
+    explicit PerRun(T initial = T()) : initial_(initial), value_(initial) {}
+    T& get() {
+        if (generation_ != Runtime::Generation()) {
+            value_ = initial_;
+            generation_ = Runtime::Generation();
+        }
+        return value_;
+    }
+    PerRun& operator=(T value) {
+        get() = std::move(value);
+        return *this;
+    }
+
+private:
+    T initial_;
+    T value_;
+    std::uint64_t generation_ = 0;
+};
+
+}  // namespace engine

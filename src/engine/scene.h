@@ -1,0 +1,84 @@
+#pragma once
+// Scenes: named sets of objects built by a registered builder. Loading takes effect between
+// frames; see Runtime for the loading calls.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Object;
+class Runtime;
+class Scene;
+
+// Fills a fresh scene with its objects. Callbacks of the objects it makes wait until the builder
+// has returned, so a builder may set fields freely after adding components.
+using SceneBuilder = std::function<void(Scene&)>;
+
+class SceneRegistry {
+public:
+    void Register(std::string name, SceneBuilder builder);
+    const SceneBuilder* Find(const std::string& name) const;
+    bool Has(const std::string& name) const { return Find(name) != nullptr; }
+    std::vector<std::string> Names() const;
+
+private:
+    std::map<std::string, SceneBuilder> builders_;
+};
+
+class Scene {
+public:
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    Runtime& runtime() const { return runtime_; }
+    bool isLoaded() const { return loaded_; }
+    // True while the builder runs.
+    bool isBuilding() const { return building_; }
+
+    // Makes an active object in this scene, at its root or under `parent`.
+    Object& CreateObject(std::string name, Object* parent = nullptr);
+
+    const std::vector<Object*>& roots() const { return roots_; }
+
+private:
+    friend class Runtime;
+    friend class Object;
+
+    Scene(std::string name, Runtime& runtime) : name_(std::move(name)), runtime_(runtime) {}
+
+    std::string name_;
+    Runtime& runtime_;
+    std::vector<Object*> roots_;
+    bool loaded_ = false;
+    bool building_ = false;
+    bool unloadRequested_ = false;
+};
+
+enum class LoadMode { Single, Additive };
+
+// An asynchronous scene load. Progress climbs to 0.9 while the scene is prepared; with activation
+// held back it stops there and later asynchronous loads wait behind it. Set allowActivation to
+// let it finish: the switch then happens at the end of a frame and isDone turns true.
+class SceneLoad {
+public:
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    bool allowActivation() const { return allowActivation_; }
+    void SetAllowActivation(bool allow) { allowActivation_ = allow; }
+    const std::string& sceneName() const { return sceneName_; }
+
+private:
+    friend class Runtime;
+    std::string sceneName_;
+    LoadMode mode_ = LoadMode::Single;
+    float progress_ = 0;
+    bool done_ = false;
+    bool allowActivation_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#pragma once
+// The backend SDK: the one door from the system to the live-operations backend.
+//
+// What it provides: a dependency check that must pass before any other service is used, and
+// analytics (a collection switch, a user id, and named events with typed parameters). Remote
+// configuration and cloud messaging join later as further services, each behind its own accessor
+// on BackendSdk, next to analytics().
+//
+// Limits the system must live with, because the real SDK has them too:
+// - The dependency check is asynchronous, and its continuations run on a worker thread, never the
+//   caller's. Code that must touch the engine posts from there to the main-thread runner.
+// - Analytics calls may come from any thread, return at once and report nothing back: a name the
+//   service refuses is simply lost there. Names follow the service naming rule: 1-40 letters,
+//   digits or underscores, starting with a letter; text values of at most 100 characters.
+//
+// Who implements it: local_backend::LocalBackend (src/sdk/backend) on the desktop and headless;
+// a phone port maps it onto the SDK itself. The app's wiring installs one with Install(); tests
+// install their own.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/task.h"
+
+namespace backend_sdk {
+
+// Numbered as the SDK numbers them, because the system logs and compares the numbers.
+enum class DependencyStatus {
+    Available = 0,
+    UnavailableDisabled = 1,
+    UnavailableInvalid = 2,
+    UnavailableMissing = 3,
+    UnavailablePermission = 4,
+    UnavailableUpdateRequired = 5,
+    UnavailableUpdating = 6,
+    UnavailableOther = 7,
+};
+
+// One event parameter. The three value types are the ones the service stores; a 32-bit integer is
+// stored as a 64-bit one.
+struct Parameter {
+    std::string name;
+    std::variant<std::string, std::int64_t, double> value;
+
+    friend bool operator==(const Parameter&, const Parameter&) = default;
+};
+
+class Analytics {
+  public:
+    virtual ~Analytics() = default;
+
+    // Collection is on until switched off; while it is off, events are dropped, not queued.
+    virtual void SetAnalyticsCollectionEnabled(bool enabled) = 0;
+    // Attached to every later event; an empty id clears it.
+    virtual void SetUserId(std::string userId) = 0;
+
+    // The general form every other LogEvent comes down to.
+    virtual void LogEvent(std::string_view name, std::vector<Parameter> parameters) = 0;
+
+    // The SDK's shorthand forms. They are virtual so that a port can map each onto the SDK's own
+    // call; by default they come down to the general form. An implementation that overrides only
+    // some of them adds `using Analytics::LogEvent;` so that the others stay visible.
+    virtual void LogEvent(std::string_view name) { LogEvent(name, std::vector<Parameter>{}); }
+    virtual void LogEvent(std::string_view name, std::string_view parameterName,
+                          std::string value) {
+        LogEvent(name, Single(parameterName, std::move(value)));
+    }
+    virtual void LogEvent(std::string_view name, std::string_view parameterName, double value) {
+        LogEvent(name, Single(parameterName, value));
+    }
+    virtual void LogEvent(std::string_view name, std::string_view parameterName,
+                          std::int64_t value) {
+        LogEvent(name, Single(parameterName, value));
+    }
+    virtual void LogEvent(std::string_view name, std::string_view parameterName, int value) {
+        LogEvent(name, Single(parameterName, std::int64_t{value}));
+    }
+
+  private:
+    template <class Value>
+    static std::vector<Parameter> Single(std::string_view parameterName, Value value) {
+        std::vector<Parameter> parameters;
+        parameters.push_back({std::string(parameterName), std::move(value)});
+        return parameters;
+    }
+};
+
+class BackendSdk {
+  public:
+    virtual ~BackendSdk() = default;
+
+    // Checks that the SDK's dependencies are present, tries to fix them if not, and completes with
+    // the final status. It may also fault, with an error text. The task completes, and its
+    // continuations run, on a worker thread. Each call starts a fresh check.
+    virtual engine::Task<DependencyStatus> CheckAndFixDependenciesAsync() = 0;
+
+    // Valid for the lifetime of the SDK object; usable whatever the dependency check said, as the
+    // SDK's own calls are (they just do nothing useful when it failed).
+    virtual Analytics& analytics() = 0;
+};
+
+namespace detail {
+struct Installation {
+    std::mutex mutex;
+    std::shared_ptr<BackendSdk> sdk;
+};
+inline Installation& TheInstallation() {
+    static Installation installation;
+    return installation;
+}
+}  // namespace detail
+
+// The installed SDK, or null when none is. The pointer stays valid until the next Install(), so
+// install before the system starts and replace only while nothing uses it (between tests).
+inline BackendSdk* Installed() {
+    auto& installation = detail::TheInstallation();
+    std::lock_guard lock(installation.mutex);
+    return installation.sdk.get();
+}
+
+// Installs `sdk` (null uninstalls). Safe from any thread.
+inline void Install(std::shared_ptr<BackendSdk> sdk) {
+    auto& installation = detail::TheInstallation();
+    {
+        std::lock_guard lock(installation.mutex);
+        installation.sdk.swap(sdk);
+    }
+    // `sdk` now holds the previous one; it is released outside the lock so that its destructor
+    // may itself call Installed().
+}
+
+}  // namespace backend_sdk

@@ -1,0 +1,32 @@
+#pragma once
+// The one door from the system to the engine: objects and components, scenes, clocks, timed
+// routines, the preference store, the log, application services, the user-interface model and
+// audio. Implemented by our own runtime in src/engine; a port to another engine replaces what
+// stands behind these headers, not the system code that includes this one.
+//
+// Validity: everything here is used on the main thread, except the log, tasks and the clock,
+// which are safe from any thread.
+
+#include "engine/application.h"
+#include "engine/audio/audio_source.h"
+#include "engine/clock.h"
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/log.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/preferences.h"
+#include "engine/random.h"
+#include "engine/routine.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
+#include "engine/task.h"
+#include "engine/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/size_fitter.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"

@@ -1,0 +1,65 @@
+#pragma once
+// The backend SDK on the desktop and headless: a dependency check that completes on the clock, and
+// analytics written to a JSON-lines file in the data folder and kept in memory for tests.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/clock.h"
+#include "platform/backend_sdk.h"
+
+namespace local_backend {
+
+// One analytics event as the local backend received it.
+struct RecordedEvent {
+    std::string name;
+    std::vector<backend_sdk::Parameter> parameters;
+    std::string userId;  // empty when none was set
+    double time = 0.0;   // clock seconds when the event was logged
+    // The event would be refused by the real service: its name, a parameter name or a text value
+    // breaks the naming rule (see platform/backend_sdk.h).
+    bool invalidName = false;
+};
+
+class LocalAnalytics;
+
+class LocalBackend final : public backend_sdk::BackendSdk {
+  public:
+    struct Options {
+        // Where analytics.jsonl is appended; created if missing. Empty: events are kept in memory
+        // only.
+        std::filesystem::path dataFolder{};
+        // Required. Times the dependency check and stamps events; must outlive the backend.
+        engine::Clock* clock = nullptr;
+        // Seconds, on `clock`, from a dependency check's start to its completion.
+        double dependencyCheckSeconds = 0.2;
+        // What every dependency check completes with...
+        backend_sdk::DependencyStatus dependencyResult = backend_sdk::DependencyStatus::Available;
+        // ...unless this is set: then every check faults instead.
+        bool dependencyCheckFails = false;
+    };
+
+    // Throws std::invalid_argument when no clock is given.
+    explicit LocalBackend(Options options);
+    ~LocalBackend() override;
+    LocalBackend(const LocalBackend&) = delete;
+    LocalBackend& operator=(const LocalBackend&) = delete;
+
+    // Completes on a clock worker once `dependencyCheckSeconds` have passed on the clock; on a
+    // virtual clock, that is when the clock is advanced to that moment.
+    engine::Task<backend_sdk::DependencyStatus> CheckAndFixDependenciesAsync() override;
+    backend_sdk::Analytics& analytics() override;
+
+    // Every event recorded so far (while collection was on), oldest first.
+    std::vector<RecordedEvent> RecordedEvents() const;
+    // The file events are appended to; empty when there is no data folder.
+    std::filesystem::path AnalyticsFile() const;
+
+  private:
+    Options options_;
+    std::unique_ptr<LocalAnalytics> analytics_;
+};
+
+}  // namespace local_backend
