@@ -1,1 +1,33 @@
-int main() { return 0; }
+// hunt: the game. Desktop by default; --headless runs it without a window.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/headless_host.h"
+#include "app/options.h"
+#include "engine/log.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const app::ParseResult parsed = app::ParseOptions(arguments);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "hunt: %s\n\n%s", parsed.error.c_str(), app::Usage().c_str());
+        return 2;
+    }
+    const app::Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(app::Usage().c_str(), stdout);
+        return 0;
+    }
+
+    auto& log = engine::Log::Get();
+    log.AddSink(std::make_shared<engine::StderrSink>());
+    if (!options.logFile.empty()) log.AddSink(std::make_shared<engine::FileSink>(options.logFile));
+
+    if (!options.headless) {
+        engine::LogWarning("This build has no desktop front-end yet; running headless");
+    }
+    return app::RunHeadless(options);
+}

@@ -14,17 +14,17 @@ enum class NetworkReachability { NotReachable = 0, ViaCarrierData = 1, ViaLocalN
 
 struct ApplicationInfo {
     std::string appId = "com.halvane.hunt";
-    std::string deviceId;             // 32 lowercase hex digits; made from the machine when empty
+    std::string deviceId;  // 32 lowercase hex digits; made from the machine when empty
     std::string platform = "Linux";
     int screenWidth = 1280;
     int screenHeight = 720;
-    float dotsPerInch = 0;            // 0 = unknown
+    float dotsPerInch = 0;  // 0 = unknown
     NetworkReachability reachability = NetworkReachability::ViaLocalNetwork;
     std::filesystem::path dataFolder;
 };
 
 class Application {
-public:
+  public:
     explicit Application(ApplicationInfo info);
 
     const std::string& appId() const { return info_.appId; }
@@ -48,7 +48,7 @@ public:
     using UrlOpener = std::function<void(const std::string&)>;
     void SetUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
 
-private:
+  private:
     ApplicationInfo info_;
     bool quitRequested_ = false;
     UrlOpener opener_;

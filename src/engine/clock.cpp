@@ -1,5 +1,6 @@
 #include "engine/clock.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace engine {
@@ -46,7 +47,9 @@ void RealClock::WorkerLoop() {
         }
         const double wait = pending_.top().at - Now();
         if (wait > 0) {
-            wake_.wait_for(lock, std::chrono::duration<double>(wait));
+            // Capped, since a far deadline would overflow the wait's own clock; waking early only
+            // loops round.
+            wake_.wait_for(lock, std::chrono::duration<double>(std::min(wait, 60.0)));
             continue;
         }
         auto work = std::move(const_cast<detail::TimedWork&>(pending_.top()).work);
@@ -68,17 +71,20 @@ void VirtualClock::Advance(double seconds) {
 
 void VirtualClock::AdvanceTo(double time) {
     if (time < now_.load()) return;
-    now_.store(time);
     for (;;) {
         std::function<void()> work;
         {
             std::lock_guard lock(mutex_);
             if (pending_.empty() || pending_.top().at > time) break;
+            // The clock stops at each piece of work's moment, so that the work reads the time it
+            // was due at, and work it queues for a moment before `time` runs in this call too.
+            if (pending_.top().at > now_.load()) now_.store(pending_.top().at);
             work = std::move(const_cast<detail::TimedWork&>(pending_.top()).work);
             pending_.pop();
         }
         std::thread(std::move(work)).join();
     }
+    now_.store(time);
 }
 
 }  // namespace engine

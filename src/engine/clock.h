@@ -67,8 +67,9 @@ private:
     std::thread worker_;
 };
 
-// A clock that stands still until advanced. Advancing runs the work that has come due, each on a
-// fresh worker thread, and waits for it, so a run on this clock is the same every time.
+// A clock that stands still until advanced. Advancing runs the work that has come due in the order
+// of its moments, each on a fresh worker thread with the clock reading that moment, and waits for
+// it, so a run on this clock is the same every time. Advance from one thread only.
 class VirtualClock final : public Clock {
 public:
     explicit VirtualClock(double start = 0.0) : now_(start) {}

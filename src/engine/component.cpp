@@ -6,6 +6,8 @@
 
 namespace engine {
 
+Component::~Component() { liveness_->alive = false; }
+
 Runtime& Component::runtime() const { return object_->runtime(); }
 
 void Component::SetEnabled(bool enabled) {

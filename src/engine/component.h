@@ -30,7 +30,9 @@ class Runtime;
 
 class Component {
 public:
-    virtual ~Component() = default;
+    // Marks every reference to this component dead, also when it goes without being destroyed
+    // through the runtime.
+    virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
@@ -50,8 +52,8 @@ public:
     }
     std::shared_ptr<const Liveness> liveness() const { return liveness_; }
 
-    // Starts a routine owned by this component. On an inactive object nothing starts and an
-    // error is logged.
+    // Starts a routine owned by this component; it runs at once up to its first wait. On an
+    // inactive object nothing starts, an error is logged and the handle reads as done.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(const RoutineHandle& routine);
     void StopAllRoutines();

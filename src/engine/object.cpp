@@ -8,11 +8,10 @@
 
 namespace engine {
 
-Object::Object(std::string name, Scene& scene) : name_(std::move(name)), scene_(&scene) {}
+Object::Object(std::string name, Scene& scene)
+    : name_(std::move(name)), scene_(&scene), runtime_(&scene.runtime()) {}
 
 Object::~Object() { liveness_->alive = false; }
-
-Runtime& Object::runtime() const { return scene_->runtime(); }
 
 bool Object::activeInHierarchy() const {
     for (const Object* object = this; object; object = object->parent_) {
@@ -32,6 +31,12 @@ void Object::SetActive(bool active) {
 }
 
 void Object::SetParent(Object* parent) {
+    if (parent && (!parent->liveness_->alive || parent->destroying_)) {
+        // It would outlive its parent with a dangling link to it.
+        LogError("Object '" + name_ + "' can't be placed under the destroyed object '" +
+                 parent->name_ + "'");
+        return;
+    }
     for (const Object* ancestor = parent; ancestor; ancestor = ancestor->parent_) {
         if (ancestor == this) {
             LogError("Object '" + name_ + "' can't be placed under its own descendant");
@@ -80,6 +85,11 @@ Object* Object::FindChild(std::string_view path) const {
 void Object::Attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.object_ = this;
+    if (!liveness_->alive) {
+        LogError("A component can't be added to the destroyed object '" + name_ + "'");
+        runtime().Bury(std::move(component));
+        return;
+    }
     components_.push_back(std::move(component));
     runtime().Register(added);
     if (!scene_->building_ && activeInHierarchy()) runtime().Awaken(added);

@@ -1,7 +1,9 @@
 #pragma once
 // An object in a scene: a name, a tag, an active flag, a placement, children in order and
 // components. Objects are made by a scene or the runtime and owned by the runtime; hold a Ref to
-// one beyond the current frame, never a raw pointer.
+// one beyond the current frame, never a raw pointer. A raw pointer stays safe to read until the
+// end of the frame, even when the object was destroyed immediately: the memory of destroyed
+// objects and components is released last in the frame.
 
 #include <memory>
 #include <string>
@@ -42,15 +44,17 @@ public:
     Object* parent() const { return parent_; }
     const std::vector<Object*>& children() const { return children_; }
     // Moves the object under `parent` (last among its children), or to the root of its scene.
+    // A parent that is destroyed or being destroyed is refused with an error.
     void SetParent(Object* parent);
     // A descendant by name, or by a path of names separated by '/'; nullptr when there is none.
     Object* FindChild(std::string_view path) const;
 
     Scene& scene() const { return *scene_; }
-    Runtime& runtime() const;
+    Runtime& runtime() const { return *runtime_; }
 
     // Adds a component. On an active object its creation and enable callbacks run before this
-    // returns; on an inactive one they wait for activation.
+    // returns; on an inactive one they wait for activation. On a destroyed object the component
+    // is born destroyed (its references read as none) and an error is logged.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
@@ -114,9 +118,11 @@ private:
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     Scene* scene_;
+    Runtime* runtime_;  // kept apart from the scene, which may go before a destroyed object does
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<Liveness> liveness_ = std::make_shared<Liveness>();
     bool destroyRequested_ = false;
+    bool destroying_ = false;  // its destruction callbacks are running
 };
 
 }  // namespace engine

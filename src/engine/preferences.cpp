@@ -36,6 +36,10 @@ constexpr const char* kNan = "nan";
 constexpr const char* kInfinity = "inf";
 constexpr const char* kMinusInfinity = "-inf";
 
+// Doubles from here up round to infinity as floats. Just below it they round to the largest
+// float, which is how the shortest text of that float ("3.4028235e+38") reads back.
+constexpr double kFloatOverflow = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
+
 // The shape is an object of small objects, so nothing in a sound file nests deeper than this.
 constexpr int kMaxContainerDepth = 1;
 
@@ -123,8 +127,7 @@ std::variant<int, float, std::string> EntryFromJson(const std::string& key, cons
             if (text == kMinusInfinity) return -std::numeric_limits<float>::infinity();
         } else if (value.is_number()) {
             const auto number = value.get<double>();
-            if (std::isfinite(number) &&
-                std::fabs(number) <= static_cast<double>(std::numeric_limits<float>::max())) {
+            if (std::fabs(number) < kFloatOverflow) {
                 return static_cast<float>(number);
             }
             throw Damaged{"float entry " + Quoted(key) + " is outside the 32-bit range"};
@@ -144,16 +147,18 @@ std::string ReadCapped(const fs::path& file) {
     if (status.type() != fs::file_type::regular) throw Damaged{"it is not a regular file"};
     std::ifstream in(file, std::ios::binary);
     if (!in) throw Damaged{"it cannot be opened"};
-    // One byte past the cap tells a file at the cap from a larger one without trusting its size.
-    std::string text(PreferenceStore::kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    // Read in pieces up to one byte past the cap, rather than trusting the size the file claims.
+    std::string text;
+    char piece[64 * 1024];
+    while (in && text.size() <= PreferenceStore::kMaxFileBytes) {
+        in.read(piece, sizeof piece);
+        text.append(piece, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) throw Damaged{"it cannot be read"};
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (got > PreferenceStore::kMaxFileBytes) {
+    if (text.size() > PreferenceStore::kMaxFileBytes) {
         throw Damaged{"it is larger than " + std::to_string(PreferenceStore::kMaxFileBytes) +
                       " bytes"};
     }
-    text.resize(got);
     return text;
 }
 

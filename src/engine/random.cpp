@@ -19,8 +19,8 @@ int Random::Range(int min, int max) {
     // Drawing again below this threshold leaves a multiple of `span` outcomes, so every value in
     // the range is equally likely.
     const std::uint32_t threshold = static_cast<std::uint32_t>(0u - span) % span;
-    std::uint32_t draw = engine_();
-    while (draw < threshold) draw = engine_();
+    std::uint32_t draw = Next();
+    while (draw < threshold) draw = Next();
     return static_cast<int>(static_cast<std::int64_t>(min) + draw % span);
 }
 
@@ -40,7 +40,7 @@ float Random::Range(float min, float max) {
 float Random::Value() {
     // 24 bits fill a float's significand exactly, and dividing by 2^24 - 1 reaches both ends.
     constexpr float kTop = 16777215.0f;
-    return static_cast<float>(engine_() >> 8) / kTop;
+    return static_cast<float>(Next() >> 8) / kTop;
 }
 
 }  // namespace engine

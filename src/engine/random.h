@@ -22,6 +22,9 @@ class Random {
     float Value();
 
   private:
+    // mt19937 yields 32 bits, held in a wider type on some platforms.
+    std::uint32_t Next() { return static_cast<std::uint32_t>(engine_()); }
+
     std::mt19937 engine_;
 };
 

@@ -13,7 +13,9 @@
 //
 // A started routine runs at once up to its first wait. Waits are polled once per frame, after the
 // every-frame callbacks. A routine stops when its component is destroyed or its object is
-// deactivated (not when the component is merely disabled); a stopped routine never resumes.
+// deactivated (not when the component is merely disabled); a stopped routine never resumes, and
+// one that stops itself that way runs on only to its next wait. A routine that awaits another
+// goes on in the same poll in which the awaited one ends.
 
 #include <coroutine>
 #include <functional>
@@ -133,10 +135,12 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
+// Goes on without waiting a frame when the condition already holds; otherwise checks it at every
+// poll.
 struct WaitUntil {
     std::function<bool()> ready;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle routine) const;
+    bool await_suspend(Routine::Handle routine);
     void await_resume() const noexcept {}
 };
 

@@ -41,6 +41,7 @@ Runtime::Runtime(Clock& clock, RuntimeOptions options)
 
 Runtime::~Runtime() {
     for (auto& scene : scenes_) UnloadNow(*scene);
+    ReleaseDead();
     if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -67,13 +68,22 @@ void Runtime::Register(Component& component) {
     components_.push_back(&component);
 }
 
+namespace {
+// Still taking part in the frame: not destroyed, not being destroyed, active in its hierarchy.
+bool IsAwake(const Object& object, const Liveness& liveness, bool destroying) {
+    return liveness.alive && !destroying && object.activeInHierarchy();
+}
+}  // namespace
+
 void Runtime::Awaken(Component& component) {
-    if (!component.created_) {
+    if (!component.created_ && !component.destroyRequested_) {
         component.created_ = true;
         component.OnCreated();
     }
+    // OnCreated may have disabled, deactivated or destroyed what it belongs to.
+    const Object& object = component.object();
     if (component.enabled_ && !component.enabledCalled_ && !component.destroyRequested_ &&
-        component.object().activeInHierarchy()) {
+        IsAwake(object, *object.liveness_, object.destroying_)) {
         EnableComponent(component);
     }
 }
@@ -95,26 +105,34 @@ void Runtime::DisableComponent(Component& component) {
 }
 
 void Runtime::ActivateHierarchy(Object& object) {
-    if (!object.activeInHierarchy()) return;
-    // Callbacks may add components or children; those added to an active object wake at once.
-    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    const auto awake = [&object] {
+        return IsAwake(object, *object.liveness_, object.destroying_);
+    };
+    // Callbacks may add components (woken here too), or deactivate or destroy the object, which
+    // ends the pass at once.
+    for (std::size_t i = 0; i < object.components_.size() && awake(); ++i) {
         Awaken(*object.components_[i]);
     }
+    // A copy, since callbacks may move children away; those moved are no longer this pass's.
     const auto children = object.children_;
     for (Object* child : children) {
-        if (child->activeSelf_) ActivateHierarchy(*child);
+        if (!awake()) return;
+        if (child->parent_ == &object && child->activeSelf_) ActivateHierarchy(*child);
     }
 }
 
 void Runtime::DeactivateHierarchy(Object& object) {
+    if (!object.liveness_->alive) return;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& component = *object.components_[i];
         DisableComponent(component);
         scheduler_.StopOwnedBy(&component);
+        // A disable callback that activated the object again has the last word.
+        if (object.activeInHierarchy()) return;
     }
     const auto children = object.children_;
     for (Object* child : children) {
-        if (child->activeSelf_) DeactivateHierarchy(*child);
+        if (child->parent_ == &object && child->activeSelf_) DeactivateHierarchy(*child);
     }
 }
 
@@ -131,6 +149,10 @@ void Runtime::Destroy(Component& component) {
 }
 
 void Runtime::Destroy(Object& object, double delay) {
+    if (delay <= 0) {
+        Destroy(object);
+        return;
+    }
     Ref<Object> target = object.ref();
     scheduler_.CallAfter(
         delay,
@@ -143,17 +165,16 @@ void Runtime::Destroy(Object& object, double delay) {
 void Runtime::DestroyImmediately(Object& object) { DestroyNow(object); }
 
 void Runtime::DestroyNow(Object& object) {
-    if (!object.liveness_->alive) return;
-    // Callbacks first, parents before children, while the whole hierarchy still exists.
+    if (!object.liveness_->alive || object.destroying_) return;
+    // Callbacks first, parents before children, while the whole hierarchy still exists. A
+    // member's children are gathered after its callbacks, so children they make go too.
     std::vector<Object*> hierarchy{&object};
+    object.destroying_ = true;
     for (std::size_t i = 0; i < hierarchy.size(); ++i) {
-        hierarchy.insert(hierarchy.end(), hierarchy[i]->children_.begin(),
-                         hierarchy[i]->children_.end());
-    }
-    for (Object* member : hierarchy) {
-        member->destroyRequested_ = true;
-        for (std::size_t i = 0; i < member->components_.size(); ++i) {
-            Component& component = *member->components_[i];
+        Object& member = *hierarchy[i];
+        member.destroyRequested_ = true;
+        for (std::size_t c = 0; c < member.components_.size(); ++c) {
+            Component& component = *member.components_[c];
             component.destroyRequested_ = true;
             DisableComponent(component);
             if (component.created_) {
@@ -161,19 +182,31 @@ void Runtime::DestroyNow(Object& object) {
                 component.OnDestroyed();
             }
         }
+        for (Object* child : member.children_) {
+            // One being destroyed already is its own destruction's business.
+            if (child->destroying_) continue;
+            child->destroying_ = true;
+            hierarchy.push_back(child);
+        }
     }
-    // Then the hierarchy goes, detached from its parent or scene.
-    auto& siblings = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+    // Then the hierarchy goes. Links into it from outside are cut; links inside it go with it.
     for (Object* member : hierarchy) {
-        for (auto& component : member->components_) DestroyComponentNow(*component);
+        if (!member->parent_) {
+            std::erase(member->scene_->roots_, member);
+        } else if (!member->parent_->destroying_) {
+            std::erase(member->parent_->children_, member);
+        }
+        for (auto& component : member->components_) {
+            DestroyComponentNow(*component);
+            Bury(std::move(component));
+        }
         member->components_.clear();
         member->liveness_->alive = false;
     }
-    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->liveness_->alive; });
+    hasDeadObjects_ = true;
 }
 
-// Forgets a component whose callbacks have run; its memory goes with its owner's list.
+// Takes a component whose callbacks have run out of the frame and the scheduler.
 void Runtime::DestroyComponentNow(Component& component) {
     scheduler_.StopOwnedBy(&component);
     scheduler_.StopCallsOf(&component);
@@ -183,19 +216,39 @@ void Runtime::DestroyComponentNow(Component& component) {
         components_[component.registryIndex_] = nullptr;
         hasDeadComponents_ = true;
     }
-    std::erase(awaitingFirstFrame_, &component);
-    std::replace(firstFrameBatch_.begin(), firstFrameBatch_.end(), &component,
-                 static_cast<Component*>(nullptr));
+    if (component.awaitingFirstFrame_) {
+        std::erase(awaitingFirstFrame_, &component);
+        std::replace(firstFrameBatch_.begin(), firstFrameBatch_.end(), &component,
+                     static_cast<Component*>(nullptr));
+    }
+}
+
+void Runtime::Bury(std::unique_ptr<Component> component) {
+    component->liveness_->alive = false;
+    deadComponents_.push_back(std::move(component));
+}
+
+void Runtime::ReleaseDead() {
+    // Components first: their destructors may still look at their object.
+    deadComponents_.clear();
+    if (!hasDeadObjects_) return;
+    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->liveness_->alive; });
+    hasDeadObjects_ = false;
 }
 
 void Runtime::KeepAcrossLoads(Object& object) {
     if (object.parent_) {
-        LogWarning("Only root objects can be kept across scene loads: '" + object.name_ + "'");
+        LogWarning("Only root objects can be kept across scene loads: '" + object.name_ +
+                   "'; detach it first");
         return;
     }
-    if (object.scene_ == keptScene_) return;
-    auto& roots = object.scene_->roots_;
-    roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+    if (object.scene_ == keptScene_ || !object.liveness_->alive) return;
+    if (object.scene_->building_) {
+        // Moving it now would wake it before the rest of its scene.
+        object.scene_->keepAfterBuild_.push_back(object.ref());
+        return;
+    }
+    std::erase(object.scene_->roots_, &object);
     keptScene_->roots_.push_back(&object);
     std::vector<Object*> pending{&object};
     while (!pending.empty()) {
@@ -243,6 +296,7 @@ void Runtime::AddSceneLoadedListener(std::function<void(Scene&)> listener) {
 }
 
 void Runtime::UnloadNow(Scene& scene) {
+    // Destruction callbacks may make objects in this scene; they go too.
     while (!scene.roots_.empty()) DestroyNow(*scene.roots_.back());
     scene.loaded_ = false;
 }
@@ -268,9 +322,16 @@ void Runtime::BuildScene(const std::string& name, LoadMode mode) {
     (*builder)(scene);
     scene.building_ = false;
     scene.loaded_ = true;
+    // Every object is created and enabled before anything hears that the scene is loaded.
     const auto roots = scene.roots_;
     for (Object* root : roots) {
-        if (root->liveness_->alive && root->activeSelf_) ActivateHierarchy(*root);
+        // Waking is idempotent, so a root moved under another one meanwhile is safe to visit.
+        if (root->liveness_->alive && root->activeInHierarchy()) ActivateHierarchy(*root);
+    }
+    const auto kept = std::move(scene.keepAfterBuild_);
+    scene.keepAfterBuild_.clear();
+    for (const auto& reference : kept) {
+        if (Object* object = reference.Get()) KeepAcrossLoads(*object);
     }
     const auto listeners = sceneLoadedListeners_;
     for (const auto& listener : listeners) listener(scene);
@@ -281,8 +342,8 @@ void Runtime::AdvanceAsyncLoads() {
     // Only the first load progresses; the others wait behind it, also while it is held.
     SceneLoad& load = *asyncLoads_.front();
     if (asyncFramesSpent_ < asyncLoadFrames_) ++asyncFramesSpent_;
-    load.progress_ = 0.9f * static_cast<float>(asyncFramesSpent_) /
-                     static_cast<float>(asyncLoadFrames_);
+    load.progress_ =
+        0.9f * static_cast<float>(asyncFramesSpent_) / static_cast<float>(asyncLoadFrames_);
     if (asyncFramesSpent_ < asyncLoadFrames_ || !load.allowActivation_) return;
     auto finished = asyncLoads_.front();
     asyncLoads_.erase(asyncLoads_.begin());
@@ -294,16 +355,19 @@ void Runtime::AdvanceAsyncLoads() {
 
 void Runtime::SwitchScenes() {
     for (auto& scene : scenes_) {
-        if (scene->unloadRequested_) UnloadNow(*scene);
+        if (!scene->unloadRequested_) continue;
+        scene->unloadRequested_ = false;
+        UnloadNow(*scene);
     }
     std::erase_if(scenes_, [this](const std::unique_ptr<Scene>& scene) {
         const bool gone = scene.get() != keptScene_ && !scene->loaded_;
         if (gone && activeScene_ == scene.get()) activeScene_ = nullptr;
         return gone;
     });
-    const auto loads = std::move(pendingLoads_);
-    pendingLoads_.clear();
-    for (const auto& load : loads) BuildScene(load.name, load.mode);
+    // Loads asked for while these are built wait for the next frame's end.
+    loadBatch_.swap(pendingLoads_);
+    for (const auto& load : loadBatch_) BuildScene(load.name, load.mode);
+    loadBatch_.clear();
     if (!activeScene_) {
         const auto loaded = loadedScenes();
         if (!loaded.empty()) {
@@ -320,7 +384,9 @@ void Runtime::SwitchScenes() {
 
 template <class Callback>
 void Runtime::ForEachLiveComponent(Callback callback) {
-    // Components added during the pass wait for the next frame; destroyed ones read as null.
+    // Mutation during the pass is safe: components added meanwhile are appended and wait for the
+    // next frame (their first frame has not run), destroyed ones leave a null that stays until
+    // the end of the frame, and the list is read afresh at every index.
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = components_[i];
@@ -329,19 +395,24 @@ void Runtime::ForEachLiveComponent(Callback callback) {
 }
 
 void Runtime::Step() {
-    // Clocks are sampled once, at the start of the frame.
+    // Clocks are sampled once, at the start of the frame, so every callback of the frame sees the
+    // same time; a time scale set during the previous frame applies from here.
     const double now = time_.RealTimeSinceStart();
     time_.unscaledFrameDelta_ = now - time_.unscaledTime_;
     time_.unscaledTime_ = now;
     ++time_.frameCount_;
-    time_.frameDelta_ = std::min(time_.unscaledFrameDelta_, Time::kMaxFrameDelta) * time_.timeScale_;
+    // The cap applies to the scaled delta, so a long frame never runs more than the capped
+    // number of physics steps, whatever the time scale.
+    time_.frameDelta_ =
+        std::min(time_.unscaledFrameDelta_ * time_.timeScale_, Time::kMaxFrameDelta);
     time_.time_ += time_.frameDelta_;
     time_.smoothedFrameDelta_ =
-        time_.frameCount_ == 1
-            ? time_.frameDelta_
-            : time_.smoothedFrameDelta_ + (time_.frameDelta_ - time_.smoothedFrameDelta_) * kSmoothing;
+        time_.frameCount_ == 1 ? time_.frameDelta_
+                               : time_.smoothedFrameDelta_ +
+                                     (time_.frameDelta_ - time_.smoothedFrameDelta_) * kSmoothing;
 
-    // First-frame calls of the components enabled since the last frame began.
+    // First-frame calls of the components enabled since the last frame began. First, so that a
+    // component has run it before any of its physics steps and every-frame calls.
     firstFrameBatch_.swap(awaitingFirstFrame_);
     for (std::size_t i = 0; i < firstFrameBatch_.size(); ++i) {
         Component* component = firstFrameBatch_[i];
@@ -355,6 +426,7 @@ void Runtime::Step() {
     firstFrameBatch_.clear();
 
     // Physics consumes the frame's scaled time in fixed steps, so none run at time scale 0.
+    // Inside a step, game time and frame delta are the step's.
     const double frameTime = time_.time_;
     const double frameDelta = time_.frameDelta_;
     while (time_.physicsTime_ + Time::kPhysicsStep <= frameTime + 1e-9) {
@@ -367,9 +439,12 @@ void Runtime::Step() {
     time_.frameDelta_ = frameDelta;
 
     ForEachLiveComponent([](Component& c) { c.OnFrame(); });
-    // Routines and delayed calls resume after the every-frame callbacks.
+    // Routines and delayed calls resume after the every-frame callbacks, so a routine waiting a
+    // frame sees what those callbacks did.
     scheduler_.Poll();
+    // Late calls see the frame's movement and the routines' work.
     ForEachLiveComponent([](Component& c) { c.OnLateFrame(); });
+    // Interface drawing shows the frame's final state.
     ForEachLiveComponent([](Component& c) { c.OnInterfaceDraw(); });
     // Last, because anything earlier in the frame may still use what is destroyed here.
     FinishFrame();
@@ -378,28 +453,38 @@ void Runtime::Step() {
 void Runtime::FinishFrame() {
     while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
         // Destruction callbacks may request more destruction; it happens in this same pass.
-        auto objects = std::move(pendingDestroy_);
-        pendingDestroy_.clear();
-        for (const auto& requested : objects) {
+        destroyBatch_.swap(pendingDestroy_);
+        for (const auto& requested : destroyBatch_) {
             // Gone already when a destroyed parent took it along.
             if (Object* object = requested.Get()) DestroyNow(*object);
         }
-        auto components = std::move(pendingComponentDestroy_);
-        pendingComponentDestroy_.clear();
-        for (const auto& reference : components) {
+        destroyBatch_.clear();
+        componentDestroyBatch_.swap(pendingComponentDestroy_);
+        for (const auto& reference : componentDestroyBatch_) {
             Component* requested = reference.Get();
             if (!requested) continue;
-            Object& owner = requested->object();
             DisableComponent(*requested);
-            if (requested->created_) requested->OnDestroyed();
+            if (requested->created_) {
+                requested->created_ = false;
+                requested->OnDestroyed();
+            }
+            // The callback may have destroyed the whole object, this component with it.
+            if (!requested->liveness_->alive) continue;
             DestroyComponentNow(*requested);
-            std::erase_if(owner.components_,
-                          [&](const auto& c) { return c.get() == requested; });
+            auto& owned = requested->object().components_;
+            const auto found = std::find_if(owned.begin(), owned.end(),
+                                            [&](const auto& c) { return c.get() == requested; });
+            if (found == owned.end()) continue;
+            Bury(std::move(*found));
+            owned.erase(found);
         }
+        componentDestroyBatch_.clear();
     }
     AdvanceAsyncLoads();
     SwitchScenes();
     CompactComponents();
+    // Nothing of this frame runs any more, so no pointer taken in it is read again.
+    ReleaseDead();
 }
 
 void Runtime::CompactComponents() {

@@ -54,14 +54,19 @@ public:
     // ---- Objects
     // A new active object at the root of the active scene.
     Object& CreateObject(std::string name);
-    // Destroys at the end of the current frame; until then the object still exists.
+    // Destroys at the end of the current frame, children with it; until then the object still
+    // exists and its references read as alive.
     void Destroy(Object& object);
     void Destroy(Component& component);
-    // Destroys after `delay` seconds of scaled time (never while the time scale is 0).
+    // Destroys after `delay` seconds of scaled time (never while the time scale is 0); a delay of
+    // 0 or less is the same as Destroy(object).
     void Destroy(Object& object, double delay);
-    // Destroys at once. Not for an object whose own callback is running.
+    // Destroys at once: the disable and destruction callbacks run inside this call and references
+    // read as none when it returns. Safe from the object's own callbacks; the memory stays until
+    // the end of the frame.
     void DestroyImmediately(Object& object);
-    // Keeps a root object and its hierarchy when scenes are loaded in single mode.
+    // Keeps a root object and its hierarchy when scenes are loaded in single mode. Called by a
+    // scene builder, it takes effect once the scene has been built and woken.
     void KeepAcrossLoads(Object& object);
 
     // Components on active objects of the loaded scenes, in the order they were added.
@@ -101,7 +106,8 @@ public:
 
     // ---- Frame
     // One frame: first-frame calls, physics steps, every-frame calls, routines and delayed
-    // calls, late calls, interface drawing, then destruction and scene switches.
+    // calls, late calls, interface drawing, then destruction and scene switches. Makes no heap
+    // allocation of its own in a steady frame: its lists are kept and reused.
     void Step();
     // The application went to the background (true) or came back (false). Saves the preferences
     // when going to the background.
@@ -124,6 +130,9 @@ private:
     void DisableComponent(Component& component);
     void DestroyNow(Object& object);
     void DestroyComponentNow(Component& component);
+    // Keeps a destroyed component's memory until the end of the frame.
+    void Bury(std::unique_ptr<Component> component);
+    void ReleaseDead();
     void FinishFrame();
     void SwitchScenes();
     void AdvanceAsyncLoads();
@@ -144,22 +153,30 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes; [0] holds the kept objects
     Scene* keptScene_ = nullptr;
     Scene* activeScene_ = nullptr;
+    // Every object, destroyed ones included until the end of the frame, so that raw pointers
+    // taken during a frame stay readable for all of it.
     std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;  // released at the end of the frame
     std::vector<Component*> components_;  // every live component, in the order added
     std::vector<Component*> awaitingFirstFrame_;
     std::vector<Component*> firstFrameBatch_;
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;
+    // The batches being worked through; kept so that their storage is reused frame after frame.
+    std::vector<Ref<Object>> destroyBatch_;
+    std::vector<Ref<Component>> componentDestroyBatch_;
     struct PendingLoad {
         std::string name;
         LoadMode mode;
     };
     std::vector<PendingLoad> pendingLoads_;
+    std::vector<PendingLoad> loadBatch_;
     std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
     std::vector<std::function<void(Scene&)>> sceneLoadedListeners_;
     int asyncLoadFrames_ = 3;
     int asyncFramesSpent_ = 0;
-    bool hasDeadComponents_ = false;
+    bool hasDeadComponents_ = false;  // components_ holds null entries
+    bool hasDeadObjects_ = false;     // objects_ holds destroyed objects
     bool shutDown_ = false;
 };
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/handle.h"
+
 namespace engine {
 
 class Object;
@@ -57,6 +59,8 @@ private:
     bool loaded_ = false;
     bool building_ = false;
     bool unloadRequested_ = false;
+    // Objects the builder asked to keep across loads; they move once the scene is woken.
+    std::vector<Ref<Object>> keepAfterBuild_;
 };
 
 enum class LoadMode { Single, Additive };

@@ -21,6 +21,8 @@ void Routine::promise_type::unhandled_exception() {
 bool Routine::ChildAwaiter::await_suspend(Handle parent) {
     if (!child) return false;
     parent.promise().scheduler->StartChild(child, parent);
+    // Stopped while the child ran (say, the child deactivated their object): never resume.
+    if (parent.promise().status->done) return true;
     if (child.promise().status->done) return false;
     parent.promise().waitingFor = wait::Child{child.promise().status};
     return true;
@@ -41,8 +43,13 @@ void NextFrame::await_suspend(Routine::Handle routine) const {
     routine.promise().waitingFor = wait::Frame{routine.promise().scheduler->time().frameCount()};
 }
 
-void WaitUntil::await_suspend(Routine::Handle routine) const {
-    routine.promise().waitingFor = wait::Condition{ready};
+bool WaitUntil::await_suspend(Routine::Handle routine) {
+    const bool holds = !ready || ready();
+    // Recorded even when it holds, for awaitables that wrap this one and suspend regardless:
+    // those then resume at the next poll.
+    routine.promise().waitingFor = wait::Condition{std::move(ready)};
+    const bool stopped = routine.promise().status->done;
+    return stopped || !holds;
 }
 
 Scheduler::~Scheduler() {
@@ -55,7 +62,7 @@ RoutineHandle Scheduler::Start(Routine routine, const void* owner,
     if (!handle) return {};
     handle.promise().scheduler = this;
     auto status = handle.promise().status;
-    entries_.push_back({handle, owner, std::move(ownerAlive)});
+    entries_.push_back({handle, owner, std::move(ownerAlive), nullptr});
     Resume(entries_.size() - 1);
     return RoutineHandle(std::move(status));
 }
@@ -64,37 +71,59 @@ void Scheduler::StartChild(Routine::Handle child, Routine::Handle parent) {
     child.promise().scheduler = this;
     const auto found = std::find_if(entries_.begin(), entries_.end(),
                                     [&](const Entry& entry) { return entry.handle == parent; });
-    const void* owner = found != entries_.end() ? found->owner : nullptr;
-    auto alive = found != entries_.end() ? found->ownerAlive : nullptr;
-    entries_.push_back({child, owner, std::move(alive)});
+    Entry entry{child, nullptr, nullptr, parent.promise().status};
+    if (found != entries_.end()) {
+        entry.owner = found->owner;
+        entry.ownerAlive = found->ownerAlive;
+    }
+    entries_.push_back(std::move(entry));
     Resume(entries_.size() - 1);
 }
 
 void Scheduler::Resume(std::size_t index) {
+    const auto handle = entries_[index].handle;
     entries_[index].running = true;
     ++polling_;
-    auto handle = entries_[index].handle;
     handle.promise().waitingFor = std::monostate{};
     handle.resume();
     --polling_;
-    entries_[index].running = false;
+    // Read again: the routine may have started others and moved the list.
+    Entry& entry = entries_[index];
+    entry.running = false;
+    if (!handle.done() || entry.stopped || !entry.parent) return;
+    // The awaiting routine goes on at once, as if the awaited one's code were its own. It was
+    // started earlier, so it sits earlier in the list.
+    const auto parent = entry.parent;
+    for (std::size_t i = index; i-- > 0;) {
+        Entry& candidate = entries_[i];
+        if (candidate.handle.promise().status != parent) continue;
+        if (!candidate.stopped && !candidate.running &&
+            std::holds_alternative<wait::Child>(candidate.handle.promise().waitingFor)) {
+            Resume(i);
+        }
+        return;
+    }
+}
+
+void Scheduler::MarkStopped(Entry& entry) {
+    entry.stopped = true;
+    entry.handle.promise().status->done = true;
 }
 
 void Scheduler::StopOwnedBy(const void* owner) {
+    // A routine comes after the one awaiting it, so one pass also stops awaited routines.
     for (auto& entry : entries_) {
-        if (entry.owner == owner) {
-            entry.stopped = true;
-            entry.handle.promise().status->done = true;
-        }
+        if (entry.owner == owner || (entry.parent && entry.parent->done)) MarkStopped(entry);
     }
     Prune();
 }
 
 void Scheduler::Stop(const RoutineHandle& routine) {
+    if (!routine.status()) return;
     for (auto& entry : entries_) {
-        if (entry.handle.promise().status == routine.status()) {
-            entry.stopped = true;
-            entry.handle.promise().status->done = true;
+        if (entry.handle.promise().status == routine.status() ||
+            (entry.parent && entry.parent->done)) {
+            MarkStopped(entry);
         }
     }
     Prune();
@@ -152,13 +181,17 @@ void Scheduler::Poll() {
             continue;
         }
         if (time_.time() < calls_[i].due) continue;
-        auto call = calls_[i].call;  // a copy: the call may queue more calls
-        if (calls_[i].repeatEvery > 0) {
+        const bool repeats = calls_[i].repeatEvery > 0;
+        if (repeats) {
             calls_[i].due += calls_[i].repeatEvery;
         } else {
             calls_[i].stopped = true;
         }
+        // Moved out, not copied (a copy may allocate), and indexed afresh: the call may queue
+        // more calls and move the list.
+        auto call = std::move(calls_[i].call);
         call();
+        if (repeats && !calls_[i].stopped) calls_[i].call = std::move(call);
     }
     --polling_;
     Prune();

@@ -25,9 +25,11 @@ public:
     // `ownerAlive` tells whether the owner still exists.
     RoutineHandle Start(Routine routine, const void* owner,
                         std::shared_ptr<const Liveness> ownerAlive);
-    // Starts a routine awaited by another; it shares the waiting routine's owner.
+    // Starts a routine awaited by another; it shares the waiting routine's owner, and the waiting
+    // routine resumes as soon as it ends, in the same poll.
     void StartChild(Routine::Handle child, Routine::Handle parent);
 
+    // Stopped routines never resume; a routine is stopped with the routine it is awaiting.
     void StopOwnedBy(const void* owner);
     void Stop(const RoutineHandle& routine);
 
@@ -48,6 +50,9 @@ private:
         Routine::Handle handle;
         const void* owner;
         std::shared_ptr<const Liveness> ownerAlive;
+        // The routine awaiting this one, if any, known by its status: a handle's address may be
+        // reused once its routine is gone, a status stays unique while it is held.
+        std::shared_ptr<const RoutineStatus> parent;
         bool stopped = false;
         bool running = false;
     };
@@ -62,6 +67,7 @@ private:
 
     bool IsReady(const WaitState& wait) const;
     void Resume(std::size_t index);
+    void MarkStopped(Entry& entry);
     void Prune();
 
     const Time& time_;

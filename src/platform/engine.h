@@ -14,6 +14,7 @@
 #include "engine/handle.h"
 #include "engine/log.h"
 #include "engine/math.h"
+#include "engine/number_format.h"
 #include "engine/object.h"
 #include "engine/preferences.h"
 #include "engine/random.h"

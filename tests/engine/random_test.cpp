@@ -12,7 +12,7 @@ using engine::Random;
 
 TEST(RandomTest, IntRangeExcludesMaxAndReachesEveryOtherValue) {
     struct Case {
-        int min, max;  // as passed
+        int min, max;   // as passed
         int low, high;  // the values that may come out
     };
     const Case cases[] = {
@@ -37,7 +37,8 @@ TEST(RandomTest, IntRangeExcludesMaxAndReachesEveryOtherValue) {
 
 TEST(RandomTest, IntRangeOfEqualBoundsGivesThatBound) {
     Random random(1);
-    for (const int bound : {INT_MIN, -1, 0, 42, INT_MAX}) EXPECT_EQ(random.Range(bound, bound), bound);
+    for (const int bound : {INT_MIN, -1, 0, 42, INT_MAX})
+        EXPECT_EQ(random.Range(bound, bound), bound);
 }
 
 TEST(RandomTest, IntRangeSpanningAllIntsStaysInside) {
@@ -117,7 +118,7 @@ TEST(RandomTest, SequenceIsFixedForASeed) {
     Random random(42);
     std::vector<int> draws;
     for (int i = 0; i < 5; ++i) draws.push_back(random.Range(0, 100));
-    EXPECT_EQ(draws, (std::vector<int>{PINNED}));
+    EXPECT_EQ(draws, (std::vector<int>{42, 67, 76, 14, 26}));
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace app {
+
+namespace {
+
+template <class Number>
+bool ParseNumber(const std::string& text, Number& out) {
+    const char* end = text.data() + text.size();
+    const auto [rest, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && rest == end;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "Usage: hunt [options]\n"
+           "  --headless            run without a window\n"
+           "  --seconds S           stop after S seconds on the run's clock\n"
+           "  --frames N            stop after N frames\n"
+           "  --real-clock          headless on the real clock (default: a virtual clock)\n"
+           "  --fps N               target frame rate (default 30)\n"
+           "  --data-dir DIR        data folder (default: $XDG_DATA_HOME/hunt or "
+           "~/.local/share/hunt)\n"
+           "  --seed N              seed of the random source\n"
+           "  --script STEPS        drive the screens: \"press Play; wait 2; press Back\"\n"
+           "  --backend-delay S     seconds the local backend's start-up check takes (default "
+           "0.2)\n"
+           "  --log-file FILE       also write the log to FILE\n"
+           "  --help                this text\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& arguments) {
+    ParseResult result;
+    Options& o = result.options;
+    using Reader = std::function<bool(const std::string&)>;
+    const std::map<std::string, Reader> withValue = {
+        {"--seconds",
+         [&](const std::string& v) {
+             double s = 0;
+             if (!ParseNumber(v, s) || s < 0) return false;
+             o.seconds = s;
+             return true;
+         }},
+        {"--frames",
+         [&](const std::string& v) {
+             long long n = 0;
+             if (!ParseNumber(v, n) || n < 0) return false;
+             o.frames = n;
+             return true;
+         }},
+        {"--fps", [&](const std::string& v) { return ParseNumber(v, o.fps) && o.fps > 0; }},
+        {"--data-dir",
+         [&](const std::string& v) {
+             o.dataDir = v;
+             return !v.empty();
+         }},
+        {"--seed", [&](const std::string& v) { return ParseNumber(v, o.seed); }},
+        {"--script",
+         [&](const std::string& v) {
+             o.script = v;
+             return true;
+         }},
+        {"--backend-delay",
+         [&](const std::string& v) {
+             return ParseNumber(v, o.backendDelay) && o.backendDelay >= 0;
+         }},
+        {"--log-file",
+         [&](const std::string& v) {
+             o.logFile = v;
+             return !v.empty();
+         }},
+    };
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--headless") {
+            o.headless = true;
+        } else if (argument == "--real-clock") {
+            o.realClock = true;
+        } else if (argument == "--help" || argument == "-h") {
+            o.help = true;
+        } else if (const auto reader = withValue.find(argument); reader != withValue.end()) {
+            if (i + 1 >= arguments.size()) {
+                result.error = argument + " needs a value";
+                return result;
+            }
+            if (!reader->second(arguments[++i])) {
+                result.error = "bad value for " + argument + ": '" + arguments[i] + "'";
+                return result;
+            }
+        } else {
+            result.error = "unknown option '" + argument + "'";
+            return result;
+        }
+    }
+    return result;
+}
+
+std::filesystem::path DefaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::filesystem::path(xdg) / "hunt";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".local" / "share" / "hunt";
+    }
+    return "hunt-data";
+}
+
+}  // namespace app

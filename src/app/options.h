@@ -1,0 +1,37 @@
+#pragma once
+// The command line of `hunt`.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<double> seconds;    // stop after this many seconds on the run's clock
+    std::optional<long long> frames;  // stop after this many frames
+    bool realClock = false;           // headless on the real clock instead of the virtual one
+    int fps = -1;                     // target frame rate; -1 = the engine's default
+    std::filesystem::path dataDir;    // empty = the user's data folder for the app
+    std::uint32_t seed = 0;
+    std::string script;             // scripted driver steps, see ScriptedDriver
+    double backendDelay = 0.2;      // seconds the local backend's dependency check takes
+    std::filesystem::path logFile;  // also write the log here
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line was understood
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& arguments);
+std::string Usage();
+
+// $XDG_DATA_HOME/hunt, else ~/.local/share/hunt, else ./hunt-data.
+std::filesystem::path DefaultDataFolder();
+
+}  // namespace app

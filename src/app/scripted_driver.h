@@ -1,0 +1,51 @@
+#pragma once
+// Drives the screens the way a player would, for tests and bots: presses buttons by the name of
+// the operation they are bound to, waits, and waits for scenes. Steps, separated by ';':
+//
+//   press OP      click the first active, interactable button bound to OP; waits for one to appear
+//   wait S        wait S seconds on the run's clock (unscaled, so it also passes in a frozen game)
+//   scene NAME    wait until NAME is the active scene
+//   quit          ask the application to quit
+//
+// A step that can't complete within its time-out fails the script.
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Runtime;
+}
+
+namespace app {
+
+class ScriptedDriver {
+  public:
+    struct Step {
+        enum class Kind { Press, Wait, Scene, Quit } kind;
+        std::string argument;
+        double seconds = 0;
+    };
+
+    // Returns false with `error` set when the script can't be read.
+    bool Parse(const std::string& script, std::string& error);
+
+    // Called once per frame, after the frame step. Returns false once the script has failed.
+    bool Update(engine::Runtime& runtime);
+
+    bool finished() const { return next_ >= steps_.size(); }
+    bool failed() const { return failed_; }
+    const std::string& failure() const { return failure_; }
+
+    static constexpr double kStepTimeout = 15.0;
+
+  private:
+    bool Fail(const std::string& why);
+
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    double stepStarted_ = -1;  // unscaled time at which the current step began
+    bool failed_ = false;
+    std::string failure_;
+};
+
+}  // namespace app

@@ -1,0 +1,51 @@
+#include "app/session.h"
+
+#include <system_error>
+
+#include "content/scenes.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "platform/backend_sdk.h"
+#include "sdk/backend/local_backend.h"
+
+namespace app {
+
+Session::Session(const Options& options, engine::Clock& clock) {
+    const auto dataFolder = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
+    std::error_code error;
+    std::filesystem::create_directories(dataFolder, error);
+    if (error) {
+        engine::LogError("Couldn't make the data folder " + dataFolder.string() + ": " +
+                         error.message());
+    }
+
+    local_backend::LocalBackend::Options backendOptions;
+    backendOptions.dataFolder = dataFolder;
+    backendOptions.clock = &clock;
+    backendOptions.dependencyCheckSeconds = options.backendDelay;
+    backend_ = std::make_shared<local_backend::LocalBackend>(backendOptions);
+    backend_sdk::Install(backend_);
+
+    engine::RuntimeOptions runtimeOptions;
+    runtimeOptions.app.dataFolder = dataFolder;
+    runtimeOptions.seed = options.seed;
+    runtime_ = std::make_unique<engine::Runtime>(clock, runtimeOptions);
+    runtime_->time().SetTargetFrameRate(options.fps);
+    runtime_->AddSceneLoadedListener(
+        [](engine::Scene& scene) { engine::LogInfo("Scene loaded: " + scene.name()); });
+
+    content::RegisterScenes(runtime_->sceneRegistry());
+    runtime_->LoadScene(content::kFirstScene);
+}
+
+Session::~Session() {
+    Shutdown();
+    runtime_.reset();
+    backend_sdk::Install(nullptr);
+}
+
+void Session::Shutdown() {
+    if (runtime_) runtime_->Shutdown();
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+// One run of the game, whatever shows it: the runtime on the given clock, the local backend
+// installed behind the backend interface, the game's scenes registered and the first one loading.
+
+#include <memory>
+
+#include "app/options.h"
+
+namespace engine {
+class Clock;
+class Runtime;
+}  // namespace engine
+
+namespace local_backend {
+class LocalBackend;
+}
+
+namespace app {
+
+class Session {
+  public:
+    Session(const Options& options, engine::Clock& clock);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    engine::Runtime& runtime() { return *runtime_; }
+    local_backend::LocalBackend& backend() { return *backend_; }
+
+    // Ends the run as the application would at quit: the preferences reach the disk.
+    void Shutdown();
+
+  private:
+    std::shared_ptr<local_backend::LocalBackend> backend_;
+    std::unique_ptr<engine::Runtime> runtime_;
+};
+
+}  // namespace app

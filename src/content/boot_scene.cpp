@@ -1,0 +1,20 @@
+// The first scene: a loading bar that leads to the main menu. The backend initializer sits here,
+// so the backend is up (and survives into every later scene) before the menu sends its first
+// event.
+
+#include "backend/firebase_initializer.h"
+#include "content/loading_panel.h"
+#include "content/scene_builders.h"
+#include "content/ui_kit.h"
+#include "game/scene_flow.h"
+
+namespace content {
+
+void BuildBoot(engine::Scene& scene) {
+    scene.CreateObject("FirebaseInitializer")
+        .AddComponent<Halvane::Firebase::FirebaseInitializer>();
+    engine::Object& canvas = AddCanvas(scene, "Canvas");
+    AddLoadingPanel(canvas, game::kMainMenuScene, /*shown=*/true);
+}
+
+}  // namespace content

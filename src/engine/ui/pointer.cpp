@@ -1,0 +1,125 @@
+#include "engine/ui/pointer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/runtime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+
+namespace engine {
+
+namespace {
+
+// Active, enabled root canvases, topmost first.
+std::vector<Canvas*> CanvasesTopFirst(Runtime& runtime) {
+    std::vector<Canvas*> canvases;
+    for (Canvas* canvas : runtime.FindObjectsOfType<Canvas>()) {
+        if (canvas->IsActiveAndEnabled() && canvas->isRootCanvas()) canvases.push_back(canvas);
+    }
+    // Reversed first, so that among equal sort orders the later canvas comes first.
+    std::reverse(canvases.begin(), canvases.end());
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder > b->sortOrder; });
+    return canvases;
+}
+
+// Visits `object`'s active hierarchy from the topmost drawn object down (reverse depth-first
+// order) until `visit` returns true. Returns whether it did.
+template <class Visit>
+bool VisitTopFirst(Object& object, Visit& visit) {
+    if (!object.activeInHierarchy()) return false;
+    const auto& children = object.children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (VisitTopFirst(**child, visit)) return true;
+    }
+    return visit(object);
+}
+
+template <class Visit>
+void VisitCanvasesTopFirst(Runtime& runtime, Visit visit) {
+    for (Canvas* canvas : CanvasesTopFirst(runtime)) {
+        if (VisitTopFirst(canvas->object(), visit)) return;
+    }
+}
+
+template <class Handler>
+Handler* NearestHandler(const Object& from) {
+    for (const Object* object = &from; object; object = object->parent()) {
+        for (Handler* handler : object->GetComponents<Handler>()) {
+            if (handler->IsActiveAndEnabled()) return handler;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Graphic* FindGraphicAt(Runtime& runtime, Vector2 screenPixel) {
+    Graphic* hit = nullptr;
+    VisitCanvasesTopFirst(runtime, [&](Object& object) {
+        const auto* rect = object.GetComponent<RectTransform>();
+        if (!rect) return false;
+        for (Graphic* graphic : object.GetComponents<Graphic>()) {
+            if (!graphic->raycastTarget || !graphic->IsActiveAndEnabled()) continue;
+            if (rect->ScreenRect().Contains(screenPixel)) {
+                hit = graphic;
+                return true;
+            }
+        }
+        return false;
+    });
+    return hit;
+}
+
+Button* FindButtonAt(Runtime& runtime, Vector2 screenPixel) {
+    Graphic* graphic = FindGraphicAt(runtime, screenPixel);
+    if (!graphic) return nullptr;
+    Button* button = NearestHandler<Button>(graphic->object());
+    return button && button->interactable ? button : nullptr;
+}
+
+Slider* FindSliderAt(Runtime& runtime, Vector2 screenPixel) {
+    Graphic* graphic = FindGraphicAt(runtime, screenPixel);
+    if (!graphic) return nullptr;
+    Slider* slider = NearestHandler<Slider>(graphic->object());
+    return slider && slider->interactable ? slider : nullptr;
+}
+
+bool ClickAt(Runtime& runtime, Vector2 screenPixel) {
+    Button* button = FindButtonAt(runtime, screenPixel);
+    return button && button->Click();
+}
+
+Button* FindButtonByOperation(Runtime& runtime, std::string_view operation) {
+    const auto pressable = [&](const Button* button) {
+        return button->operation == operation && button->interactable &&
+               button->IsActiveAndEnabled();
+    };
+    Button* found = nullptr;
+    VisitCanvasesTopFirst(runtime, [&](Object& object) {
+        for (Button* button : object.GetComponents<Button>()) {
+            if (pressable(button)) {
+                found = button;
+                return true;
+            }
+        }
+        return false;
+    });
+    if (found) return found;
+    for (Button* button : runtime.FindObjectsOfType<Button>()) {
+        if (pressable(button) && !RootCanvasOf(button->object())) return button;
+    }
+    return nullptr;
+}
+
+bool PressOperation(Runtime& runtime, std::string_view operation) {
+    Button* button = FindButtonByOperation(runtime, operation);
+    return button && button->Click();
+}
+
+}  // namespace engine

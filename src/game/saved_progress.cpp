@@ -1,0 +1,43 @@
+#include "game/saved_progress.h"
+
+#include "platform/engine.h"
+
+namespace game::progress {
+
+std::string UnlockGunKey(int gunIndex) {
+    return "UnlockGun" + std::to_string(gunIndex);
+}
+
+void PayLevelReward(engine::PreferenceStore& store, int reward) {
+    store.SetInt(kTotalScore, store.GetInt(kTotalScore) + reward);
+}
+
+bool BuyGun(engine::PreferenceStore& store, int gunIndex, int price) {
+    const int balance = store.GetInt(kTotalScore);
+    if (balance < price) return false;
+    store.SetInt(kTotalScore, balance - price);
+    store.SetInt(UnlockGunKey(gunIndex), 1);
+    return true;
+}
+
+bool IsGunOwned(const engine::PreferenceStore& store, int gunIndex) {
+    return store.GetInt(UnlockGunKey(gunIndex)) == 1;
+}
+
+void OwnFirstGun(engine::PreferenceStore& store) {
+    store.SetInt(UnlockGunKey(0), 1);
+}
+
+void OpenNextLevel(engine::PreferenceStore& store) {
+    const int selected = store.GetInt(kSelectedLevel);
+    if (selected >= store.GetInt(kCompletedLevel)) store.SetInt(kCompletedLevel, selected + 1);
+}
+
+void ApplyAudioSettings(const engine::PreferenceStore& store, engine::AudioSource* music,
+                        engine::AudioSource* sound, float musicFactor) {
+    if (store.GetInt(kSettingOn) != 1) return;
+    if (music) music->SetVolume(store.GetFloat(kMusicValue) * musicFactor);
+    if (sound) sound->SetVolume(store.GetFloat(kSoundValue));
+}
+
+}  // namespace game::progress

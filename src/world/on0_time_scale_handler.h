@@ -1,0 +1,67 @@
+#pragma once
+// The main-thread action runner. Work that must happen later, or that arrives on an SDK's worker
+// thread, is queued here and run on the main thread by the frame step, timed in real time so that
+// it still runs while the game's time scale is 0 (a paused game, a full-screen ad).
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace Halvane::Quality {
+
+// One queued action.
+struct TimeScaleHandlerData {
+    // -1 until the frame step first sees the entry; then the real time at which it is due.
+    float inisialTime = -1;
+    // Delay in seconds, or a negative marker meaning due at once.
+    float remainingTime = 0;
+    // Work to run once; cleared after it has run.
+    std::function<void()> action;
+
+    TimeScaleHandlerData() = default;
+    // A delay of 0 becomes -1, so that the entry is already due when it is first seen.
+    TimeScaleHandlerData(float _waitBeforeAction, std::function<void()> _action);
+};
+
+class On0TimeScaleHandler : public engine::Component {
+  public:
+    // The process's handler, found in the loaded scenes or made on an object of its own name. The
+    // first call must come from the main thread, because finding and making use the engine; once
+    // the handler exists, any thread may call it, as it then only reads the known handler.
+    static On0TimeScaleHandler* Instance();
+
+    // Runs `action` at the next frame step. Safe from any thread.
+    void Run(std::function<void()> action);
+    // Runs `action` once `delay` seconds of real time have passed. Safe from any thread.
+    void Run(float delay, std::function<void()> action);
+    // Queues the entry as it is. Safe from any thread.
+    void Run(TimeScaleHandlerData _runnable);
+
+    // Kept for callers that switch the runner off; the runner never stops.
+    void Deactivate();
+
+  protected:
+    // The creation step.
+    void OnCreated() override;
+    // The frame step: runs whatever the time scale, since OnFrame is not scaled.
+    void OnFrame() override;
+
+  private:
+    void SetUp();
+
+    static engine::PerRun<engine::Ref<On0TimeScaleHandler>> sInstance;
+    static engine::PerRun<bool> isSetUpDone;
+
+    // Shared between the threads that queue and the main thread; every access holds the lock.
+    std::mutex runnablesLock;
+    std::vector<TimeScaleHandlerData> runnables;
+
+    // Iteration state of the frame step.
+    int updI = 0;
+    int runableSize = 0;
+    TimeScaleHandlerData objUpd;  // the due entry, taken out of the list while its action runs
+};
+
+}  // namespace Halvane::Quality

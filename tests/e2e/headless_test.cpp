@@ -1,0 +1,104 @@
+// The whole game without a window: the program as a user starts it, and a session driven through
+// its buttons.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/scripted_driver.h"
+#include "app/session.h"
+#include "game/mainmenu.h"
+#include "platform/engine.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<nlohmann::json> EventLines(const std::filesystem::path& folder) {
+    std::vector<nlohmann::json> events;
+    std::ifstream in(folder / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line));
+    return events;
+}
+
+int RunHunt(const std::string& arguments, const std::filesystem::path& log) {
+    const std::string command =
+        std::string(HUNT_BINARY) + " " + arguments + " 2>" + log.string() + " >/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Headless, TenSecondsReachTheMainMenuAndItsEventReachesTheBackend) {
+    testing_support::TempFolder data;
+    const auto log = data.path() / "run.log";
+    ASSERT_EQ(RunHunt("--headless --seconds 10 --data-dir " + data.path().string(), log), 0);
+
+    EXPECT_NE(ReadFile(log).find("Scene loaded: MainMenu"), std::string::npos) << ReadFile(log);
+    const auto events = EventLines(data.path());
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["event"], "MainMenu");
+    EXPECT_EQ(events[0]["parameters"], nlohmann::json::object());
+    EXPECT_FALSE(events[0]["userId"].get<std::string>().empty()) << "set when analytics started";
+}
+
+TEST(Headless, BadCommandLinesAndFailedScriptsSaySo) {
+    testing_support::TempFolder data;
+    const auto log = data.path() / "run.log";
+    EXPECT_EQ(RunHunt("--headless --frames many", log), 2);
+    EXPECT_NE(ReadFile(log).find("bad value for --frames"), std::string::npos);
+    EXPECT_EQ(RunHunt("--headless --data-dir " + data.path().string() +
+                          " --script \"scene MainMenu; press NoSuchButton\"",
+                      log),
+              1);
+    EXPECT_NE(ReadFile(log).find("no button for 'NoSuchButton'"), std::string::npos);
+}
+
+// Boot, the main menu with 0 coins, settings opened and closed, Play, and back.
+TEST(Headless, AFirstSessionThroughTheMenu) {
+    testing_support::TempFolder data;
+    app::Options options;
+    options.dataDir = data.path();
+    engine::VirtualClock clock;
+    std::optional<std::string> coinsShown;
+    {
+        app::Session session(options, clock);
+        auto& runtime = session.runtime();
+        app::ScriptedDriver driver;
+        std::string error;
+        ASSERT_TRUE(
+            driver.Parse("scene MainMenu; wait 0.1; press Setting; press SettingBack;"
+                         "press Play; scene GunSelection; press Back; scene MainMenu; wait 0.1",
+                         error))
+            << error;
+        while (!driver.finished() && runtime.time().unscaledTime() < 60) {
+            clock.Advance(1.0 / 30);
+            runtime.Step();
+            ASSERT_TRUE(driver.Update(runtime)) << driver.failure();
+            auto* menu = runtime.FindObjectOfType<game::Mainmenu>();
+            if (menu && !coinsShown) coinsShown = menu->TotalScore->text();
+        }
+        ASSERT_TRUE(driver.finished());
+        EXPECT_EQ(coinsShown, "0");
+    }
+    const auto saved = nlohmann::json::parse(ReadFile(data.path() / "preferences.json"));
+    EXPECT_EQ(saved["SettingOn"]["value"], 1) << saved.dump();
+    EXPECT_TRUE(saved.contains("MusicValue"));
+    EXPECT_TRUE(saved.contains("UnlockGun0"));
+    const auto events = EventLines(data.path());
+    ASSERT_EQ(events.size(), 2u) << "the menu opened twice";
+    EXPECT_EQ(events[1]["event"], "MainMenu");
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include "game/saved_progress.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+#include "support/test_engine.h"
+
+namespace {
+
+using namespace game::progress;
+
+class SavedProgressTest : public ::testing::Test {
+  protected:
+    testing_support::TestEngine engine;
+    engine::PreferenceStore& store = engine.runtime().preferences();
+};
+
+TEST_F(SavedProgressTest, PurchaseNeedsTheBalanceAndNeverGoesBelowZero) {
+    struct Case {
+        int balance, price;
+        bool bought;
+        int balanceAfter;
+    };
+    for (const Case c : {Case{100, 500, false, 100}, Case{500, 500, true, 0},
+                         Case{800, 500, true, 300}, Case{0, 0, true, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.balance << " for " << c.price);
+        store.DeleteAll();
+        store.SetInt(kTotalScore, c.balance);
+        EXPECT_EQ(BuyGun(store, 3, c.price), c.bought);
+        EXPECT_EQ(store.GetInt(kTotalScore), c.balanceAfter);
+        EXPECT_EQ(IsGunOwned(store, 3), c.bought);
+        EXPECT_EQ(store.HasKey("UnlockGun3"), c.bought);
+    }
+}
+
+TEST_F(SavedProgressTest, EveryCompletionPaysButOnlyTheFirstOfTheHighestOpensMore) {
+    struct Case {
+        int selected, completed, completedAfter;
+    };
+    // Level 0 first time opens 1; its replay leaves 1; the last of ten levels opens "one past".
+    for (const Case c :
+         {Case{0, 0, 1}, Case{0, 1, 1}, Case{3, 3, 4}, Case{2, 5, 5}, Case{9, 9, 10}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.selected << " with " << c.completed);
+        store.SetInt(kSelectedLevel, c.selected);
+        store.SetInt(kCompletedLevel, c.completed);
+        OpenNextLevel(store);
+        EXPECT_EQ(store.GetInt(kCompletedLevel), c.completedAfter);
+    }
+    PayLevelReward(store, 150);
+    PayLevelReward(store, 150);
+    EXPECT_EQ(store.GetInt(kTotalScore), 300);
+}
+
+TEST_F(SavedProgressTest, AFreshInstallOwnsGunZeroOnlyOnceTheGunScreenOpened) {
+    EXPECT_FALSE(IsGunOwned(store, 0));
+    OwnFirstGun(store);
+    EXPECT_TRUE(IsGunOwned(store, 0));
+    EXPECT_EQ(UnlockGunKey(12), "UnlockGun12");
+}
+
+TEST_F(SavedProgressTest, StoredVolumesApplyOnlyOnceTheSettingsWereOpened) {
+    auto& object = engine.runtime().CreateObject("audio");
+    auto& music = object.AddComponent<engine::AudioSource>();
+    auto& sound = object.AddComponent<engine::AudioSource>();
+    music.SetVolume(0.6f);
+    sound.SetVolume(0.8f);
+    store.SetFloat(kMusicValue, 0.0f);
+    store.SetFloat(kSoundValue, 0.0f);
+
+    ApplyAudioSettings(store, &music, &sound, kMenuMusicFactor);
+    EXPECT_FLOAT_EQ(music.volume(), 0.6f) << "a new player hears the scene's own volumes";
+    EXPECT_FLOAT_EQ(sound.volume(), 0.8f);
+
+    store.SetInt(kSettingOn, 1);
+    store.SetFloat(kMusicValue, 1.0f);
+    store.SetFloat(kSoundValue, 0.25f);
+    ApplyAudioSettings(store, &music, &sound, kGameplayMusicFactor);
+    EXPECT_FLOAT_EQ(music.volume(), 0.5f) << "the hunt plays music at half strength";
+    EXPECT_FLOAT_EQ(sound.volume(), 0.25f);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#pragma once
+// An engine on a virtual clock with a data folder of its own, stepped by hand, and a recorder
+// component that writes each callback it receives into one ordered list.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/component.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/runtime.h"
+#include "support/temp_folder.h"
+
+namespace testing_support {
+
+enum class Callback {
+    Created,
+    Enabled,
+    FirstFrame,
+    PhysicsStep,
+    Frame,
+    LateFrame,
+    InterfaceDraw,
+    Disabled,
+    Destroyed,
+    AppPause,
+};
+inline constexpr std::size_t kCallbackKinds = 10;
+
+// The ordered list of callbacks that every Recorder sharing it has received, as "name.callback":
+// created, enabled, first, physics, frame, late, draw, disabled, destroyed, paused, resumed.
+class CallbackLog {
+public:
+    void Add(std::string line) { lines_.push_back(std::move(line)); }
+    // Everything recorded since the last call, leaving the list empty.
+    std::vector<std::string> Take() { return std::exchange(lines_, {}); }
+    const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+// A component that records its callbacks and can act inside any of them. The every-frame kinds
+// (physics, frame, late, draw) are always counted but listed only when asked for, so that lists
+// stay short.
+class Recorder : public engine::Component {
+public:
+    using Action = std::function<void(Recorder&)>;
+
+    Recorder(CallbackLog& log, std::string name, bool listEveryFrame = false)
+        : log_(&log), name_(std::move(name)), listEveryFrame_(listEveryFrame) {}
+
+    const std::string& name() const { return name_; }
+    // Runs `action` inside the callback, after recording it; replaces an earlier action.
+    Recorder& On(Callback callback, Action action) {
+        actions_[Index(callback)] = std::move(action);
+        return *this;
+    }
+    int Count(Callback callback) const { return counts_[Index(callback)]; }
+
+protected:
+    void OnCreated() override { Record(Callback::Created, "created"); }
+    void OnEnabled() override { Record(Callback::Enabled, "enabled"); }
+    void OnFirstFrame() override { Record(Callback::FirstFrame, "first"); }
+    void OnPhysicsStep() override { Record(Callback::PhysicsStep, "physics"); }
+    void OnFrame() override { Record(Callback::Frame, "frame"); }
+    void OnLateFrame() override { Record(Callback::LateFrame, "late"); }
+    void OnInterfaceDraw() override { Record(Callback::InterfaceDraw, "draw"); }
+    void OnDisabled() override { Record(Callback::Disabled, "disabled"); }
+    void OnDestroyed() override { Record(Callback::Destroyed, "destroyed"); }
+    void OnAppPause(bool paused) override {
+        Record(Callback::AppPause, paused ? "paused" : "resumed");
+    }
+
+private:
+    static std::size_t Index(Callback callback) { return static_cast<std::size_t>(callback); }
+    void Record(Callback callback, std::string_view label);
+
+    CallbackLog* log_;
+    std::string name_;
+    bool listEveryFrame_;
+    std::array<int, kCallbackKinds> counts_{};
+    std::array<Action, kCallbackKinds> actions_;
+};
+
+// One runtime on a virtual clock, with a fresh data folder, a callback log and a log capture.
+// Usable on its own (one per case of a table) and as the base of EngineTest.
+class EngineHarness {
+public:
+    // Exact in binary, so that frame times add up without rounding.
+    static constexpr double kFrame = 1.0 / 32.0;
+
+    EngineHarness();
+    ~EngineHarness();
+    EngineHarness(const EngineHarness&) = delete;
+    EngineHarness& operator=(const EngineHarness&) = delete;
+
+    engine::VirtualClock& clock() { return clock_; }
+    engine::Runtime& runtime() { return *runtime_; }
+    const std::filesystem::path& dataFolder() const { return folder_.path(); }
+
+    // `frames` times: advances the clock by `secondsPerFrame`, then steps one frame.
+    void Step(int frames = 1, double secondsPerFrame = kFrame);
+    // Ends this runtime and makes a fresh one on the same clock and data folder.
+    void Restart();
+
+    // A new active root object named `name` carrying a Recorder of the same name.
+    Recorder& Record(const std::string& name, bool listEveryFrame = false);
+
+    // Declared before the runtime, which records into it while it is torn down.
+    CallbackLog calls;
+    engine::LogCapture log;
+
+private:
+    TempFolder folder_;
+    engine::VirtualClock clock_;
+    std::unique_ptr<engine::Runtime> runtime_;
+};
+
+class EngineTest : public ::testing::Test, public EngineHarness {};
+
+}  // namespace testing_support
