@@ -59,7 +59,8 @@ int RunHeadless(const Options& options) {
         if (runtime.application().quitRequested()) break;
         if (untilScriptDone && driver.finished()) break;
         if (frames >= 0 && runtime.time().frameCount() >= frames) break;
-        if (runtime.time().unscaledTime() >= seconds) break;
+        // The clock sums frame times, so allow for the rounding of that sum.
+        if (runtime.time().unscaledTime() >= seconds - 1e-9) break;
     }
     session.Shutdown();
     engine::LogInfo("Headless run ended after " + std::to_string(runtime.time().frameCount()) +
