@@ -14,7 +14,7 @@
 namespace engine {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
 
     // Seconds since the clock was made. Monotonic; safe to read from any thread.
@@ -45,7 +45,7 @@ using TimedWorkQueue =
 // The process's monotonic clock. Work queued with RunOnWorkerAt runs on one worker thread of the
 // clock's own; work still pending when the clock is destroyed is dropped.
 class RealClock final : public Clock {
-public:
+  public:
     RealClock();
     ~RealClock() override;
     RealClock(const RealClock&) = delete;
@@ -55,7 +55,7 @@ public:
     void RunOnWorkerAt(double at, std::function<void()> work) override;
     bool IsVirtual() const override { return false; }
 
-private:
+  private:
     void WorkerLoop();
 
     long long startNanoseconds_;
@@ -71,7 +71,7 @@ private:
 // of its moments, each on a fresh worker thread with the clock reading that moment, and waits for
 // it, so a run on this clock is the same every time. Advance from one thread only.
 class VirtualClock final : public Clock {
-public:
+  public:
     explicit VirtualClock(double start = 0.0) : now_(start) {}
 
     double Now() const override { return now_.load(); }
@@ -82,7 +82,7 @@ public:
     void Advance(double seconds);
     void AdvanceTo(double time);
 
-private:
+  private:
     std::atomic<double> now_;
     std::mutex mutex_;
     detail::TimedWorkQueue pending_;

@@ -6,9 +6,13 @@
 
 namespace engine {
 
-Component::~Component() { liveness_->alive = false; }
+Component::~Component() {
+    liveness_->alive = false;
+}
 
-Runtime& Component::runtime() const { return object_->runtime(); }
+Runtime& Component::runtime() const {
+    return object_->runtime();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -30,14 +34,20 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return runtime().scheduler().Start(std::move(routine), this, liveness_);
 }
 
-void Component::StopRoutine(const RoutineHandle& routine) { runtime().scheduler().Stop(routine); }
+void Component::StopRoutine(const RoutineHandle& routine) {
+    runtime().scheduler().Stop(routine);
+}
 
-void Component::StopAllRoutines() { runtime().scheduler().StopOwnedBy(this); }
+void Component::StopAllRoutines() {
+    runtime().scheduler().StopOwnedBy(this);
+}
 
 void Component::CallAfter(double delay, std::function<void()> call, double repeatEvery) {
     runtime().scheduler().CallAfter(delay, std::move(call), this, liveness_, repeatEvery);
 }
 
-void Component::CancelCalls() { runtime().scheduler().StopCallsOf(this); }
+void Component::CancelCalls() {
+    runtime().scheduler().StopCallsOf(this);
+}
 
 }  // namespace engine

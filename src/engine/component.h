@@ -29,7 +29,7 @@ class Object;
 class Runtime;
 
 class Component {
-public:
+  public:
     // Marks every reference to this component dead, also when it goes without being destroyed
     // through the runtime.
     virtual ~Component();
@@ -64,7 +64,7 @@ public:
     void CallAfter(double delay, std::function<void()> call, double repeatEvery = 0);
     void CancelCalls();
 
-protected:
+  protected:
     Component() = default;
 
     virtual void OnCreated() {}
@@ -78,16 +78,16 @@ protected:
     virtual void OnDestroyed() {}
     virtual void OnAppPause(bool /*paused*/) {}
 
-private:
+  private:
     friend class Object;
     friend class Runtime;
 
     Object* object_ = nullptr;
     std::shared_ptr<Liveness> liveness_ = std::make_shared<Liveness>();
     bool enabled_ = true;
-    bool created_ = false;         // OnCreated has run
-    bool enabledCalled_ = false;   // OnEnabled has run without a matching OnDisabled
-    bool started_ = false;         // OnFirstFrame has run
+    bool created_ = false;        // OnCreated has run
+    bool enabledCalled_ = false;  // OnEnabled has run without a matching OnDisabled
+    bool started_ = false;        // OnFirstFrame has run
     bool awaitingFirstFrame_ = false;
     bool destroyRequested_ = false;
     std::size_t registryIndex_ = 0;  // position in the runtime's list of components

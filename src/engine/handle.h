@@ -14,7 +14,7 @@ struct Liveness {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): reads like a null pointer
     Ref(T* target, std::shared_ptr<const Liveness> liveness)
@@ -34,7 +34,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
 
-private:
+  private:
     template <class U>
     friend class Ref;
     T* target_ = nullptr;

@@ -19,13 +19,13 @@ enum class LogLevel { Error = 0, Warning = 2, Info = 3 };
 std::string_view LogLevelName(LogLevel level);
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void Write(LogLevel level, std::string_view line) = 0;
 };
 
 class Log {
-public:
+  public:
     // The one process-wide log.
     static Log& Get();
 
@@ -39,38 +39,44 @@ public:
     void RemoveSink(const std::shared_ptr<LogSink>& sink);
     void ClearSinks();
 
-private:
+  private:
     mutable std::mutex mutex_;
     bool enabled_ = true;
     LogLevel filter_ = LogLevel::Info;
     std::vector<std::shared_ptr<LogSink>> sinks_;
 };
 
-inline void LogInfo(std::string_view line) { Log::Get().Write(LogLevel::Info, line); }
-inline void LogWarning(std::string_view line) { Log::Get().Write(LogLevel::Warning, line); }
-inline void LogError(std::string_view line) { Log::Get().Write(LogLevel::Error, line); }
+inline void LogInfo(std::string_view line) {
+    Log::Get().Write(LogLevel::Info, line);
+}
+inline void LogWarning(std::string_view line) {
+    Log::Get().Write(LogLevel::Warning, line);
+}
+inline void LogError(std::string_view line) {
+    Log::Get().Write(LogLevel::Error, line);
+}
 
 // Writes "[level] line" to standard error.
 class StderrSink final : public LogSink {
-public:
+  public:
     void Write(LogLevel level, std::string_view line) override;
 };
 
 // Appends "[level] line" to a file, flushed per line so a crash keeps what was logged.
 class FileSink final : public LogSink {
-public:
+  public:
     explicit FileSink(const std::filesystem::path& file);
     ~FileSink() override;
     void Write(LogLevel level, std::string_view line) override;
 
-private:
+  private:
     std::mutex mutex_;
     std::FILE* file_ = nullptr;
 };
 
 // Keeps every line in memory for tests; attaches itself to the log for its lifetime.
 class LogCapture final {
-public:
+  public:
     struct Line {
         LogLevel level;
         std::string text;
@@ -87,7 +93,7 @@ public:
     bool Contains(std::string_view fragment) const;
     void Clear();
 
-private:
+  private:
     class Sink;
     std::shared_ptr<Sink> sink_;
 };

@@ -11,7 +11,9 @@ namespace engine {
 Object::Object(std::string name, Scene& scene)
     : name_(std::move(name)), scene_(&scene), runtime_(&scene.runtime()) {}
 
-Object::~Object() { liveness_->alive = false; }
+Object::~Object() {
+    liveness_->alive = false;
+}
 
 bool Object::activeInHierarchy() const {
     for (const Object* object = this; object; object = object->parent_) {

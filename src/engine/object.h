@@ -21,7 +21,7 @@ class Scene;
 class Runtime;
 
 class Object {
-public:
+  public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     ~Object();
@@ -95,7 +95,7 @@ public:
     Ref<Object> ref() { return Ref<Object>(this, liveness_); }
     bool destroyRequested() const { return destroyRequested_; }
 
-private:
+  private:
     friend class Runtime;
     friend class Scene;
 

@@ -53,12 +53,11 @@ struct Child {
     std::shared_ptr<const RoutineStatus> child;
 };
 }  // namespace wait
-using WaitState =
-    std::variant<std::monostate, wait::Frame, wait::ScaledUntil, wait::RealUntil, wait::Condition,
-                 wait::Child>;
+using WaitState = std::variant<std::monostate, wait::Frame, wait::ScaledUntil, wait::RealUntil,
+                               wait::Condition, wait::Child>;
 
 class Routine {
-public:
+  public:
     struct promise_type {
         Scheduler* scheduler = nullptr;  // set when the routine is started
         WaitState waitingFor;
@@ -96,21 +95,21 @@ public:
     };
     ChildAwaiter operator co_await() && { return ChildAwaiter{Release()}; }
 
-private:
+  private:
     explicit Routine(Handle handle) : handle_(handle) {}
     Handle handle_;
 };
 
 // A started routine, as seen by its starter.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<RoutineStatus> status) : status_(std::move(status)) {}
     // True once the routine has run to its end or was never started; a stopped routine is done.
     bool IsDone() const { return !status_ || status_->done; }
     const std::shared_ptr<RoutineStatus>& status() const { return status_; }
 
-private:
+  private:
     std::shared_ptr<RoutineStatus> status_;
 };
 

@@ -45,9 +45,15 @@ Runtime::~Runtime() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-Runtime& Runtime::Current() { return *gCurrent; }
-Runtime* Runtime::CurrentOrNull() { return gCurrent; }
-std::uint64_t Runtime::Generation() { return gGeneration.load(); }
+Runtime& Runtime::Current() {
+    return *gCurrent;
+}
+Runtime* Runtime::CurrentOrNull() {
+    return gCurrent;
+}
+std::uint64_t Runtime::Generation() {
+    return gGeneration.load();
+}
 
 // ---- Objects and components
 
@@ -68,12 +74,9 @@ void Runtime::Register(Component& component) {
     components_.push_back(&component);
 }
 
-namespace {
-// Still taking part in the frame: not destroyed, not being destroyed, active in its hierarchy.
-bool IsAwake(const Object& object, const Liveness& liveness, bool destroying) {
-    return liveness.alive && !destroying && object.activeInHierarchy();
+bool Runtime::IsAwake(const Object& object) {
+    return object.liveness_->alive && !object.destroying_ && object.activeInHierarchy();
 }
-}  // namespace
 
 void Runtime::Awaken(Component& component) {
     if (!component.created_ && !component.destroyRequested_) {
@@ -81,9 +84,8 @@ void Runtime::Awaken(Component& component) {
         component.OnCreated();
     }
     // OnCreated may have disabled, deactivated or destroyed what it belongs to.
-    const Object& object = component.object();
     if (component.enabled_ && !component.enabledCalled_ && !component.destroyRequested_ &&
-        IsAwake(object, *object.liveness_, object.destroying_)) {
+        IsAwake(component.object())) {
         EnableComponent(component);
     }
 }
@@ -105,9 +107,7 @@ void Runtime::DisableComponent(Component& component) {
 }
 
 void Runtime::ActivateHierarchy(Object& object) {
-    const auto awake = [&object] {
-        return IsAwake(object, *object.liveness_, object.destroying_);
-    };
+    const auto awake = [&object] { return IsAwake(object); };
     // Callbacks may add components (woken here too), or deactivate or destroy the object, which
     // ends the pass at once.
     for (std::size_t i = 0; i < object.components_.size() && awake(); ++i) {
@@ -162,7 +162,9 @@ void Runtime::Destroy(Object& object, double delay) {
         nullptr, nullptr);
 }
 
-void Runtime::DestroyImmediately(Object& object) { DestroyNow(object); }
+void Runtime::DestroyImmediately(Object& object) {
+    DestroyNow(object);
+}
 
 void Runtime::DestroyNow(Object& object) {
     if (!object.liveness_->alive || object.destroying_) return;
@@ -281,7 +283,9 @@ std::shared_ptr<SceneLoad> Runtime::LoadSceneAsync(const std::string& name, Load
     return load;
 }
 
-void Runtime::UnloadScene(Scene& scene) { scene.unloadRequested_ = true; }
+void Runtime::UnloadScene(Scene& scene) {
+    scene.unloadRequested_ = true;
+}
 
 std::vector<Scene*> Runtime::loadedScenes() const {
     std::vector<Scene*> loaded;

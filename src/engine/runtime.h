@@ -23,13 +23,13 @@ class PreferenceStore;
 class Random;
 
 struct RuntimeOptions {
-    ApplicationInfo app;          // app.dataFolder also holds the preference file
-    std::uint32_t seed = 0;       // seed of the random source
+    ApplicationInfo app;     // app.dataFolder also holds the preference file
+    std::uint32_t seed = 0;  // seed of the random source
     std::string preferenceFileName = "preferences.json";
 };
 
 class Runtime {
-public:
+  public:
     Runtime(Clock& clock, RuntimeOptions options);
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -115,13 +115,15 @@ public:
     // Ends the run: saves the preferences. The host calls it once when it stops.
     void Shutdown();
 
-private:
+  private:
     friend class Object;
     friend class Component;
     friend class Scene;
 
     Object& NewObject(std::string name, Scene& scene, Object* parent);
     void Register(Component& component);
+    // Still taking part in frames: not destroyed, not being destroyed, active in its hierarchy.
+    static bool IsAwake(const Object& object);
     // Brings a component of an active object to life: creation, then enabling.
     void Awaken(Component& component);
     void ActivateHierarchy(Object& object);
@@ -185,7 +187,7 @@ private:
 // every run (a test, a simulated session) starts as a fresh process would.
 template <class T>
 class PerRun {
-public:
+  public:
     explicit PerRun(T initial = T()) : initial_(initial), value_(initial) {}
     T& get() {
         if (generation_ != Runtime::Generation()) {
@@ -199,7 +201,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     T initial_;
     T value_;
     std::uint64_t generation_ = 0;

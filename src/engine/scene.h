@@ -21,18 +21,18 @@ class Scene;
 using SceneBuilder = std::function<void(Scene&)>;
 
 class SceneRegistry {
-public:
+  public:
     void Register(std::string name, SceneBuilder builder);
     const SceneBuilder* Find(const std::string& name) const;
     bool Has(const std::string& name) const { return Find(name) != nullptr; }
     std::vector<std::string> Names() const;
 
-private:
+  private:
     std::map<std::string, SceneBuilder> builders_;
 };
 
 class Scene {
-public:
+  public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
@@ -47,7 +47,7 @@ public:
 
     const std::vector<Object*>& roots() const { return roots_; }
 
-private:
+  private:
     friend class Runtime;
     friend class Object;
 
@@ -69,14 +69,14 @@ enum class LoadMode { Single, Additive };
 // held back it stops there and later asynchronous loads wait behind it. Set allowActivation to
 // let it finish: the switch then happens at the end of a frame and isDone turns true.
 class SceneLoad {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowActivation() const { return allowActivation_; }
     void SetAllowActivation(bool allow) { allowActivation_ = allow; }
     const std::string& sceneName() const { return sceneName_; }
 
-private:
+  private:
     friend class Runtime;
     std::string sceneName_;
     LoadMode mode_ = LoadMode::Single;

@@ -131,8 +131,8 @@ void Scheduler::Stop(const RoutineHandle& routine) {
 
 void Scheduler::CallAfter(double delay, std::function<void()> call, const void* owner,
                           std::shared_ptr<const Liveness> ownerAlive, double repeatEvery) {
-    calls_.push_back({time_.time() + delay, repeatEvery, std::move(call), owner,
-                      std::move(ownerAlive)});
+    calls_.push_back(
+        {time_.time() + delay, repeatEvery, std::move(call), owner, std::move(ownerAlive)});
 }
 
 void Scheduler::StopCallsOf(const void* owner) {
@@ -209,9 +209,9 @@ void Scheduler::Prune() {
 }
 
 std::size_t Scheduler::RoutineCount() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) {
-        return !e.stopped && !e.handle.done();
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(),
+                      [](const Entry& e) { return !e.stopped && !e.handle.done(); }));
 }
 
 }  // namespace engine

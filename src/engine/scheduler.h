@@ -13,7 +13,7 @@
 namespace engine {
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(const Time& time) : time_(time) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -45,7 +45,7 @@ public:
 
     std::size_t RoutineCount() const;
 
-private:
+  private:
     struct Entry {
         Routine::Handle handle;
         const void* owner;

@@ -34,7 +34,7 @@ struct TaskState {
 
 template <class T>
 class Task {
-public:
+  public:
     Task() = default;  // a task that never completes
 
     TaskStatus Status() const {
@@ -75,7 +75,7 @@ public:
         run();
     }
 
-private:
+  private:
     template <class U>
     friend class TaskSource;
     explicit Task(std::shared_ptr<detail::TaskState<T>> state) : state_(std::move(state)) {}
@@ -86,7 +86,7 @@ private:
 // false.
 template <class T>
 class TaskSource {
-public:
+  public:
     TaskSource() : state_(std::make_shared<detail::TaskState<T>>()) {}
 
     Task<T> GetTask() const { return Task<T>(state_); }
@@ -101,7 +101,7 @@ public:
         return Complete(TaskStatus::Canceled, [] {});
     }
 
-private:
+  private:
     template <class Fill>
     bool Complete(TaskStatus status, Fill fill) {
         std::vector<std::function<void()>> continuations;

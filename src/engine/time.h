@@ -7,7 +7,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     explicit Time(const Clock& clock) : clock_(clock), start_(clock.Now()) {}
 
     // Scaled seconds since start, sampled at the start of the frame (inside a physics step: the
@@ -47,7 +47,7 @@ public:
     static constexpr double kMaxFrameDelta = 1.0 / 3.0;
     double maxFrameDelta() const { return kMaxFrameDelta; }
 
-private:
+  private:
     friend class Runtime;
 
     const Clock& clock_;

@@ -25,13 +25,15 @@ TEST_F(DestructionTest, DestroyedObjectLivesOutTheFrameThenReadsAsNone) {
     auto& victim = Record("b");
     const auto reference = victim.object().ref();
     bool aliveInLateFrame = false;
+    bool victimHadItsLateFrame = false;
     killer.On(Callback::Frame, [&](Recorder&) { runtime().Destroy(victim.object()); });
     killer.On(Callback::LateFrame, [&](Recorder&) { aliveInLateFrame = bool(reference); });
+    victim.On(Callback::LateFrame, [&](Recorder&) { victimHadItsLateFrame = true; });
     calls.Take();
 
     Step();
     EXPECT_TRUE(aliveInLateFrame);
-    EXPECT_EQ(victim.Count(Callback::LateFrame), 1) << "its own late call still ran";
+    EXPECT_TRUE(victimHadItsLateFrame);
     EXPECT_THAT(calls.Take(), ElementsAre("a.first", "b.first", "b.disabled", "b.destroyed"));
     EXPECT_FALSE(reference);
     EXPECT_TRUE(reference == nullptr);
@@ -50,9 +52,9 @@ TEST_F(DestructionTest, ChildrenAreDestroyedWithTheirParentParentsFirst) {
 
     runtime().Destroy(parent);
     Step();
-    EXPECT_THAT(calls.Take(), ElementsAre("a.first", "b.first", "c.first", "a.disabled",
-                                          "a.destroyed", "b.disabled", "b.destroyed",
-                                          "c.disabled", "c.destroyed"));
+    EXPECT_THAT(calls.Take(),
+                ElementsAre("a.first", "b.first", "c.first", "a.disabled", "a.destroyed",
+                            "b.disabled", "b.destroyed", "c.disabled", "c.destroyed"));
     EXPECT_FALSE(childReference);
     EXPECT_FALSE(grandchildReference);
     EXPECT_THAT(runtime().activeScene()->roots(), IsEmpty());
@@ -95,8 +97,8 @@ TEST_F(DestructionTest, DestroyImmediatelyFinishesInsideTheCall) {
     calls.Take();
 
     runtime().DestroyImmediately(recorder.object());
-    EXPECT_THAT(calls.Take(), ElementsAre("a.disabled", "a.destroyed", "b.disabled",
-                                          "b.destroyed"));
+    EXPECT_THAT(calls.Take(),
+                ElementsAre("a.disabled", "a.destroyed", "b.disabled", "b.destroyed"));
     EXPECT_FALSE(reference);
     EXPECT_FALSE(childReference);
     EXPECT_THAT(runtime().activeScene()->roots(), IsEmpty());
@@ -107,8 +109,8 @@ TEST_F(DestructionTest, DestroyImmediatelyFinishesInsideTheCall) {
 // Each case destroys the recorder's own object from inside one of its callbacks. A neighbour
 // woken later shows the frame pass carries on; the sanitizer build shows nothing freed is read.
 TEST(DestructionFromCallbacksTest, OwnObjectFromEveryCallback) {
-    const Callback kinds[] = {Callback::Created,     Callback::Enabled,   Callback::FirstFrame,
-                              Callback::PhysicsStep, Callback::Frame,     Callback::LateFrame,
+    const Callback kinds[] = {Callback::Created,       Callback::Enabled,  Callback::FirstFrame,
+                              Callback::PhysicsStep,   Callback::Frame,    Callback::LateFrame,
                               Callback::InterfaceDraw, Callback::Disabled, Callback::Destroyed};
     for (const bool immediately : {false, true}) {
         for (const Callback kind : kinds) {
@@ -135,32 +137,36 @@ TEST(DestructionFromCallbacksTest, OwnObjectFromEveryCallback) {
             engine.Step(2);
 
             EXPECT_FALSE(reference);
-            EXPECT_EQ(recorder.Count(Callback::Destroyed), 1);
+            const auto& lines = engine.calls.lines();
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), "a.destroyed"), 1);
             EXPECT_EQ(neighbour.Count(Callback::Frame), 3);
         }
     }
 }
 
 TEST_F(DestructionTest, ChangesDuringTheFramePassApplyToWhatComesLater) {
-    auto& earlier = Record("a");
+    auto& earlier = Record("a", /*listEveryFrame=*/true);
     auto& actor = Record("b");
-    auto& later = Record("c");
+    auto& later = Record("c", /*listEveryFrame=*/true);
     Recorder* made = nullptr;
     Recorder* added = nullptr;
     actor.On(Callback::Frame, [&](Recorder& self) {
         if (made) return;
         runtime().DestroyImmediately(later.object());
         runtime().Destroy(earlier.object());
-        made = &Record("d");
-        added = &self.object().AddComponent<Recorder>(calls, "e");
+        made = &Record("d", true);
+        added = &self.object().AddComponent<Recorder>(calls, "e", true);
     });
-    const auto earlierReference = earlier.object().ref();
+    calls.Take();
     Step();
-    EXPECT_EQ(earlier.Count(Callback::LateFrame), 1) << "a deferred destruction waits";
-    EXPECT_FALSE(earlierReference);
-    EXPECT_EQ(later.Count(Callback::Frame), 0) << "destroyed before its turn";
-    EXPECT_EQ(made->Count(Callback::Frame) + added->Count(Callback::Frame), 0);
-    EXPECT_EQ(made->Count(Callback::LateFrame) + added->Count(Callback::LateFrame), 0);
+    EXPECT_THAT(
+        calls.Take(),
+        ElementsAre("a.first", "b.first", "c.first", "a.physics", "c.physics", "a.frame",
+                    // the actor's turn:
+                    "c.disabled", "c.destroyed", "d.created", "d.enabled", "e.created", "e.enabled",
+                    // the destroyed one is skipped, the new ones wait for their first
+                    // frame, the one destroyed later lives out the frame:
+                    "a.late", "a.draw", "a.disabled", "a.destroyed"));
     Step();
     EXPECT_EQ(made->Count(Callback::FirstFrame), 1);
     EXPECT_EQ(added->Count(Callback::Frame), 1);

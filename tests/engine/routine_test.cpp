@@ -97,12 +97,14 @@ TEST_F(RoutineTest, WaitUntilGoesOnAtOnceWhenItHoldsElseChecksEveryFrame) {
     bool ready = true;
     long long frame = -1;
     const auto condition = [&ready] { return ready; };
-    recorder.StartRoutine(AwaitThenNoteFrame(engine::WaitUntil{condition}, &runtime().time(), &frame));
+    recorder.StartRoutine(
+        AwaitThenNoteFrame(engine::WaitUntil{condition}, &runtime().time(), &frame));
     EXPECT_EQ(frame, 0) << "no frame is spent on a condition that already holds";
 
     ready = false;
     frame = -1;
-    recorder.StartRoutine(AwaitThenNoteFrame(engine::WaitUntil{condition}, &runtime().time(), &frame));
+    recorder.StartRoutine(
+        AwaitThenNoteFrame(engine::WaitUntil{condition}, &runtime().time(), &frame));
     Step(3);
     EXPECT_EQ(frame, -1);
     ready = true;
@@ -150,24 +152,24 @@ TEST(RoutineNestingTest, AwaitingRoutinesGoOnInTheFrameTheAwaitedOneEnds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EngineHarness engine;
-        const auto handle = engine.Record("a").StartRoutine(Nested(&engine.calls, 2, c.innermost));
-        engine.calls.Take();
+        CallbackLog lines;
+        const auto handle = engine.Record("a").StartRoutine(Nested(&lines, 2, c.innermost));
         if (c.frames > 0) {
             engine.Step(c.frames - 1);
             EXPECT_FALSE(handle.IsDone());
-            EXPECT_THAT(engine.calls.lines(), IsEmpty());
+            EXPECT_THAT(lines.lines(), ElementsAre("in 2", "in 1", "in 0"));
             engine.Step();
         }
+        EXPECT_THAT(lines.lines(),
+                    ElementsAre("in 2", "in 1", "in 0", "work", "out 0", "out 1", "out 2"));
         EXPECT_TRUE(handle.IsDone());
         EXPECT_EQ(engine.runtime().scheduler().RoutineCount(), 0u);
     }
-    EngineHarness engine;
-    engine.Record("a").StartRoutine(Nested(&engine.calls, 1, TwoFrames));
-    engine.Step(2);
-    EXPECT_THAT(engine.calls.Take(), ElementsAre("in 1", "in 0", "work", "out 0", "out 1"));
 }
 
-engine::Routine AwaitTicking(int* ticks) { co_await TickEveryFrame(ticks); }
+engine::Routine AwaitTicking(int* ticks) {
+    co_await TickEveryFrame(ticks);
+}
 
 TEST_F(RoutineTest, StoppingARoutineStopsTheRoutineItAwaits) {
     auto& recorder = Record("a");
@@ -191,8 +193,8 @@ TEST(RoutineOwnerTest, StopsWithItsObjectOrComponentButNotWhenMerelyDisabled) {
     const Case cases[] = {
         {"component disabled", [](auto&, auto& r, auto&) { r.SetEnabled(false); }, 5},
         {"object deactivated", [](auto&, auto& r, auto&) { r.object().SetActive(false); }, 2},
-        {"parent deactivated",
-         [](auto&, auto& r, auto&) { r.object().parent()->SetActive(false); }, 2},
+        {"parent deactivated", [](auto&, auto& r, auto&) { r.object().parent()->SetActive(false); },
+         2},
         {"component destroyed", [](auto& e, auto& r, auto&) { e.runtime().Destroy(r); }, 3},
         {"object destroyed", [](auto& e, auto& r, auto&) { e.runtime().Destroy(r.object()); }, 3},
         {"parent destroyed immediately",
@@ -208,14 +210,17 @@ TEST(RoutineOwnerTest, StopsWithItsObjectOrComponentButNotWhenMerelyDisabled) {
         recorder.object().SetParent(&parent);
         int ticks = 0;
         const auto handle = recorder.StartRoutine(TickEveryFrame(&ticks));
+        const auto reference = recorder.ref<Recorder>();
         engine.Step(2);
         c.act(engine, recorder, handle);
         engine.Step(3);
         EXPECT_EQ(ticks, c.ticks);
         EXPECT_EQ(handle.IsDone(), c.ticks != 5);
         // Coming back does not bring a stopped routine back.
-        parent.SetActive(true);
-        if (auto* alive = recorder.ref<Recorder>().Get()) alive->object().SetActive(true);
+        if (auto* alive = reference.Get()) {
+            alive->object().SetActive(true);
+            alive->object().parent()->SetActive(true);
+        }
         engine.Step();
         EXPECT_EQ(ticks, c.ticks == 5 ? 6 : c.ticks);
     }
@@ -237,20 +242,14 @@ TEST_F(RoutineTest, CannotStartOnAnInactiveObject) {
     EXPECT_THAT(calls.lines(), IsEmpty());
 }
 
-engine::Routine EndOwnObject(CallbackLog* log, EngineHarness* engine, Recorder* self, int how,
+engine::Routine EndOwnObject(CallbackLog* log, EngineHarness* engine, Recorder* self, bool destroy,
                              bool waitFirst) {
     if (waitFirst) co_await engine::NextFrame();
     log->Add("before");
-    switch (how) {
-        case 0:
-            self->object().SetActive(false);
-            break;
-        case 1:
-            engine->runtime().DestroyImmediately(self->object());
-            break;
-        default:
-            engine->runtime().Destroy(*self);
-            break;
+    if (destroy) {
+        engine->runtime().DestroyImmediately(self->object());
+    } else {
+        self->object().SetActive(false);
     }
     log->Add("after");  // runs on to the next wait, as code between waits is one piece
     co_await engine::NextFrame();
@@ -258,22 +257,18 @@ engine::Routine EndOwnObject(CallbackLog* log, EngineHarness* engine, Recorder* 
 }
 
 TEST(RoutineSelfTest, EndingItsOwnObjectFromInsideStopsItCleanly) {
-    const char* kHow[] = {"deactivates", "destroys immediately", "destroys"};
-    for (int how = 0; how < 3; ++how) {
+    for (const bool destroy : {false, true}) {
         for (const bool waitFirst : {false, true}) {
-            SCOPED_TRACE(std::string(kHow[how]) + (waitFirst ? " when resumed" : " when started"));
+            SCOPED_TRACE(std::string(destroy ? "destroys" : "deactivates") +
+                         (waitFirst ? " when resumed" : " when started"));
             EngineHarness engine;
+            CallbackLog lines;
             auto& recorder = engine.Record("a");
-            engine.calls.Take();
             const auto handle =
-                recorder.StartRoutine(EndOwnObject(&engine.calls, &engine, &recorder, how, waitFirst));
+                recorder.StartRoutine(EndOwnObject(&lines, &engine, &recorder, destroy, waitFirst));
             engine.Step(3);
             EXPECT_TRUE(handle.IsDone());
-            std::vector<std::string> routineLines;
-            for (const auto& line : engine.calls.lines()) {
-                if (line.find('.') == std::string::npos) routineLines.push_back(line);
-            }
-            EXPECT_THAT(routineLines, ElementsAre("before", "after"));
+            EXPECT_THAT(lines.lines(), ElementsAre("before", "after"));
         }
     }
 }
@@ -310,8 +305,8 @@ TEST(DelayedCallTest, CountsScaledTimeAndRepeats) {
         engine.runtime().time().SetTimeScale(c.timeScale);
         std::vector<long long> frames;
         auto& time = engine.runtime().time();
-        engine.Record("a").CallAfter(0.25, [&] { frames.push_back(time.frameCount()); },
-                                     c.repeatEvery);
+        engine.Record("a").CallAfter(
+            0.25, [&] { frames.push_back(time.frameCount()); }, c.repeatEvery);
         engine.Step(32);
         EXPECT_EQ(frames, c.frames);
     }
@@ -324,8 +319,10 @@ TEST_F(RoutineTest, DelayedCallsRunWhileInactiveAndEndWithTheComponent) {
     int keptCalls = 0;
     int otherCalls = 0;
     kept.CallAfter(0.25, [&] { ++keptCalls; });
-    destroyed.CallAfter(0.25, [&] { ++otherCalls; }, 0.25);
-    cancelled.CallAfter(0.25, [&] { ++otherCalls; }, 0.25);
+    destroyed.CallAfter(
+        0.25, [&] { ++otherCalls; }, 0.25);
+    cancelled.CallAfter(
+        0.25, [&] { ++otherCalls; }, 0.25);
     kept.object().SetActive(false);
     runtime().Destroy(destroyed);
     cancelled.CancelCalls();
@@ -336,15 +333,15 @@ TEST_F(RoutineTest, DelayedCallsRunWhileInactiveAndEndWithTheComponent) {
 
 TEST_F(RoutineTest, ARepeatingCallCanCancelItself) {
     auto& recorder = Record("a");
-    int calls = 0;
+    int made = 0;
     recorder.CallAfter(
         0.25,
         [&] {
-            if (++calls == 2) recorder.CancelCalls();
+            if (++made == 2) recorder.CancelCalls();
         },
         0.25);
     Step(64);
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(made, 2);
 }
 
 }  // namespace

@@ -39,13 +39,13 @@ inline constexpr std::size_t kCallbackKinds = 10;
 // The ordered list of callbacks that every Recorder sharing it has received, as "name.callback":
 // created, enabled, first, physics, frame, late, draw, disabled, destroyed, paused, resumed.
 class CallbackLog {
-public:
+  public:
     void Add(std::string line) { lines_.push_back(std::move(line)); }
     // Everything recorded since the last call, leaving the list empty.
     std::vector<std::string> Take() { return std::exchange(lines_, {}); }
     const std::vector<std::string>& lines() const { return lines_; }
 
-private:
+  private:
     std::vector<std::string> lines_;
 };
 
@@ -53,7 +53,7 @@ private:
 // (physics, frame, late, draw) are always counted but listed only when asked for, so that lists
 // stay short.
 class Recorder : public engine::Component {
-public:
+  public:
     using Action = std::function<void(Recorder&)>;
 
     Recorder(CallbackLog& log, std::string name, bool listEveryFrame = false)
@@ -67,7 +67,7 @@ public:
     }
     int Count(Callback callback) const { return counts_[Index(callback)]; }
 
-protected:
+  protected:
     void OnCreated() override { Record(Callback::Created, "created"); }
     void OnEnabled() override { Record(Callback::Enabled, "enabled"); }
     void OnFirstFrame() override { Record(Callback::FirstFrame, "first"); }
@@ -81,7 +81,7 @@ protected:
         Record(Callback::AppPause, paused ? "paused" : "resumed");
     }
 
-private:
+  private:
     static std::size_t Index(Callback callback) { return static_cast<std::size_t>(callback); }
     void Record(Callback callback, std::string_view label);
 
@@ -95,7 +95,7 @@ private:
 // One runtime on a virtual clock, with a fresh data folder, a callback log and a log capture.
 // Usable on its own (one per case of a table) and as the base of EngineTest.
 class EngineHarness {
-public:
+  public:
     // Exact in binary, so that frame times add up without rounding.
     static constexpr double kFrame = 1.0 / 32.0;
 
@@ -120,7 +120,7 @@ public:
     CallbackLog calls;
     engine::LogCapture log;
 
-private:
+  private:
     TempFolder folder_;
     engine::VirtualClock clock_;
     std::unique_ptr<engine::Runtime> runtime_;
