@@ -6,13 +6,9 @@ engine::PerRun<engine::Ref<AnalyticsManager>> AnalyticsManager::sInstance;
 
 AnalyticsManager* AnalyticsManager::Instance() {
     if (AnalyticsManager* known = sInstance.get().Get()) return known;
-    auto& runtime = engine::Runtime::Current();
-    auto* manager = runtime.FindObjectOfType<AnalyticsManager>();
-    if (!manager) {
-        manager = &runtime.CreateObject("AnalyticsManager").AddComponent<AnalyticsManager>();
-    }
-    manager->SetUp();
-    return manager;
+    auto& manager = engine::Runtime::Current().FindOrCreate<AnalyticsManager>("AnalyticsManager");
+    manager.SetUp();
+    return &manager;
 }
 
 void AnalyticsManager::OnCreated() {

@@ -9,14 +9,10 @@ InitializeNotification FirebaseInitializer::OnFirebaseInitialize;
 
 FirebaseInitializer* FirebaseInitializer::Instance() {
     if (FirebaseInitializer* known = sInstance.get().Get()) return known;
-    auto& runtime = engine::Runtime::Current();
-    auto* initializer = runtime.FindObjectOfType<FirebaseInitializer>();
-    if (!initializer) {
-        initializer =
-            &runtime.CreateObject("FirebaseInitializer").AddComponent<FirebaseInitializer>();
-    }
-    initializer->SetUp();
-    return initializer;
+    auto& initializer =
+        engine::Runtime::Current().FindOrCreate<FirebaseInitializer>("FirebaseInitializer");
+    initializer.SetUp();
+    return &initializer;
 }
 
 bool FirebaseInitializer::isInitialized() const {

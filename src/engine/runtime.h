@@ -88,6 +88,14 @@ class Runtime {
         return found;
     }
 
+    // A component of type T on an active object of the loaded scenes, or else one on a new object
+    // named `objectName`: how the system's single services are found or made on first use.
+    template <class T>
+    T& FindOrCreate(const std::string& objectName) {
+        if (T* found = FindObjectOfType<T>()) return *found;
+        return CreateObject(objectName).template AddComponent<T>();
+    }
+
     // ---- Scenes
     // Loads a registered scene at the end of the current frame.
     void LoadScene(const std::string& name, LoadMode mode = LoadMode::Single);

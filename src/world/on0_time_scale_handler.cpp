@@ -37,13 +37,10 @@ TimeScaleHandlerData::TimeScaleHandlerData(float _waitBeforeAction, std::functio
 
 On0TimeScaleHandler* On0TimeScaleHandler::Instance() {
     if (On0TimeScaleHandler* known = sInstance.get().Get()) return known;
-    auto& runtime = engine::Runtime::Current();
-    auto* handler = runtime.FindObjectOfType<On0TimeScaleHandler>();
-    if (!handler) {
-        handler = &runtime.CreateObject("On0TimeScaleHandler").AddComponent<On0TimeScaleHandler>();
-    }
-    handler->SetUp();
-    return handler;
+    auto& handler =
+        engine::Runtime::Current().FindOrCreate<On0TimeScaleHandler>("On0TimeScaleHandler");
+    handler.SetUp();
+    return &handler;
 }
 
 void On0TimeScaleHandler::OnCreated() {
