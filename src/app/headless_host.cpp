@@ -6,6 +6,7 @@
 
 #include "app/scripted_driver.h"
 #include "app/session.h"
+#include "app/stop_signal.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -56,7 +57,7 @@ int RunHeadless(const Options& options) {
             exitCode = 1;
             break;
         }
-        if (runtime.application().quitRequested()) break;
+        if (runtime.application().quitRequested() || StopRequested()) break;
         if (untilScriptDone && driver.finished()) break;
         if (frames >= 0 && runtime.time().frameCount() >= frames) break;
         // The clock sums frame times, so allow for the rounding of that sum.

@@ -7,6 +7,7 @@
 
 #include "app/headless_host.h"
 #include "app/options.h"
+#include "app/stop_signal.h"
 #include "engine/log.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    app::InstallStopSignalHandlers();
     auto& log = engine::Log::Get();
     log.AddSink(std::make_shared<engine::StderrSink>());
     if (!options.logFile.empty()) log.AddSink(std::make_shared<engine::FileSink>(options.logFile));

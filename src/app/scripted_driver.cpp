@@ -61,8 +61,20 @@ bool ScriptedDriver::Fail(const std::string& why) {
     return false;
 }
 
+bool ScriptedDriver::SceneSettled(engine::Runtime& runtime) {
+    const engine::Scene* scene = runtime.activeScene();
+    const std::string name = scene ? scene->name() : std::string{};
+    if (scene != sceneSeen_ || name != sceneNameSeen_) {
+        sceneSeen_ = scene;
+        sceneNameSeen_ = name;
+        sceneSeenFrame_ = runtime.time().frameCount();
+    }
+    return runtime.time().frameCount() > sceneSeenFrame_;
+}
+
 bool ScriptedDriver::Update(engine::Runtime& runtime) {
     if (failed_) return false;
+    const bool settled = SceneSettled(runtime);
     const double now = runtime.time().unscaledTime();
     // Several steps may complete in one frame (a press, then the next press on the same screen).
     while (next_ < steps_.size()) {
@@ -72,7 +84,7 @@ bool ScriptedDriver::Update(engine::Runtime& runtime) {
         bool done = false;
         switch (step.kind) {
             case Step::Kind::Press:
-                done = engine::PressOperation(runtime, step.argument);
+                done = settled && engine::PressOperation(runtime, step.argument);
                 if (done) engine::LogInfo("Script pressed " + step.argument);
                 if (!done && elapsed > kStepTimeout) {
                     return Fail("no button for '" + step.argument + "' appeared");
@@ -82,7 +94,7 @@ bool ScriptedDriver::Update(engine::Runtime& runtime) {
                 done = elapsed >= step.seconds;
                 break;
             case Step::Kind::Scene:
-                done = runtime.activeScene() && runtime.activeScene()->name() == step.argument;
+                done = settled && sceneNameSeen_ == step.argument;
                 if (!done && elapsed > kStepTimeout) {
                     return Fail("scene '" + step.argument + "' did not become active");
                 }

@@ -4,7 +4,10 @@
 //
 //   press OP      click the first active, interactable button bound to OP; waits for one to appear
 //   wait S        wait S seconds on the run's clock (unscaled, so it also passes in a frozen game)
-//   scene NAME    wait until NAME is the active scene
+//   scene NAME    wait until NAME is the active scene and has run its first frame
+//
+// Like a player's finger, the driver never presses on a screen that has not yet been shown: a
+// newly loaded scene gets its first frame before any press or scene step completes on it.
 //   quit          ask the application to quit
 //
 // A step that can't complete within its time-out fails the script.
@@ -40,11 +43,16 @@ class ScriptedDriver {
 
   private:
     bool Fail(const std::string& why);
+    // Whether the active scene has run at least one frame since it became active.
+    bool SceneSettled(engine::Runtime& runtime);
 
     std::vector<Step> steps_;
     std::size_t next_ = 0;
     double stepStarted_ = -1;  // unscaled time at which the current step began
     bool failed_ = false;
+    const void* sceneSeen_ = nullptr;
+    std::string sceneNameSeen_;
+    long long sceneSeenFrame_ = 0;
     std::string failure_;
 };
 

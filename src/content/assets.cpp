@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
@@ -39,6 +40,14 @@ void Read(const nlohmann::json& object, const char* key, T& into) {
     } catch (const nlohmann::json::exception&) {
         engine::LogError(std::string("Content table value '") + key + "' has the wrong type");
     }
+}
+
+// Brings a value from the table into [low, high], reporting a value that was outside.
+template <class T>
+void Limit(T& value, T low, T high, const std::string& what) {
+    if (value >= low && value <= high) return;
+    engine::LogError("Content table value " + what + " is out of range");
+    value = value < low ? low : high;
 }
 
 }  // namespace
@@ -80,6 +89,34 @@ std::vector<LevelEntry> LoadLevelTable() {
         levels.push_back({});
     }
     return levels;
+}
+
+std::vector<GunEntry> LoadGunTable() {
+    std::vector<GunEntry> guns;
+    const auto table = ReadTable("guns.json");
+    if (table.is_object() && table.contains("guns") && table["guns"].is_array()) {
+        for (const auto& row : table["guns"]) {
+            GunEntry gun;
+            Read(row, "name", gun.name);
+            Read(row, "price", gun.price);
+            Read(row, "damage", gun.damage);
+            Read(row, "accuracy", gun.accuracy);
+            Read(row, "fireRate", gun.fireRate);
+            Read(row, "slot", gun.slot);
+            const std::string which = "of gun " + std::to_string(guns.size());
+            // A negative price would pay the buyer.
+            Limit(gun.price, 0, std::numeric_limits<int>::max(), "'price' " + which);
+            Limit(gun.damage, 0.0f, 1.0f, "'damage' " + which);
+            Limit(gun.accuracy, 0.0f, 1.0f, "'accuracy' " + which);
+            Limit(gun.fireRate, 0.0f, 1.0f, "'fireRate' " + which);
+            guns.push_back(gun);
+        }
+    }
+    if (guns.empty()) {
+        engine::LogError("The gun table holds no guns; the game offers one built-in gun");
+        guns.push_back({});
+    }
+    return guns;
 }
 
 }  // namespace content

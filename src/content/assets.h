@@ -29,7 +29,21 @@ struct LevelEntry {
     std::string instruction;
 };
 
+// One gun of the gun screen, in gun index order. `slot` is the gun's place in the first-person
+// kit's weapon order: the slot the kit grants when this gun is taken into the hunt.
+struct GunEntry {
+    std::string name = "Hunting Rifle";
+    int price = 0;        // coins; never below 0
+    float damage = 0.5f;  // 0.0 to 1.0, for the statistic bars
+    float accuracy = 0.5f;
+    float fireRate = 0.5f;
+    int slot = 5;
+};
+
 MenuTable LoadMenuTable();
 std::vector<LevelEntry> LoadLevelTable();
+// At least one gun: an empty or damaged table yields the built-in gun. Values out of range are
+// reported and brought into range.
+std::vector<GunEntry> LoadGunTable();
 
 }  // namespace content

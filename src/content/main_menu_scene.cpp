@@ -1,38 +1,15 @@
 // The main menu: the coin balance and Play, with the settings, exit and link buttons; the
 // analytics manager object with the backend, social and engine-service adapters.
 
-#include "analytics/analytics_manager.h"
-#include "analytics/engine_analytics_adapter.h"
-#include "analytics/facebook_analytics_adapter.h"
-#include "analytics/firebase_analytics_adapter.h"
 #include "content/assets.h"
 #include "content/scene_builders.h"
+#include "content/screen_parts.h"
 #include "content/ui_kit.h"
 #include "game/mainmenu.h"
 
 namespace content {
 
-namespace {
-
-engine::AudioSource& AddAudio(engine::Scene& scene, const std::string& name,
-                              const std::string& clip, float volume, bool music) {
-    auto& source = scene.CreateObject(name).AddComponent<engine::AudioSource>();
-    source.clip = clip;
-    source.SetVolume(volume);
-    source.loop = music;
-    source.playOnEnable = music;
-    return source;
-}
-
-void AddAnalyticsManager(engine::Scene& scene) {
-    engine::Object& manager = scene.CreateObject("AnalyticsManager");
-    manager.AddComponent<Halvane::Analytics::Adapter::FirebaseAnalyticsAdapter>();
-    manager.AddComponent<Halvane::Analytics::Adapter::FacebookAnalyticsAdapter>();
-    manager.AddComponent<Halvane::Analytics::Adapter::EngineAnalyticsAdapter>();
-    manager.AddComponent<Halvane::Analytics::AnalyticsManager>();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void BuildMainMenu(engine::Scene& scene) {
     const MenuTable table = LoadMenuTable();

@@ -152,3 +152,26 @@ TEST(FirebaseAnalyticsAdapter, WithoutAnInstalledBackendItStaysUninitialized) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FirebaseAnalyticsAdapter, ItsHandlerRemovesItselfSoASecondReadyReportChangesNothing) {
+    // A check that doesn't end within the test: only the hand-raised reports reach the adapter.
+    LocalBackendRun run({.dependencyCheckSeconds = 1e6});
+    ManagerWith<FirebaseAnalyticsAdapter>(run.runtime());
+    ASSERT_EQ(FirebaseInitializer::OnFirebaseInitialize.Count(), 1u);
+
+    FirebaseInitializer::OnFirebaseInitialize.Invoke();
+    EXPECT_EQ(FirebaseInitializer::OnFirebaseInitialize.Count(), 0u);
+    AnalyticsManager::Instance()->SendEvent("MainMenu");
+    ASSERT_EQ(run.backend().RecordedEvents().size(), 1u);
+
+    run.backend().analytics().SetUserId("changed elsewhere");
+    FirebaseInitializer::OnFirebaseInitialize.Invoke();
+    AnalyticsManager::Instance()->SendEvent("MainMenu");
+    const auto events = run.backend().RecordedEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].userId, "changed elsewhere") << "set up a second time";
+}
+
+}  // namespace

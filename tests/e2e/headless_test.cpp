@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/options.h"
@@ -65,6 +69,31 @@ TEST(Headless, BadCommandLinesAndFailedScriptsSaySo) {
     EXPECT_NE(ReadFile(log).find("no button for 'NoSuchButton'"), std::string::npos);
 }
 
+TEST(Headless, ATerminatedRunStillSavesItsProgress) {
+    testing_support::TempFolder data;
+    const auto log = data.path() / "run.log";
+    const std::string dataDir = data.path().string(), logFile = log.string();
+    std::vector<std::string> arguments = {
+        HUNT_BINARY,  "--headless", "--data-dir", dataDir,
+        "--log-file", logFile,      "--script",   "scene MainMenu; press Setting; wait 1000000000"};
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, HUNT_BINARY, nullptr, nullptr, argv.data(), environ), 0);
+    for (int i = 0; i < 500 && ReadFile(log).find("Script pressed Setting") == std::string::npos;
+         ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the run should end as a quit does";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const auto saved = nlohmann::json::parse(ReadFile(data.path() / "preferences.json"));
+    EXPECT_EQ(saved["SettingOn"]["value"], 1);
+}
+
 // Boot, the main menu with 0 coins, settings opened and closed, Play, and back.
 TEST(Headless, AFirstSessionThroughTheMenu) {
     testing_support::TempFolder data;
@@ -96,9 +125,9 @@ TEST(Headless, AFirstSessionThroughTheMenu) {
     EXPECT_EQ(saved["SettingOn"]["value"], 1) << saved.dump();
     EXPECT_TRUE(saved.contains("MusicValue"));
     EXPECT_TRUE(saved.contains("UnlockGun0"));
-    const auto events = EventLines(data.path());
-    ASSERT_EQ(events.size(), 2u) << "the menu opened twice";
-    EXPECT_EQ(events[1]["event"], "MainMenu");
+    std::vector<std::string> names;
+    for (const auto& event : EventLines(data.path())) names.push_back(event["event"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"MainMenu", "Gun Selection", "MainMenu"}));
 }
 
 }  // namespace

@@ -29,8 +29,9 @@ class LoadingTest : public ::testing::Test {
 
 TEST_F(LoadingTest, TheBarIsAFiveSecondTimerThatThenHandsOverToTheNextScene) {
     Show("GunSelection");
-    run.Frame(1.0 / 60);
-    EXPECT_EQ(Label(), "0%");
+    // The first frame already adds that frame's time: a thirtieth of a second is 0.67 %.
+    run.Frame();
+    EXPECT_EQ(Label(), "1%");
     ASSERT_TRUE(loading->async);
     EXPECT_FALSE(loading->async->allowActivation()) << "activation waits for the bar";
 
@@ -70,6 +71,7 @@ TEST_F(LoadingTest, LeavingAFrozenScreenRunsAtNormalSpeed) {
     EXPECT_DOUBLE_EQ(run.runtime().time().timeScale(), 0.0);
     run.Frame();
     EXPECT_DOUBLE_EQ(run.runtime().time().timeScale(), 1.0);
+    EXPECT_EQ(Label(), "0%") << "the frozen frame adds nothing";
     EXPECT_LT(run.RunUntilScene("MainMenu"), 5.2);
 }
 

@@ -58,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SceneFlow, ALevelButtonStoresItsLevelBeforeTheHuntLoads) {
     testing_support::GameRun run;
+    run.store().SetInt(game::progress::kCompletedLevel, 2);
     run.Open("LevelSelection");
     auto buttons = run.runtime().FindObjectsOfType<engine::Button>();
     std::vector<engine::Button*> levels;

@@ -3,7 +3,9 @@
 // program must link the content and the local backend.
 
 #include <string>
+#include <vector>
 
+#include "backend/firebase_initializer.h"
 #include "content/scenes.h"
 #include "engine/ui/pointer.h"
 #include "support/local_backend_run.h"
@@ -46,6 +48,18 @@ class GameRun : public LocalBackendRun {
         return engine::PressOperation(runtime(), operation);
     }
     engine::PreferenceStore& store() { return runtime().preferences(); }
+
+    // Brings the backend up as the boot screen does, so screens' events reach it.
+    void BackendReady() {
+        Halvane::Firebase::FirebaseInitializer::Instance();
+        FramesPastTheCheck();
+    }
+    // The names of the events the backend received, in order.
+    std::vector<std::string> EventNames() {
+        std::vector<std::string> names;
+        for (const auto& event : backend().RecordedEvents()) names.push_back(event.name);
+        return names;
+    }
 
   private:
     int loads_ = 0;

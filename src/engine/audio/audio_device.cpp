@@ -23,15 +23,22 @@ void SetAudioDevice(std::shared_ptr<AudioDevice> device) {
 
 VoiceId SilentAudioDevice::Play(const std::string& clip, float volume, bool loop) {
     const VoiceId voice = next_++;
-    calls_.push_back({CallKind::Play, voice, clip, volume, loop});
+    Record({CallKind::Play, voice, clip, volume, loop});
     voices_[voice] = {clip, volume, loop, 0.0};
     return voice;
 }
 
+void SilentAudioDevice::Record(Call call) {
+    // Dropping the older half at once keeps the cost of the cap small per call.
+    if (calls_.size() >= kMaxCalls) {
+        calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(kMaxCalls / 2));
+    }
+    calls_.push_back(std::move(call));
+}
+
 void SilentAudioDevice::Stop(VoiceId voice) {
     const auto found = voices_.find(voice);
-    calls_.push_back(
-        {CallKind::Stop, voice, found != voices_.end() ? found->second.clip : "", 0, false});
+    Record({CallKind::Stop, voice, found != voices_.end() ? found->second.clip : "", 0, false});
     if (found != voices_.end()) voices_.erase(found);
 }
 
@@ -39,7 +46,7 @@ void SilentAudioDevice::SetVolume(VoiceId voice, float volume) {
     const auto found = voices_.find(voice);
     if (found == voices_.end()) return;
     found->second.volume = volume;
-    calls_.push_back({CallKind::SetVolume, voice, found->second.clip, volume, found->second.loop});
+    Record({CallKind::SetVolume, voice, found->second.clip, volume, found->second.loop});
 }
 
 bool SilentAudioDevice::IsPlaying(VoiceId voice) const {

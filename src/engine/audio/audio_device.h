@@ -56,13 +56,17 @@ class SilentAudioDevice final : public AudioDevice {
     // Moves playback on; one-shot voices past their clip's length end.
     void Advance(double seconds);
 
+    // The most recent calls, oldest first; a long session keeps only the last kMaxCalls or so.
     const std::vector<Call>& calls() const { return calls_; }
+    static constexpr std::size_t kMaxCalls = 4096;
     // The voice, while it plays; nullptr otherwise.
     const Voice* FindVoice(VoiceId voice) const;
     std::size_t playingCount() const { return voices_.size(); }
     void ClearCalls() { calls_.clear(); }
 
   private:
+    void Record(Call call);
+
     std::vector<Call> calls_;
     std::map<VoiceId, Voice> voices_;
     std::map<std::string, double> lengths_;

@@ -9,7 +9,10 @@
 namespace engine {
 
 void AudioSource::SetVolume(float volume) {
-    volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    const float clamped = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    // Screens set their volumes every frame; only a change needs to reach the device.
+    if (clamped == volume_) return;
+    volume_ = clamped;
     if (voice_ == 0) return;
     if (auto device = device_.lock()) device->SetVolume(voice_, volume_);
 }

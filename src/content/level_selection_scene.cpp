@@ -1,0 +1,83 @@
+// The level screen: a grid of level buttons from assets/levels.json, each showing its number and
+// goal and locked under an overlay until the screen opens it; the coin balance, back, and the
+// loading panel that takes the chosen level to the hunt.
+
+#include <algorithm>
+#include <string>
+
+#include "content/assets.h"
+#include "content/loading_panel.h"
+#include "content/scene_builders.h"
+#include "content/screen_parts.h"
+#include "content/ui_kit.h"
+#include "game/level_selection.h"
+#include "game/scene_flow.h"
+
+namespace content {
+
+namespace {
+
+constexpr int kColumns = 5;
+constexpr float kGridTop = 190, kGridHeight = 420;
+constexpr engine::Color kLocked{0, 0, 0, 0.65f};
+
+// Children in the order the screen relies on: caption, goal, then the lock overlay (child 2).
+engine::Object& AddLevelButton(engine::Object& panel, game::LevelSelection& screen, int index,
+                               const LevelEntry& level, Place place) {
+    auto& button = AddButton(panel, "LevelSelect", std::to_string(index + 1), place,
+                             Call(screen, &game::LevelSelection::LevelSelect, index));
+    engine::Object& object = button.object();
+    object.SetName("Level" + std::to_string(index));
+    if (auto* caption = object.FindChild("Caption")) {
+        caption->GetComponent<engine::RectTransform>()->anchoredPosition = {0, 15};
+        auto* text = caption->GetComponent<engine::Text>();
+        text->fontSize = 48;
+        text->alignment = engine::TextAlignment::MiddleCenter;
+    }
+    AddLabel(object, "Goal", level.instruction, {{0, -place.size.y / 2 + 22}, {place.size.x, 30}},
+             20)
+        .alignment = engine::TextAlignment::MiddleCenter;
+    AddImage(object, "Lock", {{0, 0}, place.size}, kLocked, "lock");
+    // Locked as authored: the screen opens the range the saved progress allows.
+    button.SetEnabled(false);
+    return object;
+}
+
+}  // namespace
+
+void BuildLevelSelection(engine::Scene& scene) {
+    AddAnalyticsManager(scene);
+    const auto levels = LoadLevelTable();
+    const MenuTable audio = LoadMenuTable();
+
+    engine::Object& canvas = AddCanvas(scene, "Canvas");
+    AddFullPanel(canvas, "Backdrop", palette::kBackdrop);
+    auto& screen = canvas.AddComponent<game::LevelSelection>();
+    screen.Music = AddAudio(scene, "Music", audio.musicClip, audio.musicVolume, true)
+                       .ref<engine::AudioSource>();
+    screen.Sound = AddAudio(scene, "Sound", audio.soundClip, audio.soundVolume, false)
+                       .ref<engine::AudioSource>();
+    screen.TotalScore = AddCoinLabel(canvas);
+
+    engine::Object& panel = AddFullPanel(canvas, "LevelSelectionPanel", {0, 0, 0, 0});
+    AddLabel(panel, "Title", "CHOOSE A LEVEL", {{-100, 300}, {760, 80}}, 56).alignment =
+        engine::TextAlignment::MiddleCenter;
+    const int count = static_cast<int>(levels.size());
+    const int rows = (count + kColumns - 1) / kColumns;
+    // Two rows fit at full height; more rows share the grid's height.
+    const float cell = std::min(170.0f, kGridHeight / static_cast<float>(std::max(rows, 1)));
+    for (int i = 0; i < count; ++i) {
+        const float x = -440.0f + 220.0f * static_cast<float>(i % kColumns);
+        const float y = kGridTop - cell * (static_cast<float>(i / kColumns) + 0.5f);
+        screen.Levels.push_back(AddLevelButton(panel, screen, i,
+                                               levels[static_cast<std::size_t>(i)],
+                                               {{x, y}, {180, cell - 30}})
+                                    .ref());
+    }
+    AddButton(panel, "Back", "BACK", {{-470, -300}, {240, 80}},
+              Call(screen, &game::LevelSelection::Back));
+    screen.LevelSelectionPanel = panel.ref();
+    screen.LoadingPanel = AddLoadingPanel(canvas, game::kGamePlayScene, false).object().ref();
+}
+
+}  // namespace content
