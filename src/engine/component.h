@@ -9,6 +9,12 @@
 //   OnFirstFrame     once, in the first frame that starts after it was first enabled, before any
 //                    OnFrame
 //   OnPhysicsStep    every fixed physics step (none while the time scale is 0)
+//   OnTriggerEnter   in a physics step, after every OnPhysicsStep of the step, when a collider of
+//                    its object starts to overlap another collider and one of the two is a
+//                    trigger volume and one belongs to a body (see engine/world/collider.h); on
+//                    every created component of both objects, enabled or not
+//   OnTriggerExit    likewise when that overlap ends (not when a collider is disabled or
+//                    destroyed: those overlaps end silently)
 //   OnFrame          every frame while enabled
 //   OnLateFrame      every frame, after the routines
 //   OnInterfaceDraw  every frame, last, for immediate-mode interface drawing
@@ -25,7 +31,9 @@
 
 namespace engine {
 
+class Collider;
 class Object;
+class PhysicsWorld;
 class Runtime;
 
 class Component {
@@ -77,9 +85,13 @@ class Component {
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
     virtual void OnAppPause(bool /*paused*/) {}
+    // `other` is the collider of the other object; valid for the current frame only.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
 
   private:
     friend class Object;
+    friend class PhysicsWorld;
     friend class Runtime;
 
     Object* object_ = nullptr;

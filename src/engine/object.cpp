@@ -32,7 +32,7 @@ void Object::SetActive(bool active) {
     if (wasActive && !nowActive) runtime().DeactivateHierarchy(*this);
 }
 
-void Object::SetParent(Object* parent) {
+void Object::SetParent(Object* parent, bool keepWorldPlacement) {
     if (parent && (!parent->liveness_->alive || parent->destroying_)) {
         // It would outlive its parent with a dangling link to it.
         LogError("Object '" + name_ + "' can't be placed under the destroyed object '" +
@@ -47,6 +47,9 @@ void Object::SetParent(Object* parent) {
     }
     if (parent == parent_) return;
     const bool wasActive = activeInHierarchy();
+    const Vector3 position = worldPosition();
+    const Quaternion rotation = worldRotation();
+    const Vector3 scale = lossyScale();
     auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = parent;
@@ -64,10 +67,77 @@ void Object::SetParent(Object* parent) {
     } else {
         scene_->roots_.push_back(this);
     }
+    if (keepWorldPlacement) {
+        // Callbacks of the move below already see the object where it was.
+        SetWorldPosition(position);
+        SetWorldRotation(rotation);
+        const Vector3 parentScale = parent ? parent->lossyScale() : Vector3::One();
+        const auto ratio = [](float world, float inherited) {
+            return inherited != 0 ? world / inherited : world;
+        };
+        transform_.localScale = {ratio(scale.x, parentScale.x), ratio(scale.y, parentScale.y),
+                                 ratio(scale.z, parentScale.z)};
+    }
     if (scene_->building_) return;
     const bool nowActive = activeInHierarchy();
     if (!wasActive && nowActive) runtime().ActivateHierarchy(*this);
     if (wasActive && !nowActive) runtime().DeactivateHierarchy(*this);
+}
+
+Object& Object::CreateChild(std::string name) {
+    return scene_->CreateObject(std::move(name), this);
+}
+
+Vector3 Object::worldPosition() const {
+    return parent_ ? parent_->LocalToWorld(transform_.localPosition) : transform_.localPosition;
+}
+
+void Object::SetWorldPosition(Vector3 position) {
+    transform_.localPosition = parent_ ? parent_->WorldToLocal(position) : position;
+}
+
+Quaternion Object::worldRotation() const {
+    Quaternion rotation = transform_.localRotation;
+    for (const Object* above = parent_; above; above = above->parent_) {
+        rotation = above->transform_.localRotation * rotation;
+    }
+    return rotation.Normalized();
+}
+
+void Object::SetWorldRotation(Quaternion rotation) {
+    transform_.localRotation =
+        parent_ ? (parent_->worldRotation().Inverse() * rotation).Normalized() : rotation;
+}
+
+Vector3 Object::lossyScale() const {
+    Vector3 scale = transform_.localScale;
+    for (const Object* above = parent_; above; above = above->parent_) {
+        scale = Scale(scale, above->transform_.localScale);
+    }
+    return scale;
+}
+
+Vector3 Object::LocalToWorld(Vector3 point) const {
+    for (const Object* object = this; object; object = object->parent_) {
+        const Transform& t = object->transform_;
+        point = t.localPosition + t.localRotation * Scale(point, t.localScale);
+    }
+    return point;
+}
+
+Vector3 Object::WorldToLocal(Vector3 point) const {
+    // Undone from the root down, the reverse of the order in which LocalToWorld applies them.
+    if (parent_) point = parent_->WorldToLocal(point);
+    const Vector3 local = transform_.localRotation.Inverse() * (point - transform_.localPosition);
+    const auto unscale = [](float value, float scale) { return scale != 0 ? value / scale : 0; };
+    return {unscale(local.x, transform_.localScale.x), unscale(local.y, transform_.localScale.y),
+            unscale(local.z, transform_.localScale.z)};
+}
+
+Matrix4x4 Object::localToWorldMatrix() const {
+    const Matrix4x4 own =
+        Matrix4x4::TRS(transform_.localPosition, transform_.localRotation, transform_.localScale);
+    return parent_ ? parent_->localToWorldMatrix() * own : own;
 }
 
 Object* Object::FindChild(std::string_view path) const {
@@ -93,7 +163,8 @@ void Object::Attach(std::unique_ptr<Component> component) {
         return;
     }
     components_.push_back(std::move(component));
-    runtime().Register(added);
+    // A prototype's components are never listed, so no lookup or frame pass ever meets them.
+    if (!scene_->storesTemplates_) runtime().Register(added);
     if (!scene_->building_ && activeInHierarchy()) runtime().Awaken(added);
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/component.h"
 #include "engine/handle.h"
+#include "engine/math.h"
 #include "engine/transform.h"
 
 namespace engine {
@@ -38,14 +39,43 @@ class Object {
     // deactivating runs the disable callbacks and stops the hierarchy's routines.
     void SetActive(bool active);
 
+    // The placement relative to the parent (to the world for a root object).
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
+
+    // ---- Placement in the world
+    // Read from the local placements up to the root on every call, never cached, so children
+    // follow their parents at once and writes to transform() show immediately.
+    Vector3 worldPosition() const;
+    void SetWorldPosition(Vector3 position);
+    Quaternion worldRotation() const;
+    void SetWorldRotation(Quaternion rotation);
+    // The local scales multiplied up to the root. Exact unless an ancestor is both rotated and
+    // scaled unevenly: the world shape is then skewed, and no scale describes it.
+    Vector3 lossyScale() const;
+    // Unit directions of the object's z, x and y axes in the world.
+    Vector3 forward() const { return worldRotation() * Vector3::Forward(); }
+    Vector3 right() const { return worldRotation() * Vector3::Right(); }
+    Vector3 up() const { return worldRotation() * Vector3::Up(); }
+    // A point in this object's space (scale, rotation and position applied) in the world, and
+    // back. An axis scaled to 0 maps every world point to 0 on that axis.
+    Vector3 LocalToWorld(Vector3 point) const;
+    Vector3 WorldToLocal(Vector3 point) const;
+    Matrix4x4 localToWorldMatrix() const;
 
     Object* parent() const { return parent_; }
     const std::vector<Object*>& children() const { return children_; }
     // Moves the object under `parent` (last among its children), or to the root of its scene.
-    // A parent that is destroyed or being destroyed is refused with an error.
-    void SetParent(Object* parent);
+    // A parent that is destroyed or being destroyed is refused with an error. This form keeps
+    // the local placement, so the object moves with its new parent: builders place children
+    // relative to their parent, and interface elements ignore the world placement anyway.
+    void SetParent(Object* parent) { SetParent(parent, false); }
+    // With `keepWorldPlacement`, the local placement is recomputed so that the object stays
+    // where it is in the world (position and rotation exactly; scale as far as lossyScale() can
+    // say), before any callbacks that the move causes run.
+    void SetParent(Object* parent, bool keepWorldPlacement);
+    // A new object under this one, in its scene: how template builders make their children.
+    Object& CreateChild(std::string name);
     // A descendant by name, or by a path of names separated by '/'; nullptr when there is none.
     Object* FindChild(std::string_view path) const;
 

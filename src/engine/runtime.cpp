@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
+#include "engine/world/physics_world.h"
 
 namespace engine {
 
@@ -20,7 +21,8 @@ Runtime::Runtime(Clock& clock, RuntimeOptions options)
       time_(clock),
       scheduler_(time_),
       application_(options.app),
-      random_(std::make_unique<Random>(options.seed)) {
+      random_(std::make_unique<Random>(options.seed)),
+      physics_(std::make_unique<PhysicsWorld>()) {
     if (gCurrent) LogError("A second runtime was made while another one runs");
     gCurrent = this;
     ++gGeneration;
@@ -33,6 +35,9 @@ Runtime::Runtime(Clock& clock, RuntimeOptions options)
     scenes_.push_back(std::unique_ptr<Scene>(new Scene("KeptAcrossLoads", *this)));
     keptScene_ = scenes_.back().get();
     keptScene_->loaded_ = true;
+    templateStore_.reset(new Scene("Templates", *this));
+    templateStore_->building_ = true;
+    templateStore_->storesTemplates_ = true;
     // Objects made before any scene is loaded land in an empty first scene.
     scenes_.push_back(std::unique_ptr<Scene>(new Scene("Untitled", *this)));
     activeScene_ = scenes_.back().get();
@@ -41,6 +46,7 @@ Runtime::Runtime(Clock& clock, RuntimeOptions options)
 
 Runtime::~Runtime() {
     for (auto& scene : scenes_) UnloadNow(*scene);
+    UnloadNow(*templateStore_);
     ReleaseDead();
     if (gCurrent == this) gCurrent = nullptr;
 }
@@ -438,6 +444,8 @@ void Runtime::Step() {
         time_.time_ = time_.physicsTime_;
         time_.frameDelta_ = Time::kPhysicsStep;
         ForEachLiveComponent([](Component& c) { c.OnPhysicsStep(); });
+        // Trigger events see where this step's callbacks have moved things.
+        physics_->RunTriggers();
     }
     time_.time_ = frameTime;
     time_.frameDelta_ = frameDelta;

@@ -19,6 +19,7 @@
 
 namespace engine {
 
+class PhysicsWorld;
 class PreferenceStore;
 class Random;
 
@@ -50,6 +51,9 @@ class Runtime {
     Application& application() { return application_; }
     SceneRegistry& sceneRegistry() { return sceneRegistry_; }
     const Clock& clock() const { return clock_; }
+    // The colliders taking part in physics queries; engine-internal (engine/world/physics.h is
+    // the system's door to them).
+    PhysicsWorld& physicsWorld() { return *physics_; }
 
     // ---- Objects
     // A new active object at the root of the active scene.
@@ -75,6 +79,17 @@ class Runtime {
         for (Component* component : components_) {
             if (!component || !component->object().activeInHierarchy()) continue;
             if (auto* typed = dynamic_cast<T*>(component)) return typed;
+        }
+        return nullptr;
+    }
+    // The first of them for which `match(const T&)` holds; no list is made, so it suits lookups
+    // made every frame.
+    template <class T, class Match>
+    T* FindObjectOfType(Match match) const {
+        for (Component* component : components_) {
+            if (!component || !component->object().activeInHierarchy()) continue;
+            auto* typed = dynamic_cast<T*>(component);
+            if (typed && match(static_cast<const T&>(*typed))) return typed;
         }
         return nullptr;
     }
@@ -113,9 +128,10 @@ class Runtime {
     void SetAsyncLoadFrames(int frames) { asyncLoadFrames_ = frames > 0 ? frames : 1; }
 
     // ---- Frame
-    // One frame: first-frame calls, physics steps, every-frame calls, routines and delayed
-    // calls, late calls, interface drawing, then destruction and scene switches. Makes no heap
-    // allocation of its own in a steady frame: its lists are kept and reused.
+    // One frame: first-frame calls, physics steps (each: physics-step calls, then trigger
+    // events), every-frame calls, routines and delayed calls, late calls, interface drawing,
+    // then destruction and scene switches. Makes no heap allocation of its own in a steady
+    // frame: its lists, the trigger bookkeeping's included, are kept and reused.
     void Step();
     // The application went to the background (true) or came back (false). Saves the preferences
     // when going to the background.
@@ -127,6 +143,7 @@ class Runtime {
     friend class Object;
     friend class Component;
     friend class Scene;
+    friend class Template;
 
     Object& NewObject(std::string name, Scene& scene, Object* parent);
     void Register(Component& component);
@@ -159,6 +176,10 @@ class Runtime {
     std::unique_ptr<PreferenceStore> preferences_;
     std::unique_ptr<Random> random_;
     SceneRegistry sceneRegistry_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    // Holds the prototypes of templates: never loaded, always building, so nothing in it wakes
+    // and its components are never listed.
+    std::unique_ptr<Scene> templateStore_;
 
     std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes; [0] holds the kept objects
     Scene* keptScene_ = nullptr;

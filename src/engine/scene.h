@@ -50,6 +50,7 @@ class Scene {
   private:
     friend class Runtime;
     friend class Object;
+    friend class Template;
 
     Scene(std::string name, Runtime& runtime) : name_(std::move(name)), runtime_(runtime) {}
 
@@ -59,6 +60,7 @@ class Scene {
     bool loaded_ = false;
     bool building_ = false;
     bool unloadRequested_ = false;
+    bool storesTemplates_ = false;  // the runtime's store of template prototypes
     // Objects the builder asked to keep across loads; they move once the scene is woken.
     std::vector<Ref<Object>> keepAfterBuild_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // Placement of an interface element inside its parent's rectangle, per axis as the platform lays
-// it out (see Rect below for the units):
+// it out (see Rect in engine/math.h for the units):
 //
 //   size            = parent size × (anchorMax − anchorMin) + sizeDelta
 //   pivot position  = the point between the anchor points chosen by the pivot, + anchoredPosition
@@ -31,23 +31,6 @@ inline float AlongAxis(Vector2 v, Axis axis) {
 inline void SetAlongAxis(Vector2& v, Axis axis, float value) {
     (axis == Axis::Horizontal ? v.x : v.y) = value;
 }
-
-// An axis-aligned rectangle, y up. In canvas units the origin is the lower-left corner of the root
-// canvas; in screen pixels it is the lower-left corner of the screen (hosts whose pointer counts
-// rows from the top flip y first).
-struct Rect {
-    Vector2 min;
-    Vector2 size;
-
-    Vector2 max() const { return min + size; }
-    Vector2 center() const { return min + size * 0.5f; }
-    // Edges count as inside, so a pointer on a border shared by two elements hits the upper one.
-    bool Contains(Vector2 point) const {
-        return point.x >= min.x && point.y >= min.y && point.x <= min.x + size.x &&
-               point.y <= min.y + size.y;
-    }
-    friend bool operator==(Rect, Rect) = default;
-};
 
 class RectTransform : public Component {
   public:
