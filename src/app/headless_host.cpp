@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
+#include "app/autoplay_bot.h"
 #include "app/scripted_driver.h"
 #include "app/session.h"
 #include "app/stop_signal.h"
@@ -36,9 +38,13 @@ int RunHeadless(const Options& options) {
     engine::LogInfo(std::string("Headless run on the ") + (virtualClock ? "virtual" : "real") +
                     " clock, data in " + runtime.application().dataFolder().string());
 
-    // Without a budget, a scripted run lasts until its script is done and a plain run ten seconds.
+    std::optional<AutoplayBot> bot;
+    if (options.autoplay) bot.emplace(AutoplayBot::Options{options.levels, options.autoplayIdle});
+
+    // Without a budget, a scripted run lasts until its script is done, a bot's run until the bot
+    // is done, and a plain run ten seconds.
     const bool hasBudget = options.seconds || options.frames;
-    const bool untilScriptDone = !hasBudget && !options.script.empty();
+    const bool untilScriptDone = !hasBudget && (!options.script.empty() || bot);
     const double seconds = options.seconds.value_or(hasBudget || untilScriptDone ? 1e300 : 10.0);
     const long long frames = options.frames.value_or(-1);
 
@@ -53,12 +59,12 @@ int RunHeadless(const Options& options) {
             if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         }
         runtime.Step();
-        if (!driver.Update(runtime)) {
+        if (!driver.Update(runtime) || (bot && !bot->Update(runtime))) {
             exitCode = 1;
             break;
         }
         if (runtime.application().quitRequested() || StopRequested()) break;
-        if (untilScriptDone && driver.finished()) break;
+        if (untilScriptDone && driver.finished() && (!bot || bot->finished())) break;
         if (frames >= 0 && runtime.time().frameCount() >= frames) break;
         // The clock sums frame times, so allow for the rounding of that sum.
         if (runtime.time().unscaledTime() >= seconds - 1e-9) break;

@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "app/stop_signal.h"
 #include "engine/log.h"
+#include "kits/touch_binding_table.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
     const app::Options& options = parsed.options;
     if (options.help) {
         std::fputs(app::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.bindings) {
+        std::fputs(touch_controls::DescribeBindings().c_str(), stdout);
         return 0;
     }
 

@@ -29,9 +29,14 @@ std::string Usage() {
            "~/.local/share/hunt)\n"
            "  --seed N              seed of the random source\n"
            "  --script STEPS        drive the screens: \"press Play; wait 2; press Back\"\n"
+           "  --autoplay            let the bot play: buy a gun, pick the highest open level, "
+           "hunt\n"
+           "  --levels N            with --autoplay: quit after N finished levels (default 1)\n"
+           "  --autoplay-idle       with --autoplay: stand still in the hunt until it fails\n"
            "  --backend-delay S     seconds the local backend's start-up check takes (default "
            "0.2)\n"
            "  --log-file FILE       also write the log to FILE\n"
+           "  --bindings            print the controls of every device and exit\n"
            "  --help                this text\n";
 }
 
@@ -66,6 +71,8 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
              o.script = v;
              return true;
          }},
+        {"--levels",
+         [&](const std::string& v) { return ParseNumber(v, o.levels) && o.levels > 0; }},
         {"--backend-delay",
          [&](const std::string& v) {
              return ParseNumber(v, o.backendDelay) && o.backendDelay >= 0;
@@ -80,8 +87,14 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
         const std::string& argument = arguments[i];
         if (argument == "--headless") {
             o.headless = true;
+        } else if (argument == "--autoplay") {
+            o.autoplay = true;
+        } else if (argument == "--autoplay-idle") {
+            o.autoplay = o.autoplayIdle = true;
         } else if (argument == "--real-clock") {
             o.realClock = true;
+        } else if (argument == "--bindings") {
+            o.bindings = true;
         } else if (argument == "--help" || argument == "-h") {
             o.help = true;
         } else if (const auto reader = withValue.find(argument); reader != withValue.end()) {

@@ -18,9 +18,13 @@ struct Options {
     std::filesystem::path dataDir;    // empty = the user's data folder for the app
     std::uint32_t seed = 0;
     std::string script;             // scripted driver steps, see ScriptedDriver
+    bool autoplay = false;          // the bot plays, see AutoplayBot
+    bool autoplayIdle = false;      // the bot stands still in the hunt
+    int levels = 1;                 // levels the bot finishes before it quits
     double backendDelay = 0.2;      // seconds the local backend's dependency check takes
     std::filesystem::path logFile;  // also write the log here
     bool help = false;
+    bool bindings = false;  // print the control bindings and exit
 };
 
 struct ParseResult {

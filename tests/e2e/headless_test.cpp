@@ -57,6 +57,27 @@ TEST(Headless, TenSecondsReachTheMainMenuAndItsEventReachesTheBackend) {
     EXPECT_FALSE(events[0]["userId"].get<std::string>().empty()) << "set when analytics started";
 }
 
+TEST(Headless, TheBotPlaysThreeLevelsAndTheirRewardsAreSaved) {
+    testing_support::TempFolder data;
+    const auto log = data.path() / "run.log";
+    const auto out = data.path() / "out.txt";
+    const std::string command = std::string(HUNT_BINARY) +
+                                " --headless --autoplay --levels 3 --data-dir " +
+                                data.path().string() + " 2>" + log.string() + " >" + out.string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(log);
+
+    std::vector<std::string> lines;
+    std::stringstream printed(ReadFile(out));
+    for (std::string line; std::getline(printed, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u) << ReadFile(out);
+    EXPECT_EQ(lines[0].rfind("Level 1 completed: reward ", 0), 0u) << lines[0];
+    const auto saved = nlohmann::json::parse(ReadFile(data.path() / "preferences.json"));
+    EXPECT_EQ(saved["CompletedLevel"]["value"], 3);
+    const std::string balance = std::to_string(saved["TotalScore"]["value"].get<int>());
+    EXPECT_NE(lines[2].find("balance " + balance), std::string::npos) << lines[2];
+}
+
 TEST(Headless, BadCommandLinesAndFailedScriptsSaySo) {
     testing_support::TempFolder data;
     const auto log = data.path() / "run.log";

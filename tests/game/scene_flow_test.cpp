@@ -1,4 +1,5 @@
-// Every transition between the four screens, end to end through their buttons.
+// Every transition between the four screens, end to end through their buttons. The hunt's own ways
+// out sit on its panels and are driven through them in gameplay_scene_test.cpp.
 
 #include "game/scene_flow.h"
 
@@ -46,10 +47,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Transition{"GunSelection", "Back", "MainMenu", false},
                       Transition{"LevelSelection", "LevelSelect", "GamePlay", true},
                       Transition{"LevelSelection", "Back", "GunSelection", false},
-                      Transition{"GamePlay", "restart", "GamePlay", true},
-                      Transition{"GamePlay", "Home", "MainMenu", true},
-                      Transition{"GamePlay", "NextLevel", "LevelSelection", true},
-                      Transition{"GamePlay", "Resst", "GamePlay", false},
                       Transition{"Boot", "", "MainMenu", true}),
     [](const ::testing::TestParamInfo<Transition>& test) {
         return std::string(test.param.from) + "_" +
@@ -75,8 +72,9 @@ TEST(SceneFlow, ALevelButtonStoresItsLevelBeforeTheHuntLoads) {
 TEST(SceneFlow, TheImmediateResetKeepsAFrozenHuntFrozen) {
     testing_support::GameRun run;
     run.Open("GamePlay");
-    run.runtime().time().SetTimeScale(0);
-    run.Press("Resst");
+    // Pausing freezes the world; the pause panel offers the reset.
+    ASSERT_TRUE(run.Press("Pause"));
+    ASSERT_TRUE(run.Press("Resst"));
     run.RunUntilScene("GamePlay");
     run.Frame();
     EXPECT_DOUBLE_EQ(run.runtime().time().timeScale(), 0.0);

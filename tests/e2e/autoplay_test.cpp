@@ -1,0 +1,120 @@
+// The bot plays the whole game headless: menu, gun screen, level screen, the hunt, and back.
+
+#include "app/autoplay_bot.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/session.h"
+#include "platform/engine.h"
+#include "sdk/backend/local_backend.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+struct BotRun {
+    std::vector<app::AutoplayBot::LevelResult> results;
+    std::vector<std::string> events;
+    nlohmann::json saved;
+    bool stuck = false;
+};
+
+// Plays with the bot in a data folder whose preference file starts as `stored`.
+BotRun Play(app::AutoplayBot::Options botOptions, const nlohmann::json& stored = {}) {
+    testing_support::TempFolder data;
+    if (!stored.is_null()) {
+        nlohmann::json file;
+        for (const auto& [key, value] : stored.items()) {
+            file[key] = {{"type", "int"}, {"value", value}};
+        }
+        std::ofstream(data.path() / "preferences.json") << file.dump();
+    }
+    app::Options options;
+    options.dataDir = data.path();
+    engine::VirtualClock clock;
+    BotRun run;
+    {
+        app::Session session(options, clock);
+        auto& runtime = session.runtime();
+        app::AutoplayBot bot(botOptions);
+        // A generous bound on game time: ten minutes for a few levels.
+        while (!bot.finished() && runtime.time().unscaledTime() < 600) {
+            clock.Advance(1.0 / 30);
+            runtime.Step();
+            if (!bot.Update(runtime)) {
+                run.stuck = true;
+                break;
+            }
+        }
+        run.results = bot.results();
+        for (const auto& event : session.backend().RecordedEvents())
+            run.events.push_back(event.name);
+    }
+    std::ifstream in(data.path() / "preferences.json");
+    run.saved = nlohmann::json::parse(in, nullptr, false);
+    return run;
+}
+
+int Stored(const BotRun& run, const char* key) {
+    return run.saved.contains(key) ? run.saved[key]["value"].get<int>() : 0;
+}
+
+bool Contains(const std::vector<std::string>& events, const std::string& name) {
+    return std::find(events.begin(), events.end(), name) != events.end();
+}
+
+TEST(Autoplay, AFirstStartCompletesTheFirstLevelIsPaidAndOpensTheNext) {
+    const BotRun run = Play({.levels = 1});
+    ASSERT_FALSE(run.stuck);
+    ASSERT_EQ(run.results.size(), 1u);
+    const auto& level = run.results[0];
+    EXPECT_EQ(level.level, 0);
+    EXPECT_TRUE(level.completed);
+    EXPECT_GT(level.reward, 0);
+    EXPECT_EQ(Stored(run, "TotalScore"), level.reward);
+    EXPECT_EQ(Stored(run, "CompletedLevel"), 1);
+    EXPECT_TRUE(Contains(run.events, "Level 01 Select"));
+    EXPECT_TRUE(Contains(run.events, "Level 01 Completed"));
+}
+
+TEST(Autoplay, AGunPricedExactlyAtTheBalanceIsBoughtAndLeavesNothing) {
+    // The second gun costs 500 in the gun table.
+    const BotRun run = Play({.levels = 1}, {{"TotalScore", 500}});
+    ASSERT_FALSE(run.stuck);
+    EXPECT_EQ(Stored(run, "UnlockGun1"), 1);
+    EXPECT_TRUE(Contains(run.events, "Gun 11 Unlock"));
+    ASSERT_EQ(run.results.size(), 1u);
+    EXPECT_EQ(run.results[0].balance, run.results[0].reward) << "0 after the purchase";
+}
+
+TEST(Autoplay, AnIdlePlayerIsKilledByADangerousAnimalAndTheHuntFails) {
+    const BotRun run = Play({.levels = 1, .idle = true});
+    ASSERT_FALSE(run.stuck);
+    ASSERT_EQ(run.results.size(), 1u);
+    EXPECT_FALSE(run.results[0].completed);
+    EXPECT_EQ(run.results[0].reward, 0);
+    EXPECT_TRUE(Contains(run.events, "Level 01 Fail"));
+    EXPECT_EQ(Stored(run, "CompletedLevel"), 0);
+}
+
+TEST(Autoplay, ThreeLevelsInARowEachOpenTheNext) {
+    const BotRun run = Play({.levels = 3});
+    ASSERT_FALSE(run.stuck);
+    ASSERT_EQ(run.results.size(), 3u);
+    int paid = 0;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(run.results[static_cast<std::size_t>(i)].level, i);
+        EXPECT_TRUE(run.results[static_cast<std::size_t>(i)].completed);
+        paid += run.results[static_cast<std::size_t>(i)].reward;
+    }
+    EXPECT_EQ(Stored(run, "CompletedLevel"), 3);
+    EXPECT_EQ(Stored(run, "TotalScore"), run.results.back().balance);
+    EXPECT_LE(Stored(run, "TotalScore"), paid);
+}
+
+}  // namespace
