@@ -1,5 +1,7 @@
 #include "engine/runtime.h"
 
+#include "engine/callback_guard.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -87,7 +89,7 @@ bool Runtime::IsAwake(const Object& object) {
 void Runtime::Awaken(Component& component) {
     if (!component.created_ && !component.destroyRequested_) {
         component.created_ = true;
-        component.OnCreated();
+        Guarded(component, "OnCreated", [&] { component.OnCreated(); });
     }
     // OnCreated may have disabled, deactivated or destroyed what it belongs to.
     if (component.enabled_ && !component.enabledCalled_ && !component.destroyRequested_ &&
@@ -103,13 +105,13 @@ void Runtime::EnableComponent(Component& component) {
         component.awaitingFirstFrame_ = true;
         awaitingFirstFrame_.push_back(&component);
     }
-    component.OnEnabled();
+    Guarded(component, "OnEnabled", [&] { component.OnEnabled(); });
 }
 
 void Runtime::DisableComponent(Component& component) {
     if (!component.enabledCalled_) return;
     component.enabledCalled_ = false;
-    component.OnDisabled();
+    Guarded(component, "OnDisabled", [&] { component.OnDisabled(); });
 }
 
 void Runtime::ActivateHierarchy(Object& object) {
@@ -187,7 +189,7 @@ void Runtime::DestroyNow(Object& object) {
             DisableComponent(component);
             if (component.created_) {
                 component.created_ = false;
-                component.OnDestroyed();
+                Guarded(component, "OnDestroyed", [&] { component.OnDestroyed(); });
             }
         }
         for (Object* child : member.children_) {
@@ -393,14 +395,16 @@ void Runtime::SwitchScenes() {
 // ---- Frame
 
 template <class Callback>
-void Runtime::ForEachLiveComponent(Callback callback) {
+void Runtime::ForEachLiveComponent(const char* name, Callback callback) {
     // Mutation during the pass is safe: components added meanwhile are appended and wait for the
     // next frame (their first frame has not run), destroyed ones leave a null that stays until
     // the end of the frame, and the list is read afresh at every index.
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = components_[i];
-        if (component && component->enabledCalled_ && component->started_) callback(*component);
+        if (component && component->enabledCalled_ && component->started_) {
+            Guarded(*component, name, [&] { callback(*component); });
+        }
     }
 }
 
@@ -430,7 +434,7 @@ void Runtime::Step() {
         component->awaitingFirstFrame_ = false;
         if (component->enabledCalled_ && !component->started_) {
             component->started_ = true;
-            component->OnFirstFrame();
+            Guarded(*component, "OnFirstFrame", [&] { component->OnFirstFrame(); });
         }
     }
     firstFrameBatch_.clear();
@@ -443,21 +447,21 @@ void Runtime::Step() {
         time_.physicsTime_ += Time::kPhysicsStep;
         time_.time_ = time_.physicsTime_;
         time_.frameDelta_ = Time::kPhysicsStep;
-        ForEachLiveComponent([](Component& c) { c.OnPhysicsStep(); });
+        ForEachLiveComponent("OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(); });
         // Trigger events see where this step's callbacks have moved things.
         physics_->RunTriggers();
     }
     time_.time_ = frameTime;
     time_.frameDelta_ = frameDelta;
 
-    ForEachLiveComponent([](Component& c) { c.OnFrame(); });
+    ForEachLiveComponent("OnFrame", [](Component& c) { c.OnFrame(); });
     // Routines and delayed calls resume after the every-frame callbacks, so a routine waiting a
     // frame sees what those callbacks did.
     scheduler_.Poll();
     // Late calls see the frame's movement and the routines' work.
-    ForEachLiveComponent([](Component& c) { c.OnLateFrame(); });
+    ForEachLiveComponent("OnLateFrame", [](Component& c) { c.OnLateFrame(); });
     // Interface drawing shows the frame's final state.
-    ForEachLiveComponent([](Component& c) { c.OnInterfaceDraw(); });
+    ForEachLiveComponent("OnInterfaceDraw", [](Component& c) { c.OnInterfaceDraw(); });
     // Last, because anything earlier in the frame may still use what is destroyed here.
     FinishFrame();
 }
@@ -478,7 +482,7 @@ void Runtime::FinishFrame() {
             DisableComponent(*requested);
             if (requested->created_) {
                 requested->created_ = false;
-                requested->OnDestroyed();
+                Guarded(*requested, "OnDestroyed", [&] { requested->OnDestroyed(); });
             }
             // The callback may have destroyed the whole object, this component with it.
             if (!requested->liveness_->alive) continue;
@@ -511,7 +515,7 @@ void Runtime::SetAppPaused(bool paused) {
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = components_[i];
         if (component && component->created_ && component->object().activeInHierarchy()) {
-            component->OnAppPause(paused);
+            Guarded(*component, "OnAppPause", [&] { component->OnAppPause(paused); });
         }
     }
     if (paused) preferences_->Save();

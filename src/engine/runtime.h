@@ -167,7 +167,7 @@ class Runtime {
     void UnloadNow(Scene& scene);
     void CompactComponents();
     template <class Callback>
-    void ForEachLiveComponent(Callback callback);
+    void ForEachLiveComponent(const char* name, Callback callback);
 
     Clock& clock_;
     Time time_;

@@ -1,5 +1,7 @@
 #include "engine/world/physics_world.h"
 
+#include "engine/callback_guard.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -114,9 +116,9 @@ void PhysicsWorld::Deliver(const Contact& contact, bool entered) {
             Component& component = *object.components()[i];
             if (!component.created_ || !component.liveness_->alive) continue;
             if (entered) {
-                component.OnTriggerEnter(other);
+                Guarded(component, "OnTriggerEnter", [&] { component.OnTriggerEnter(other); });
             } else {
-                component.OnTriggerExit(other);
+                Guarded(component, "OnTriggerExit", [&] { component.OnTriggerExit(other); });
             }
         }
     };

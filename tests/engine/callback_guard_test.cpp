@@ -1,0 +1,51 @@
+// A component whose callback throws is reported; the rest of the frame and later frames go on.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/log.h"
+#include "support/test_engine.h"
+
+namespace {
+
+class Faulty : public engine::Component {
+  public:
+    int frames = 0;
+
+  protected:
+    void OnFirstFrame() override { throw std::runtime_error("broken start"); }
+    void OnFrame() override {
+        ++frames;
+        throw std::runtime_error("broken frame");
+    }
+};
+
+class Healthy : public engine::Component {
+  public:
+    int frames = 0;
+
+  protected:
+    void OnFrame() override { ++frames; }
+};
+
+TEST(CallbackGuard, AThrowingCallbackIsLoggedAndEverythingElseRuns) {
+    testing_support::TestEngine engine;
+    engine::LogCapture log;
+    auto& runtime = engine.runtime();
+    auto& faulty = runtime.CreateObject("Broken").AddComponent<Faulty>();
+    auto& healthy = runtime.CreateObject("Fine").AddComponent<Healthy>();
+    for (int i = 0; i < 3; ++i) {
+        engine.clock().Advance(1.0 / 30);
+        runtime.Step();
+    }
+    EXPECT_EQ(faulty.frames, 3) << "a fault in one frame does not stop the next";
+    EXPECT_EQ(healthy.frames, 3);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error,
+                        "OnFirstFrame of a component on 'Broken' failed: "
+                        "broken start"),
+              1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "OnFrame of a component on 'Broken'"), 3);
+}
+
+}  // namespace
