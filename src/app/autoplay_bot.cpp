@@ -147,7 +147,8 @@ void AutoplayBot::OnLevelScreen(engine::Runtime& runtime) {
     if (!screen || screen->Levels.empty()) return;
     if (runtime.time().frameCount() <= sceneFrame_ || lastPress_ > sceneFrame_) return;
     const int open = runtime.preferences().GetInt(game::progress::kCompletedLevel);
-    const int level = std::min(open, static_cast<int>(screen->Levels.size()) - 1);
+    // Stored values are not validated: keep the choice on a button that exists.
+    const int level = std::clamp(open, 0, static_cast<int>(screen->Levels.size()) - 1);
     const auto& button = screen->Levels[static_cast<std::size_t>(level)];
     auto* clickable = button ? button->GetComponent<engine::Button>() : nullptr;
     if (clickable && clickable->Click()) {

@@ -11,6 +11,7 @@
 
 #include "app/options.h"
 #include "app/session.h"
+#include "content/assets.h"
 #include "platform/engine.h"
 #include "sdk/backend/local_backend.h"
 #include "support/temp_folder.h"
@@ -112,9 +113,14 @@ TEST(Autoplay, ThreeLevelsInARowEachOpenTheNext) {
         EXPECT_TRUE(run.results[static_cast<std::size_t>(i)].completed);
         paid += run.results[static_cast<std::size_t>(i)].reward;
     }
+    // Each level pays what its table row says; three first levels earn too little for a gun.
+    const auto table = content::LoadLevelTable();
+    ASSERT_GE(table.size(), 3u);
+    EXPECT_EQ(paid, table[0].reward + table[1].reward + table[2].reward);
+    EXPECT_LT(paid, 500) << "the cheapest gun to buy costs 500";
     EXPECT_EQ(Stored(run, "CompletedLevel"), 3);
-    EXPECT_EQ(Stored(run, "TotalScore"), run.results.back().balance);
-    EXPECT_LE(Stored(run, "TotalScore"), paid);
+    EXPECT_EQ(Stored(run, "TotalScore"), paid);
+    EXPECT_EQ(run.results.back().balance, paid);
 }
 
 }  // namespace

@@ -75,6 +75,20 @@ TEST_F(TemplateTest, PrototypeIsReadableAndInert) {
     EXPECT_EQ(builds, 1);
 }
 
+TEST_F(TemplateTest, APrototypeGoesWithItsLastTemplate) {
+    Ref<Object> prototype;
+    {
+        const Template level = Level();
+        prototype = const_cast<Object*>(level.prototype())->ref();
+        const Template kept = level;
+        Step(1);
+        EXPECT_TRUE(prototype) << "still in use by a copy of the template";
+    }
+    Step(1);
+    EXPECT_FALSE(prototype) << "a scene that makes its templates anew on every load must not "
+                               "pile up prototypes";
+}
+
 TEST_F(TemplateTest, CopiesAreFreshPlacedAndWokenAtOnce) {
     const Template level = Level();
     const Quaternion turned = Quaternion::FromEuler(0, 90, 0);

@@ -11,6 +11,12 @@ namespace {
 const std::string kNoName;
 }  // namespace
 
+Template::State::~State() {
+    Object* kept = prototype.Get();
+    Runtime* runtime = Runtime::CurrentOrNull();
+    if (kept && runtime && prototypeRun == Runtime::Generation()) runtime->Destroy(*kept);
+}
+
 Template::Template(std::string name, TemplateBuilder builder)
     : state_(std::make_shared<State>(State{std::move(name), std::move(builder)})) {}
 
@@ -27,7 +33,7 @@ const Object* Template::prototype() const {
     }
     // A prototype of an earlier run went with its runtime.
     if (state_->prototype && state_->prototypeRun == Runtime::Generation()) {
-        return state_->prototype;
+        return state_->prototype.Get();
     }
     Scene& store = *runtime->templateStore_;
     Object& root = store.CreateObject(state_->name);
@@ -35,7 +41,7 @@ const Object* Template::prototype() const {
     state_->builder(root);
     // Inactive whatever the builder did, so that nothing in it ever counts as active.
     root.SetActive(false);
-    state_->prototype = &root;
+    state_->prototype = root.ref();
     state_->prototypeRun = Runtime::Generation();
     return &root;
 }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/handle.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -71,9 +72,13 @@ class Template {
 
   private:
     struct State {
+        // The prototype goes when its last template does: scenes make templates afresh every
+        // time they load, and a kept prototype would hold their meshes and data for the run.
+        ~State();
+
         std::string name;
         TemplateBuilder builder;
-        Object* prototype = nullptr;
+        Ref<Object> prototype{};
         std::uint64_t prototypeRun = 0;  // the runtime generation that prototype belongs to
     };
     struct Placement {
