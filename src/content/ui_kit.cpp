@@ -47,6 +47,8 @@ engine::Text& AddLabel(engine::Object& parent, const std::string& name, const st
     auto& label = Placed(parent, name, place).object().AddComponent<engine::Text>();
     label.SetText(text);
     label.fontSize = fontSize;
+    // Captions and titles sit in the middle of their box unless a screen says otherwise.
+    label.alignment = engine::TextAlignment::MiddleCenter;
     label.color = palette::kText;
     label.raycastTarget = false;
     return label;

@@ -23,6 +23,7 @@ engine::Object& AddCanvas(engine::Scene& scene, const std::string& name, int sor
 engine::Object& AddFullPanel(engine::Object& parent, const std::string& name, engine::Color color);
 engine::Object& AddPanel(engine::Object& parent, const std::string& name, Place place,
                          engine::Color color);
+// Centred in its box; set `alignment` for another placement.
 engine::Text& AddLabel(engine::Object& parent, const std::string& name, const std::string& text,
                        Place place, int fontSize = 32);
 engine::Image& AddImage(engine::Object& parent, const std::string& name, Place place,
