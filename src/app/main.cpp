@@ -1,10 +1,12 @@
-// hunt: the game. Desktop by default; --headless runs it without a window.
+// hunt: the game. Desktop by default; --headless runs it without a window. Only wiring lives
+// here: the hosts (app/desktop_host.h, app/headless_host.h) run the game.
 
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/desktop_host.h"
 #include "app/headless_host.h"
 #include "app/options.h"
 #include "app/stop_signal.h"
@@ -18,7 +20,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hunt: %s\n\n%s", parsed.error.c_str(), app::Usage().c_str());
         return 2;
     }
-    const app::Options& options = parsed.options;
+    app::Options options = parsed.options;
     if (options.help) {
         std::fputs(app::Usage().c_str(), stdout);
         return 0;
@@ -34,7 +36,18 @@ int main(int argc, char** argv) {
     if (!options.logFile.empty()) log.AddSink(std::make_shared<engine::FileSink>(options.logFile));
 
     if (!options.headless) {
-        engine::LogWarning("This build has no desktop front-end yet; running headless");
+        std::string why;
+        if (const auto exitCode = app::RunDesktop(options, why)) return *exitCode;
+        if (!options.screenshot.empty()) {
+            std::fprintf(stderr, "hunt: no window for the screenshot: %s\n", why.c_str());
+            return 1;
+        }
+        // Without a display the game still plays: the bot takes the player's place.
+        std::fprintf(stderr,
+                     "hunt: no display (%s); playing headless instead (--headless --autoplay)\n",
+                     why.c_str());
+        options.headless = true;
+        options.autoplay = true;
     }
     return app::RunHeadless(options);
 }

@@ -28,7 +28,7 @@ std::string Usage() {
            "  --data-dir DIR        data folder (default: $XDG_DATA_HOME/hunt or "
            "~/.local/share/hunt)\n"
            "  --seed N              seed of the random source\n"
-           "  --script STEPS        drive the screens: \"press Play; wait 2; press Back\"\n"
+           "  --script STEPS        drive the screens: \"press Play; wait 2; click Back\"\n"
            "  --autoplay            let the bot play: buy a gun, pick the highest open level, "
            "hunt\n"
            "  --levels N            with --autoplay: quit after N finished levels (default 1)\n"
@@ -36,6 +36,11 @@ std::string Usage() {
            "  --backend-delay S     seconds the local backend's start-up check takes (default "
            "0.2)\n"
            "  --log-file FILE       also write the log to FILE\n"
+           "  --fullscreen          start the desktop game fullscreen (F11 or Alt+Enter toggles)\n"
+           "  --screenshot FILE     save the window as a PNG, then quit (with --after)\n"
+           "  --after S             take the screenshot after S seconds (default 0; with "
+           "--script,\n"
+           "                        not before the script has finished)\n"
            "  --bindings            print the controls of every device and exit\n"
            "  --help                this text\n";
 }
@@ -77,6 +82,15 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
          [&](const std::string& v) {
              return ParseNumber(v, o.backendDelay) && o.backendDelay >= 0;
          }},
+        {"--screenshot",
+         [&](const std::string& v) {
+             o.screenshot = v;
+             return !v.empty();
+         }},
+        {"--after",
+         [&](const std::string& v) {
+             return ParseNumber(v, o.screenshotAfter) && o.screenshotAfter >= 0;
+         }},
         {"--log-file",
          [&](const std::string& v) {
              o.logFile = v;
@@ -93,6 +107,8 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
             o.autoplay = o.autoplayIdle = true;
         } else if (argument == "--real-clock") {
             o.realClock = true;
+        } else if (argument == "--fullscreen") {
+            o.fullscreen = true;
         } else if (argument == "--bindings") {
             o.bindings = true;
         } else if (argument == "--help" || argument == "-h") {
@@ -110,6 +126,9 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
             result.error = "unknown option '" + argument + "'";
             return result;
         }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        result.error = "--screenshot needs the window: it can't be used with --headless";
     }
     return result;
 }

@@ -25,6 +25,11 @@ struct Options {
     std::filesystem::path logFile;  // also write the log here
     bool help = false;
     bool bindings = false;  // print the control bindings and exit
+    // The desktop game: save the window as a PNG here once `screenshotAfter` seconds have passed
+    // on the run's clock (and a script, if any, has finished), then quit.
+    std::filesystem::path screenshot;
+    double screenshotAfter = 0;
+    bool fullscreen = false;  // start the window fullscreen
 };
 
 struct ParseResult {

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/ui/pointer.h"
+#include "engine/ui/rect_transform.h"
 
 namespace app {
 
@@ -33,6 +34,8 @@ bool ScriptedDriver::Parse(const std::string& script, std::string& error) {
         Step step{Step::Kind::Quit, argument};
         if (verb == "press" && !argument.empty()) {
             step.kind = Step::Kind::Press;
+        } else if (verb == "click" && !argument.empty()) {
+            step.kind = Step::Kind::Click;
         } else if (verb == "scene" && !argument.empty()) {
             step.kind = Step::Kind::Scene;
         } else if (verb == "wait") {
@@ -59,6 +62,22 @@ bool ScriptedDriver::Fail(const std::string& why) {
     failure_ = why;
     engine::LogError("Script failed: " + why);
     return false;
+}
+
+bool ScriptedDriver::ClickOperation(engine::Runtime& runtime, const std::string& operation,
+                                    bool& covered) {
+    covered = false;
+    engine::Button* button = engine::FindButtonByOperation(runtime, operation);
+    if (!button) return false;
+    const auto* rect = button->object().GetComponent<engine::RectTransform>();
+    if (!rect) return false;
+    const engine::Vector2 centre = rect->ScreenRect().center();
+    // A click lands on whatever is on top there; only a click that reaches this button counts.
+    if (engine::FindButtonAt(runtime, centre) != button) {
+        covered = true;
+        return false;
+    }
+    return engine::ClickAt(runtime, centre);
 }
 
 bool ScriptedDriver::SceneSettled(engine::Runtime& runtime) {
@@ -90,6 +109,17 @@ bool ScriptedDriver::Update(engine::Runtime& runtime) {
                     return Fail("no button for '" + step.argument + "' appeared");
                 }
                 break;
+            case Step::Kind::Click: {
+                bool covered = false;
+                done = settled && ClickOperation(runtime, step.argument, covered);
+                if (done) engine::LogInfo("Script clicked " + step.argument);
+                if (!done && elapsed > kStepTimeout) {
+                    return Fail(covered ? "the button for '" + step.argument +
+                                              "' stayed covered where it would be clicked"
+                                        : "no button for '" + step.argument + "' appeared");
+                }
+                break;
+            }
             case Step::Kind::Wait:
                 done = elapsed >= step.seconds;
                 break;
@@ -108,7 +138,7 @@ bool ScriptedDriver::Update(engine::Runtime& runtime) {
         ++next_;
         stepStarted_ = -1;
         // A press changes the screen only from the next frame on.
-        if (step.kind == Step::Kind::Press) return true;
+        if (step.kind == Step::Kind::Press || step.kind == Step::Kind::Click) return true;
     }
     return true;
 }

@@ -3,13 +3,15 @@
 // the operation they are bound to, waits, and waits for scenes. Steps, separated by ';':
 //
 //   press OP      click the first active, interactable button bound to OP; waits for one to appear
+//   click OP      the same through the pointer: a click at the centre of that button's rectangle
+//                 on the screen, through the interface's hit testing, as a player's click lands;
+//                 waits while something else lies over that point
 //   wait S        wait S seconds on the run's clock (unscaled, so it also passes in a frozen game)
 //   scene NAME    wait until NAME is the active scene and has run its first frame
-//
-// Like a player's finger, the driver never presses on a screen that has not yet been shown: a
-// newly loaded scene gets its first frame before any press or scene step completes on it.
 //   quit          ask the application to quit
 //
+// Like a player's finger, the driver never presses on a screen that has not yet been shown: a
+// newly loaded scene gets its first frame before any press, click or scene step completes on it.
 // A step that can't complete within its time-out fails the script.
 
 #include <string>
@@ -24,7 +26,7 @@ namespace app {
 class ScriptedDriver {
   public:
     struct Step {
-        enum class Kind { Press, Wait, Scene, Quit } kind;
+        enum class Kind { Press, Click, Wait, Scene, Quit } kind;
         std::string argument;
         double seconds = 0;
     };
@@ -43,6 +45,10 @@ class ScriptedDriver {
 
   private:
     bool Fail(const std::string& why);
+    // Clicks the button bound to `operation` at its centre; `covered` says whether it exists but
+    // something else would take a click there.
+    static bool ClickOperation(engine::Runtime& runtime, const std::string& operation,
+                               bool& covered);
     // Whether the active scene has run at least one frame since it became active.
     bool SceneSettled(engine::Runtime& runtime);
 

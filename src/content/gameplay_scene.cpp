@@ -23,6 +23,7 @@
 #include "game/level_state.h"
 #include "game/scene_flow.h"
 #include "platform/fps_kit.h"
+#include "platform/touch_controls.h"
 
 namespace content {
 
@@ -123,14 +124,32 @@ void BuildTouchCanvas(engine::Scene& scene, game::GameManage& hunt) {
     engine::Object& canvas = AddCanvas(scene, "TouchCanvas", 0);
     hunt.TouchCanvas = canvas.ref();
     const engine::Color control{1, 1, 1, 0.25f};
-    // The sticks and buttons feed the touch-controls layer ("touch:movex", "touch:fire"...)
-    // through the host's touch input; here they are the areas that the player touches.
-    AddImage(canvas, "MoveStick", {{-480, -190}, {240, 240}}, control, "stick_base");
-    AddImage(canvas, "LookPad", {{180, -60}, {500, 420}}, {1, 1, 1, 0.04f}, "look_pad");
-    AddImage(canvas, "FireButton", {{520, -170}, {170, 170}}, {1, 0.3f, 0.2f, 0.45f},
-             "button_fire");
-    AddImage(canvas, "JumpButton", {{560, 10}, {110, 110}}, control, "button_jump");
-    AddImage(canvas, "CrouchButton", {{370, -270}, {110, 110}}, control, "button_crouch");
+    // Each image is the area a finger drives: the host routes fingers to its on-screen control,
+    // which feeds the touch-controls layer through the binding table ("touch:movex", ...).
+    const auto drive = [](engine::Image& image, touch_controls::ControlKind kind, const char* code,
+                          const char* yCode = "", float radius = 0) {
+        auto& driven = image.object().AddComponent<touch_controls::OnScreenControl>();
+        driven.kind = kind;
+        driven.code = code;
+        driven.yCode = yCode;
+        driven.radius = radius;
+    };
+    using enum touch_controls::ControlKind;
+    drive(AddImage(canvas, "MoveStick", {{-480, -190}, {240, 240}}, control, "stick_base"), Stick,
+          "touch:movex", "touch:movey");
+    // A thumb swept this far from where it landed turns at full speed.
+    constexpr float kLookRadius = 110;
+    drive(AddImage(canvas, "LookPad", {{180, -60}, {500, 420}}, {1, 1, 1, 0.04f}, "look_pad"), Pad,
+          "touch:lookx", "touch:looky", kLookRadius);
+    drive(AddImage(canvas, "FireButton", {{520, -170}, {170, 170}}, {1, 0.3f, 0.2f, 0.45f},
+                   "button_fire"),
+          Button, "touch:fire");
+    drive(AddImage(canvas, "JumpButton", {{560, 10}, {110, 110}}, control, "button_jump"), Button,
+          "touch:jump");
+    drive(AddImage(canvas, "CrouchButton", {{370, -270}, {110, 110}}, control, "button_crouch"),
+          Button, "touch:crouch");
+    drive(AddImage(canvas, "ZoomButton", {{440, 40}, {100, 100}}, control, "button_zoom"), Button,
+          "touch:zoom");
 }
 
 engine::Object& AddFramePanel(engine::Object& canvas) {

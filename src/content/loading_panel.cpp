@@ -9,6 +9,7 @@ game::Loading& AddLoadingPanel(engine::Object& canvas, const std::string& nextSc
     AddLabel(panel, "Title", "HUNT", {{0, 140}, {800, 120}}, 96);
     AddImage(panel, "BarBack", {{0, -120}, {820, 44}}, palette::kBarBack);
     auto& fill = AddImage(panel, "Fill", {{0, -120}, {800, 30}}, palette::kBarFill, "bar");
+    fill.type = engine::ImageType::Filled;
     fill.SetFillAmount(0);
     auto& percent = AddLabel(panel, "Percent", "0%", {{0, -180}, {400, 50}}, 30);
     auto& loading = panel.AddComponent<game::Loading>();

@@ -16,12 +16,16 @@
 // starting again from 0 when the raw value returns to 0 or changes sign. Pointer-delta axes
 // ("Mouse X", "Mouse Y", "Mouse Scroll Wheel") are not smoothed: a delta is already per frame.
 // Implemented by kits/touch_controls.cpp; one layer per run, reached through GetControls().
+//
+// On-screen controls (OnScreenControl below, implemented by kits/on_screen_control.cpp) are the
+// touch screen's sticks, pads and buttons: a component on an interface image that turns a finger
+// put down on the image, moved and lifted into the binding table's "touch:*" codes. The host
+// routes fingers (and the desktop pointer) to them; the game only places them.
 
+#include <string>
 #include <string_view>
 
-namespace engine {
-class Runtime;
-}
+#include "platform/engine.h"
 
 namespace touch_controls {
 
@@ -50,5 +54,53 @@ class Controls {
 
 // The layer of the current run, made on first use.
 Controls& GetControls(engine::Runtime& runtime);
+
+enum class ControlKind {
+    Stick,   // fixed: the finger's offset from the image's centre over the radius, clamped to the
+             // unit circle, feeds `code` (x) and `yCode` (y, down +, as screens report it)
+    Pad,     // floating: the same from where the finger landed, so a thumb may land anywhere
+    Button,  // `code` is 1 while a finger is down on it and 0 once it lifts; a finger that slides
+             // off still holds it, as thumbs wander
+};
+
+// Identifies one finger, or the desktop pointer, for as long as it is down.
+using PointerId = long long;
+
+// One on-screen control on an object with a RectTransform (normally its Image). Positions are
+// screen pixels with the origin at the lower left and y up, as the pointer hit testing takes them.
+// One finger at a time drives a control. When it is disabled or destroyed while held it lets go
+// and feeds its rest values (0), so a stick never stays pushed behind a closed panel.
+class OnScreenControl : public engine::Component {
+  public:
+    ControlKind kind = ControlKind::Button;
+    std::string code;   // "touch:fire"; for a stick or pad its x code, "touch:movex"
+    std::string yCode;  // a stick's or pad's y code, "touch:movey"
+    float radius = 0;   // canvas units of full deflection; 0 = half the image's shorter side
+
+    // Takes the finger when the control is free, active and enabled and the pixel lies on its
+    // rectangle; feeds the first value at once. Returns whether it took it.
+    bool PointerDown(PointerId pointer, engine::Vector2 screenPixel);
+    // Moves the finger it holds (other fingers are ignored).
+    void PointerMove(PointerId pointer, engine::Vector2 screenPixel);
+    // Lets go of the finger it holds and feeds the rest values.
+    void PointerUp(PointerId pointer);
+
+    bool held() const { return held_; }
+    // The last fed stick or pad deflection, each axis -1 to 1, y down +.
+    engine::Vector2 deflection() const { return deflection_; }
+
+  protected:
+    void OnDisabled() override;
+
+  private:
+    float RadiusPixels() const;
+    void FeedDeflection(engine::Vector2 deflection);
+    void FeedButton(bool down);
+
+    bool held_ = false;
+    PointerId pointer_ = 0;
+    engine::Vector2 origin_;  // screen pixel that deflection is measured from
+    engine::Vector2 deflection_;
+};
 
 }  // namespace touch_controls

@@ -1,0 +1,552 @@
+#include "render/gl_world_pass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <iterator>
+
+#include "engine/log.h"
+
+namespace render {
+
+namespace {
+
+// The light of the hunting ground: a high afternoon sun behind the first start point's view,
+// a blue sky and the haze of distance. Colours are display values, as the materials are.
+struct Lighting {
+    engine::Vector3 towardSun = engine::Vector3{0.45f, 0.75f, -0.5f}.Normalized();
+    engine::Color sun{1.0f, 0.96f, 0.86f, 1};
+    float sunStrength = 0.78f;
+    engine::Color skyAmbient{0.50f, 0.56f, 0.66f, 1};
+    engine::Color groundAmbient{0.30f, 0.29f, 0.24f, 1};
+    engine::Color zenith{0.27f, 0.47f, 0.80f, 1};
+    engine::Color horizon{0.72f, 0.81f, 0.89f, 1};
+    engine::Color belowHorizon{0.52f, 0.58f, 0.55f, 1};
+    float fogDensity = 0.0042f;  // per metre: half the colour is haze at about 200 m
+    // The shadow map: 1024 texels over 120 m (about 12 cm each) around the player, deep
+    // enough for the tallest trees on the highest hills.
+    int shadowMapSize = 1024;
+    float shadowHalfExtent = 60;
+    float shadowHalfDepth = 150;
+};
+const Lighting kLighting;
+
+constexpr engine::Color kVoid{0.05f, 0.06f, 0.05f, 1};
+
+const char* const kSkyVertex = R"(#version 330 core
+uniform mat3 uViewToWorld;
+uniform vec2 uTanHalf;
+out vec3 vDirection;
+void main() {
+    // One triangle over the whole view.
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vDirection = uViewToWorld * vec3(corner * uTanHalf, -1.0);
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+uniform vec3 uTowardSun;
+uniform vec3 uSunColor;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uBelowHorizon;
+in vec3 vDirection;
+out vec4 fragColor;
+void main() {
+    vec3 d = normalize(vDirection);
+    vec3 colour = d.y >= 0.0 ? mix(uHorizon, uZenith, pow(d.y, 0.5))
+                             : mix(uHorizon, uBelowHorizon, clamp(-d.y * 4.0, 0.0, 1.0));
+    float towardSun = max(dot(d, uTowardSun), 0.0);
+    colour += uSunColor * (pow(towardSun, 900.0) * 1.5 + pow(towardSun, 12.0) * 0.18);
+    fragColor = vec4(colour, 1.0);
+}
+)";
+
+const char* const kVersion = "#version 330 core\n";
+
+// The reader below counts nine RGBA texels to an instance.
+static_assert(sizeof(GlWorldPass::Instance) == GlWorldPass::kTexelsPerInstance * 4 * sizeof(float));
+
+// How the vertex shaders read their instance (see GlWorldPass::Instance): by number from a
+// texture buffer, since GL 3.3 can't start an instanced draw at a given instance, and moving
+// attribute pointers per draw makes some drivers build new vertex-fetch code each time.
+const char* const kInstanceReader = R"(
+uniform samplerBuffer uInstances;
+uniform int uBase;
+mat4 aModel;
+mat3 aNormalMatrix;
+vec4 aColor;
+vec4 aExtra;
+void ReadInstance() {
+    int at = (uBase + gl_InstanceID) * 9;
+    aModel = mat4(texelFetch(uInstances, at), texelFetch(uInstances, at + 1),
+                  texelFetch(uInstances, at + 2), texelFetch(uInstances, at + 3));
+    aNormalMatrix = mat3(texelFetch(uInstances, at + 4).xyz, texelFetch(uInstances, at + 5).xyz,
+                         texelFetch(uInstances, at + 6).xyz);
+    aColor = texelFetch(uInstances, at + 7);
+    aExtra = texelFetch(uInstances, at + 8);
+}
+)";
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+flat out vec4 vColor;
+flat out vec4 vExtra;
+void main() {
+    ReadInstance();
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = aNormalMatrix * aNormal;
+    vColor = aColor;
+    vExtra = aExtra;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLitFragment = R"(#version 330 core
+uniform vec3 uCamera;
+uniform vec3 uTowardSun;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uWorldToMap;
+uniform float uShadowOn;
+uniform float uNormalBias;
+in vec3 vWorld;
+in vec3 vNormal;
+flat in vec4 vColor;
+flat in vec4 vExtra;
+out vec4 fragColor;
+
+// Arithmetic only: sine-based hashes cost a software rasterizer dearly.
+float Hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
+
+// How much of the sun reaches this point: 0 in shadow, fading to 1 at the map's edges.
+float Sunlight(vec3 n) {
+    if (uShadowOn == 0.0) return 1.0;
+    vec3 p = (uWorldToMap * vec4(vWorld + n * uNormalBias, 1.0)).xyz;
+    float edge = max(abs(p.x), abs(p.y));
+    if (edge >= 1.0 || p.z >= 1.0) return 1.0;
+    vec3 c = p * 0.5 + 0.5;
+    float lit = texture(uShadowMap, vec3(c.xy, c.z - 0.0004));
+    return mix(lit, 1.0, smoothstep(0.8, 1.0, edge));
+}
+float Noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x),
+               mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 base = vColor.rgb;
+    if (vExtra.w > 0.0) {
+        // Patches and speckles, so that the ground shows its distance and slope.
+        float patches = Noise(vWorld.xz * 0.06) * 0.6 + Noise(vWorld.xz * 0.23) * 0.4;
+        float speckle = Noise(vWorld.xz * 1.7);
+        base *= 1.0 + vExtra.w * ((patches - 0.5) * 0.28 + (speckle - 0.5) * 0.1);
+    }
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    float facing = max(dot(n, uTowardSun), 0.0);
+    float sun = facing > 0.0 ? facing * Sunlight(n) : 0.0;
+    vec3 lit = base * (ambient + uSunColor * sun) + vExtra.rgb;
+    float distance = length(vWorld - uCamera) * uFogDensity;
+    float haze = 1.0 - exp(-distance * distance);
+    fragColor = vec4(mix(lit, uFogColor, haze), vColor.a);
+}
+)";
+
+// Pushed out along the outline normals by the instance's width in pixels (aExtra.w), whatever
+// the distance; uWiden 0 draws the shape itself.
+const char* const kOutlineVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec3 aOutlineNormal;
+uniform mat4 uViewProjection;
+uniform vec2 uViewport;
+uniform float uWiden;
+flat out vec4 vColor;
+void main() {
+    ReadInstance();
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vec4 clip = uViewProjection * world;
+    vec3 normal = normalize(aNormalMatrix * aOutlineNormal);
+    vec4 ahead = uViewProjection * vec4(world.xyz + normal * 0.01, 1.0);
+    float width = aExtra.w * uWiden;
+    if (width > 0.0 && clip.w > 1e-4 && ahead.w > 1e-4) {
+        vec2 along = (ahead.xy / ahead.w - clip.xy / clip.w) * uViewport;
+        float span = length(along);
+        if (span > 1e-6) clip.xy += along / span * (2.0 * width / uViewport) * clip.w;
+    }
+    vColor = aColor;
+    gl_Position = clip;
+}
+)";
+
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uWorldToMap;
+void main() {
+    ReadInstance();
+    gl_Position = uWorldToMap * (aModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* const kOutlineFragment = R"(#version 330 core
+flat in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+// The view's rotation back to the world: the transpose of its 3×3 part, which is orthonormal
+// (a rotation with z flipped).
+void ViewToWorld(const engine::Matrix4x4& view, float out[9]) {
+    for (int column = 0; column < 3; ++column) {
+        for (int row = 0; row < 3; ++row) out[column * 3 + row] = view.at(column, row);
+    }
+}
+
+}  // namespace
+
+GlWorldPass::GlWorldPass() {
+    glGenVertexArrays(1, &emptyVertexArray_);
+    glGenBuffers(1, &instanceBuffer_);
+    glGenTextures(1, &instanceTexture_);
+    GLint texels = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &texels);
+    instanceLimit_ = static_cast<std::size_t>(std::max(texels, 0)) / kTexelsPerInstance;
+    const Lighting& light = kLighting;
+    engine::Color sun = light.sun;
+    sun.r *= light.sunStrength;
+    sun.g *= light.sunStrength;
+    sun.b *= light.sunStrength;
+
+    if (sky_.Build("sky", {kSkyVertex}, {kSkyFragment})) {
+        sky_.Use();
+        skyViewToWorld_ = sky_.Uniform("uViewToWorld");
+        skyTanHalf_ = sky_.Uniform("uTanHalf");
+        SetUniform(sky_.Uniform("uTowardSun"), light.towardSun);
+        SetUniformRgb(sky_.Uniform("uSunColor"), light.sun);
+        SetUniformRgb(sky_.Uniform("uZenith"), light.zenith);
+        SetUniformRgb(sky_.Uniform("uHorizon"), light.horizon);
+        SetUniformRgb(sky_.Uniform("uBelowHorizon"), light.belowHorizon);
+    }
+    if (lit_.Build("lit", {kVersion, kInstanceReader, kLitVertex}, {kLitFragment})) {
+        lit_.Use();
+        litViewProjection_ = lit_.Uniform("uViewProjection");
+        litCamera_ = lit_.Uniform("uCamera");
+        litBase_ = lit_.Uniform("uBase");
+        glUniform1i(lit_.Uniform("uInstances"), 0);
+        SetUniform(lit_.Uniform("uTowardSun"), light.towardSun);
+        SetUniformRgb(lit_.Uniform("uSunColor"), sun);
+        SetUniformRgb(lit_.Uniform("uSkyAmbient"), light.skyAmbient);
+        SetUniformRgb(lit_.Uniform("uGroundAmbient"), light.groundAmbient);
+        SetUniformRgb(lit_.Uniform("uFogColor"), light.horizon);
+        glUniform1f(lit_.Uniform("uFogDensity"), light.fogDensity);
+        glUniform1i(lit_.Uniform("uShadowMap"), 1);
+        litWorldToMap_ = lit_.Uniform("uWorldToMap");
+        litShadowOn_ = lit_.Uniform("uShadowOn");
+        litNormalBias_ = lit_.Uniform("uNormalBias");
+    }
+    if (depth_.Build("shadow", {kVersion, kInstanceReader, kDepthVertex}, {kDepthFragment})) {
+        depth_.Use();
+        depthWorldToMap_ = depth_.Uniform("uWorldToMap");
+        depthBase_ = depth_.Uniform("uBase");
+        glUniform1i(depth_.Uniform("uInstances"), 0);
+    }
+
+    glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, light.shadowMapSize, light.shadowMapSize,
+                 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Linear comparison: the driver blends four neighbouring tests, softening the edges.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        engine::LogWarning("The driver refused the shadow map: the world is drawn without shadows");
+        glDeleteFramebuffers(1, &shadowFramebuffer_);
+        glDeleteTextures(1, &shadowMap_);
+        shadowFramebuffer_ = shadowMap_ = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (outline_.Build("outline", {kVersion, kInstanceReader, kOutlineVertex},
+                       {kOutlineFragment})) {
+        outline_.Use();
+        outlineViewProjection_ = outline_.Uniform("uViewProjection");
+        outlineViewport_ = outline_.Uniform("uViewport");
+        outlineWiden_ = outline_.Uniform("uWiden");
+        outlineBase_ = outline_.Uniform("uBase");
+        glUniform1i(outline_.Uniform("uInstances"), 0);
+    }
+    glUseProgram(0);
+}
+
+GlWorldPass::~GlWorldPass() {
+    if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+    if (instanceTexture_) glDeleteTextures(1, &instanceTexture_);
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (emptyVertexArray_) glDeleteVertexArrays(1, &emptyVertexArray_);
+}
+
+void GlWorldPass::SetWinding(bool mirrored) {
+    if (mirrored == mirroredWinding_) return;
+    mirroredWinding_ = mirrored;
+    // The engine's triangles face the way Cross(b − a, c − a) points in its left-handed world,
+    // which puts them clockwise on screen when they face the viewer; a mirroring placement
+    // turns that round.
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
+}
+
+void GlWorldPass::Draw(WorldDrawList& list, GlMeshCache& meshes) {
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    const bool shadowed = DrawShadowMap(list, meshes);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    if (lit_.valid()) {
+        lit_.Use();
+        glUniform1f(litShadowOn_, shadowed ? 1.0f : 0.0f);
+        if (shadowed) {
+            SetUniform(litWorldToMap_, list.shadow().worldToMap);
+            glUniform1f(litNormalBias_, list.shadow().texelSize);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, shadowMap_);
+            glActiveTexture(GL_TEXTURE0);
+        }
+    }
+
+    glEnable(GL_SCISSOR_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    mirroredWinding_ = true;
+    SetWinding(false);
+    for (const WorldView& view : list.views()) {
+        glViewport(view.x, view.y, view.width, view.height);
+        glScissor(view.x, view.y, view.width, view.height);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        glClearColor(kVoid.r, kVoid.g, kVoid.b, kVoid.a);
+        glClearStencil(0);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        DrawSky(view);
+
+        // Every instance of the view in one upload.
+        list.Cull(view);
+        instances_.clear();
+        opaqueRuns_.clear();
+        transparentRuns_.clear();
+        outlineRuns_.clear();
+        Gather(list, list.opaque(), meshes, false, opaqueRuns_);
+        Gather(list, list.transparent(), meshes, false, transparentRuns_);
+        Gather(list, list.outlined(), meshes, true, outlineRuns_);
+        if (instances_.empty()) continue;
+        Upload();
+
+        if (lit_.valid()) {
+            lit_.Use();
+            SetUniform(litViewProjection_, view.viewProjection);
+            SetUniform(litCamera_, view.position);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+            glDisable(GL_BLEND);
+            DrawRuns(opaqueRuns_, litBase_);
+        }
+        if (!outlineRuns_.empty()) DrawOutlines(view);
+        if (lit_.valid() && !transparentRuns_.empty()) {
+            lit_.Use();
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            glEnable(GL_BLEND);
+            // The framebuffer's alpha stays opaque, so screenshots are too.
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+            DrawRuns(transparentRuns_, litBase_);
+            glDepthMask(GL_TRUE);
+        }
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    glBindTexture(GL_TEXTURE_BUFFER, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glUseProgram(0);
+    SetWinding(false);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+bool GlWorldPass::DrawShadowMap(WorldDrawList& list, GlMeshCache& meshes) {
+    if (!shadowFramebuffer_ || !depth_.valid()) return false;
+    const Lighting& light = kLighting;
+    list.PlanShadow(light.towardSun, light.shadowHalfExtent, light.shadowHalfDepth,
+                    light.shadowMapSize);
+    if (!list.shadow().active || list.casters().empty()) return false;
+    instances_.clear();
+    casterRuns_.clear();
+    Gather(list, list.casters(), meshes, false, casterRuns_);
+    if (instances_.empty()) return false;
+    Upload();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, light.shadowMapSize, light.shadowMapSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // Both sides: thin and open shapes cast whole shadows. The offset keeps lit surfaces from
+    // shadowing themselves where they slope away from the sun.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    depth_.Use();
+    SetUniform(depthWorldToMap_, list.shadow().worldToMap);
+    DrawRuns(casterRuns_, depthBase_);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
+}
+
+void GlWorldPass::Upload() {
+    glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
+    if (instances_.size() > instanceCapacity_) {
+        instanceCapacity_ = std::max(instances_.size(), instanceCapacity_ * 2);
+    }
+    // Orphaning: the driver hands over fresh storage instead of waiting on the last draws'.
+    glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)),
+                 nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_TEXTURE_BUFFER, 0,
+                    static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+                    instances_.data());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
+    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, instanceBuffer_);
+}
+
+void GlWorldPass::DrawSky(const WorldView& view) {
+    if (!sky_.valid()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);  // its triangle winds whichever way
+    sky_.Use();
+    float viewToWorld[9];
+    ViewToWorld(view.view, viewToWorld);
+    glUniformMatrix3fv(skyViewToWorld_, 1, GL_FALSE, viewToWorld);
+    // The projection's scale factors are 1 / tan(half the field of view) across and up.
+    glUniform2f(skyTanHalf_, 1.0f / view.projection.at(0, 0), 1.0f / view.projection.at(1, 1));
+    glBindVertexArray(emptyVertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlWorldPass::Gather(const WorldDrawList& list, const std::vector<std::uint32_t>& indices,
+                         GlMeshCache& meshes, bool outline, std::vector<Run>& runs) {
+    for (const std::uint32_t index : indices) {
+        const WorldItem& item = list.items()[index];
+        const GlMesh* mesh = meshes.Get(*item.mesh);
+        if (!mesh || !mesh->indexCount) continue;
+        if (instances_.size() >= instanceLimit_) break;  // the driver's texture buffer is full
+        Instance instance{};
+        std::copy(std::begin(item.model.m), std::end(item.model.m), instance.model);
+        for (int column = 0; column < 3; ++column) {
+            std::copy_n(item.normalMatrix + column * 3, 3, instance.normalMatrix + column * 4);
+        }
+        const engine::Color color = outline ? item.outlineColor : item.color;
+        instance.color[0] = color.r;
+        instance.color[1] = color.g;
+        instance.color[2] = color.b;
+        instance.color[3] = color.a;
+        if (outline) {
+            instance.extra[0] = instance.extra[1] = instance.extra[2] = 0;
+            instance.extra[3] = item.outlineWidth;
+        } else {
+            instance.extra[0] = item.emissive.r;
+            instance.extra[1] = item.emissive.g;
+            instance.extra[2] = item.emissive.b;
+            instance.extra[3] = item.broad ? 1.0f : 0.0f;
+        }
+        if (runs.empty() || runs.back().mesh != mesh || runs.back().mirrored != item.mirrored) {
+            runs.push_back({mesh, item.mirrored, instances_.size(), 0});
+        }
+        ++runs.back().count;
+        instances_.push_back(instance);
+    }
+}
+
+void GlWorldPass::DrawRuns(const std::vector<Run>& runs, GLint base) {
+    for (const Run& run : runs) {
+        SetWinding(run.mirrored);
+        glUniform1i(base, static_cast<GLint>(run.first));
+        glBindVertexArray(run.mesh->vertexArray);
+        glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(run.count));
+    }
+}
+
+void GlWorldPass::DrawOutlines(const WorldView& view) {
+    if (!outline_.valid()) return;
+    outline_.Use();
+    SetUniform(outlineViewProjection_, view.viewProjection);
+    glUniform2f(outlineViewport_, static_cast<float>(view.width), static_cast<float>(view.height));
+    // The whole silhouette of the outlined objects is marked first, hidden parts included, and
+    // the widened shapes then drawn only outside it: one outline around the object's outer
+    // edge (not around each of its parts), visible through whatever stands in front.
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    // Either side of a widened shape may lie outside the silhouette.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_STENCIL_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glUniform1f(outlineWiden_, 0);
+    DrawRuns(outlineRuns_, outlineBase_);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glUniform1f(outlineWiden_, 1);
+    DrawRuns(outlineRuns_, outlineBase_);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace render

@@ -1,0 +1,61 @@
+#pragma once
+// The OpenGL half of the desktop front-end: draws the engine's scene and interface model. The
+// platform half (window, GL context, events) owns the context and calls Draw once per frame
+// after stepping the engine, then swaps.
+//
+// Contract with the platform half:
+// - An OpenGL 3.3 core context (or newer) is current on the calling thread for the renderer's
+//   whole life, its destruction included; libepoxy resolves the entry points.
+// - The frame is drawn offscreen (colour, depth and stencil of the renderer's own) and copied to
+//   the default framebuffer at the end of Draw, so the window needs no depth or stencil buffer;
+//   it must not be multisampled. Colours are written as given (no sRGB conversion).
+// - Draw leaves the default framebuffer bound with the viewport covering it; other GL state it
+//   touches is its own business, so callers that draw after it set what they need.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Runtime;
+}
+
+namespace render {
+
+struct RendererOptions {
+    std::filesystem::path fontFile;      // the default font of interface texts
+    std::filesystem::path boldFontFile;  // texts whose font name contains "bold"
+};
+
+class Renderer {
+  public:
+    // Needs a current OpenGL 3.3 core context (libepoxy resolves the entry points). Missing
+    // fonts are logged; texts then draw nothing.
+    explicit Renderer(RendererOptions options);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws one frame of everything loaded: each enabled camera by depth (with its viewport rect,
+    // e.g. the minimap corner) showing MeshRenderers with their materials, a directional light,
+    // fog and a sky; outlines (outline_kit::Outline enabled on an object → its meshes outlined);
+    // then every canvas's interface on top (images with sprite name/colour/fill amount, texts,
+    // sliders with their fill and handle, buttons), in canvas sort order and hierarchy order.
+    // The size is the drawable's in pixels; the engine's screen size should be the same (the
+    // interface is stretched to the drawable where it is not).
+    void Draw(engine::Runtime& runtime, int widthPixels, int heightPixels);
+    // The last drawn frame as RGBA rows, top row first: valid after Draw, also after the swap.
+    // A size other than the last frame's reads the overlapping part, the rest left black.
+    std::vector<std::uint8_t> ReadPixels(int widthPixels, int heightPixels) const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Writes RGBA pixels (top row first) as a PNG; false with an error logged on failure.
+bool WritePng(const std::filesystem::path& file, int width, int height,
+              const std::vector<std::uint8_t>& rgba);
+
+}  // namespace render

@@ -1,0 +1,331 @@
+#include "render/sdl_input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/ui/pointer.h"
+#include "game/scene_flow.h"
+
+namespace render {
+
+namespace {
+
+using touch_controls::Device;
+using touch_controls::InputEvent;
+
+// SDL's axis range, -32768 to 32767: both ends read as full deflection.
+float AxisValue(Sint16 value) {
+    return std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
+}
+
+const char* MouseButtonCode(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return "mouse:left";
+        case SDL_BUTTON_RIGHT:
+            return "mouse:right";
+        default:
+            return nullptr;
+    }
+}
+
+// Whether a panel with buttons lies over the pixel: the topmost graphic there, or an object
+// above it short of the canvas itself, holds an active button that can be pressed.
+bool PanelWithButtonsAt(engine::Runtime& runtime, engine::Vector2 pixel) {
+    engine::Graphic* graphic = engine::FindGraphicAt(runtime, pixel);
+    if (!graphic) return false;
+    for (engine::Object* object = &graphic->object(); object; object = object->parent()) {
+        if (const auto* canvas = object->GetComponent<engine::Canvas>();
+            canvas && canvas->isRootCanvas()) {
+            break;
+        }
+        for (engine::Button* button : object->GetComponentsInChildren<engine::Button>()) {
+            if (button->interactable && button->IsActiveAndEnabled()) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+engine::Vector2 PointerPixelFromWindow(int x, int y, const WindowMetrics& metrics) {
+    const float scaleX = metrics.windowWidth > 0 ? static_cast<float>(metrics.drawableWidth) /
+                                                       static_cast<float>(metrics.windowWidth)
+                                                 : 1.0f;
+    const float scaleY = metrics.windowHeight > 0 ? static_cast<float>(metrics.drawableHeight) /
+                                                        static_cast<float>(metrics.windowHeight)
+                                                  : 1.0f;
+    return {(static_cast<float>(x) + 0.5f) * scaleX,
+            static_cast<float>(metrics.drawableHeight) - (static_cast<float>(y) + 0.5f) * scaleY};
+}
+
+engine::Vector2 PointerPixelFromFinger(float x, float y, const WindowMetrics& metrics) {
+    const auto width = static_cast<float>(metrics.drawableWidth);
+    const auto height = static_cast<float>(metrics.drawableHeight);
+    return {x * width, (1.0f - y) * height};
+}
+
+std::vector<InputEvent> TranslateEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            // The key stays held through the keyboard's repeats.
+            if (event.key.repeat) return {};
+            const char* name = SDL_GetKeyName(event.key.keysym.sym);
+            if (!name || !*name) return {};
+            return {{Device::Keyboard, std::string("key:") + name,
+                     event.type == SDL_KEYDOWN ? 1.0f : 0.0f}};
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const char* code = MouseButtonCode(event.button.button);
+            if (!code) return {};
+            return {{Device::Mouse, code, event.type == SDL_MOUSEBUTTONDOWN ? 1.0f : 0.0f}};
+        }
+        case SDL_MOUSEMOTION: {
+            std::vector<InputEvent> events;
+            if (event.motion.xrel != 0) {
+                events.push_back(
+                    {Device::Mouse, "mouse:dx", static_cast<float>(event.motion.xrel)});
+            }
+            if (event.motion.yrel != 0) {
+                events.push_back(
+                    {Device::Mouse, "mouse:dy", static_cast<float>(event.motion.yrel)});
+            }
+            return events;
+        }
+        case SDL_MOUSEWHEEL: {
+            // Some systems report "natural" scrolling flipped; the table wants away from the user
+            // +.
+            float notches = event.wheel.preciseY;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            if (notches == 0) return {};
+            return {{Device::Mouse, "mouse:wheel", notches}};
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const auto axis = static_cast<SDL_GameControllerAxis>(event.caxis.axis);
+            const char* name = SDL_GameControllerGetStringForAxis(axis);
+            if (!name) return {};
+            float value = AxisValue(event.caxis.value);
+            // Triggers rest at 0 and report only the positive half.
+            if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+                axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+                value = std::max(value, 0.0f);
+            }
+            return {{Device::Gamepad, std::string("pad:") + name, value}};
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
+            const char* name = SDL_GameControllerGetStringForButton(button);
+            if (!name) return {};
+            return {{Device::Gamepad, std::string("pad:") + name,
+                     event.type == SDL_CONTROLLERBUTTONDOWN ? 1.0f : 0.0f}};
+        }
+        default:
+            return {};
+    }
+}
+
+bool IsFullscreenToggle(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    return key == SDLK_F11 || (enter && (event.key.keysym.mod & KMOD_ALT) != 0);
+}
+
+bool HuntWantsPointer(engine::Runtime& runtime) {
+    const engine::Scene* scene = runtime.activeScene();
+    if (!scene || scene->name() != game::kGamePlayScene) return false;
+    const auto& application = runtime.application();
+    const engine::Vector2 centre{static_cast<float>(application.screenWidth()) / 2,
+                                 static_cast<float>(application.screenHeight()) / 2};
+    return !PanelWithButtonsAt(runtime, centre);
+}
+
+bool PointerCapture::OnClick(bool wanted) {
+    if (!wanted || !letGo_ || captured_) return false;
+    letGo_ = false;
+    return true;
+}
+
+bool PointerCapture::Decide(bool wanted, bool focused) {
+    // Once a panel is up the player has what Escape was for; when it closes, the hunt goes on.
+    if (!wanted) letGo_ = false;
+    captured_ = wanted && focused && !letGo_;
+    return captured_;
+}
+
+SdlInput::~SdlInput() {
+    for (auto& [instance, controller] : controllers_) SDL_GameControllerClose(controller);
+}
+
+void SdlInput::Apply(const SDL_Event& event) {
+    auto& controls = touch_controls::GetControls(runtime_);
+    for (const InputEvent& input : TranslateEvent(event)) touch_controls::Apply(controls, input);
+}
+
+void SdlInput::Handle(const SDL_Event& event, const WindowMetrics& metrics) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat) capture_.OnEscape();
+            Apply(event);
+            break;
+        case SDL_KEYUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            Apply(event);
+            break;
+        case SDL_MOUSEMOTION:
+            // Fingers arrive as finger events; SDL's copies of them as mouse events are dropped.
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (captured()) {
+                Apply(event);
+            } else {
+                PointerMove(kMousePointer,
+                            PointerPixelFromWindow(event.motion.x, event.motion.y, metrics));
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which == SDL_TOUCH_MOUSEID) break;
+            if (captured()) {
+                Apply(event);
+            } else if (event.button.button == SDL_BUTTON_LEFT &&
+                       !capture_.OnClick(HuntWantsPointer(runtime_))) {
+                PointerDown(kMousePointer,
+                            PointerPixelFromWindow(event.button.x, event.button.y, metrics));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID) break;
+            // A release always reaches the table, so fire never sticks when capture ends with
+            // the button down.
+            Apply(event);
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                PointerUp(kMousePointer,
+                          PointerPixelFromWindow(event.button.x, event.button.y, metrics));
+            }
+            break;
+        case SDL_FINGERDOWN:
+            PointerDown(event.tfinger.fingerId,
+                        PointerPixelFromFinger(event.tfinger.x, event.tfinger.y, metrics));
+            break;
+        case SDL_FINGERMOTION:
+            PointerMove(event.tfinger.fingerId,
+                        PointerPixelFromFinger(event.tfinger.x, event.tfinger.y, metrics));
+            break;
+        case SDL_FINGERUP:
+            PointerUp(event.tfinger.fingerId,
+                      PointerPixelFromFinger(event.tfinger.x, event.tfinger.y, metrics));
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            CloseController(event.cdevice.which);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    LoseFocus();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    runtime_.SetAppPaused(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    runtime_.SetAppPaused(false);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+bool SdlInput::UpdateCapture(bool focused) {
+    const bool was = capture_.captured();
+    const bool now = capture_.Decide(HuntWantsPointer(runtime_), focused);
+    if (was && !now) {
+        auto& controls = touch_controls::GetControls(runtime_);
+        touch_controls::Apply(controls, {Device::Mouse, "mouse:left", 0});
+        touch_controls::Apply(controls, {Device::Mouse, "mouse:right", 0});
+    }
+    return now;
+}
+
+void SdlInput::PointerDown(touch_controls::PointerId pointer, engine::Vector2 pixel) {
+    presses_.erase(pointer);
+    if (onScreen_.Down(runtime_, pointer, pixel)) return;
+    Press press;
+    if (engine::Slider* slider = engine::FindSliderAt(runtime_, pixel)) {
+        slider->SetValueFromPointer(pixel);
+        press.slider = slider->ref<engine::Slider>();
+    } else if (engine::Button* button = engine::FindButtonAt(runtime_, pixel)) {
+        press.button = button->ref<engine::Button>();
+    }
+    presses_[pointer] = press;
+}
+
+void SdlInput::PointerMove(touch_controls::PointerId pointer, engine::Vector2 pixel) {
+    if (onScreen_.Move(pointer, pixel)) return;
+    const auto found = presses_.find(pointer);
+    if (found == presses_.end()) return;
+    if (engine::Slider* slider = found->second.slider.Get()) slider->SetValueFromPointer(pixel);
+}
+
+void SdlInput::PointerUp(touch_controls::PointerId pointer, engine::Vector2 pixel) {
+    if (onScreen_.Up(pointer)) return;
+    const auto found = presses_.find(pointer);
+    if (found == presses_.end()) return;
+    const engine::Ref<engine::Button> pressed = found->second.button;
+    presses_.erase(found);
+    // A click is a press and a release on the same button, as on any screen: sliding off it
+    // cancels.
+    if (pressed && engine::FindButtonAt(runtime_, pixel) == pressed.Get()) {
+        engine::ClickAt(runtime_, pixel);
+    }
+}
+
+void SdlInput::LoseFocus() {
+    // Keys and buttons released while another window has the focus never reach this one.
+    touch_controls::GetControls(runtime_).ReleaseAll();
+    onScreen_.ReleaseAll();
+    presses_.clear();
+}
+
+void SdlInput::OpenController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) {
+        engine::LogWarning(std::string("Couldn't open a game controller: ") + SDL_GetError());
+        return;
+    }
+    const SDL_JoystickID instance =
+        SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    if (controllers_.count(instance)) {
+        // Opening an open controller only adds a reference to it; one is kept.
+        SDL_GameControllerClose(controller);
+        return;
+    }
+    controllers_[instance] = controller;
+    const char* name = SDL_GameControllerName(controller);
+    engine::LogInfo(std::string("Game controller connected: ") + (name ? name : "unnamed"));
+}
+
+void SdlInput::CloseController(SDL_JoystickID instance) {
+    const auto found = controllers_.find(instance);
+    if (found == controllers_.end()) return;
+    SDL_GameControllerClose(found->second);
+    controllers_.erase(found);
+    // Whatever the pad held must not stay held.
+    touch_controls::GetControls(runtime_).ReleaseAll();
+    engine::LogInfo("Game controller disconnected");
+}
+
+}  // namespace render

@@ -1,0 +1,101 @@
+#pragma once
+// The platform half of the desktop front-end, part two: SDL's events into the game. Keys, mouse
+// buttons and motion, the wheel and game controllers become the binding table's device-neutral
+// events (kits/touch_binding_table.h); fingers, and the pointer while it is free, go to the
+// on-screen controls or else click and drag the interface through its hit testing
+// (engine/ui/pointer.h). While the hunt is being played the pointer is captured and looks around.
+//
+// Frame contract: Handle every pending event between two frames, then Step the engine, then call
+// UpdateCapture and put the window's pointer in the state it returns.
+
+#include <SDL_events.h>
+#include <SDL_gamecontroller.h>
+
+#include <map>
+#include <vector>
+
+#include "kits/on_screen_control.h"
+#include "kits/touch_binding_table.h"
+#include "platform/engine.h"
+#include "render/sdl_window.h"
+
+namespace render {
+
+// A position SDL reports in window coordinates (origin top left, y down) as the interface's
+// screen pixel: drawable pixels, origin bottom left, y up, at the centre of the pixel.
+engine::Vector2 PointerPixelFromWindow(int x, int y, const WindowMetrics& metrics);
+// The same for a finger, which SDL reports as fractions of the window.
+engine::Vector2 PointerPixelFromFinger(float x, float y, const WindowMetrics& metrics);
+
+// The binding table's events for one SDL event: key presses and releases (not the keyboard's
+// repeats), mouse buttons, the wheel, relative mouse motion, controller axes and buttons. Empty
+// for everything else; fingers go to the on-screen controls instead.
+std::vector<touch_controls::InputEvent> TranslateEvent(const SDL_Event& event);
+
+// F11, or Alt with Enter: the player asks to switch between a window and the full screen.
+bool IsFullscreenToggle(const SDL_Event& event);
+
+// The capture rule: the pointer looks around while the hunt is the active scene and no panel
+// with buttons lies over the centre of the screen (instructions, pause, the level's end).
+bool HuntWantsPointer(engine::Runtime& runtime);
+
+// Whether the pointer is captured: when the rule wants it, the window has the focus and the
+// player has not let go with Escape. Escape lets go until the next click in the window or until
+// the rule stops wanting the pointer (a panel opens), after which it captures again by itself.
+class PointerCapture {
+  public:
+    void OnEscape() { letGo_ = true; }
+    // A click while the rule wants the pointer but Escape let go of it: taken to capture again,
+    // and so not passed on. Returns whether it was taken.
+    bool OnClick(bool wanted);
+    // Once per frame; returns the state to put the pointer in.
+    bool Decide(bool wanted, bool focused);
+    bool captured() const { return captured_; }
+
+  private:
+    bool letGo_ = false;
+    bool captured_ = false;
+};
+
+class SdlInput {
+  public:
+    // The pointer's id for the on-screen controls; fingers use SDL's (non-negative) finger ids.
+    static constexpr touch_controls::PointerId kMousePointer = -1;
+
+    explicit SdlInput(engine::Runtime& runtime) : runtime_(runtime) {}
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    // Handles one event; `metrics` turns its positions into screen pixels.
+    void Handle(const SDL_Event& event, const WindowMetrics& metrics);
+    // After the frame's step: whether the pointer should be captured from now on. Letting go
+    // releases what the captured mouse held (fire, aim).
+    bool UpdateCapture(bool focused);
+    bool captured() const { return capture_.captured(); }
+    // Opened game controllers, by SDL's joystick instance id.
+    std::size_t controllerCount() const { return controllers_.size(); }
+
+  private:
+    void Apply(const SDL_Event& event);
+    void PointerDown(touch_controls::PointerId pointer, engine::Vector2 pixel);
+    void PointerMove(touch_controls::PointerId pointer, engine::Vector2 pixel);
+    void PointerUp(touch_controls::PointerId pointer, engine::Vector2 pixel);
+    void LoseFocus();
+    void OpenController(int deviceIndex);
+    void CloseController(SDL_JoystickID instance);
+
+    engine::Runtime& runtime_;
+    PointerCapture capture_;
+    touch_controls::OnScreenPointers onScreen_;
+    // What a pointer pressed: a button clicks if the pointer lifts over it again, a slider
+    // follows the pointer while it is down.
+    struct Press {
+        engine::Ref<engine::Button> button;
+        engine::Ref<engine::Slider> slider;
+    };
+    std::map<touch_controls::PointerId, Press> presses_;
+    std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+};
+
+}  // namespace render

@@ -1,0 +1,175 @@
+// The renderer on a real OpenGL context: what lands on which pixels, read back the way
+// screenshots are. Needs a display (an X server such as Xvfb); without one the cases skip.
+
+#include "render/renderer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/world/camera.h"
+#include "engine/world/mesh.h"
+#include "engine/world/mesh_renderer.h"
+#include "platform/outline_kit.h"
+#include "support/engine_fixture.h"
+#include "support/ui_scene.h"
+
+namespace {
+
+using engine::Vector3;
+
+constexpr int kWidth = 320, kHeight = 240;
+
+struct Pixel {
+    int r, g, b, a;
+};
+
+class RendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display to open a GL context on";
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+        sdl_ = true;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        window_ = SDL_CreateWindow("renderer test", 0, 0, kWidth, kHeight,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!window_) GTEST_SKIP() << SDL_GetError();
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) GTEST_SKIP() << SDL_GetError();
+        runtime().application().SetScreenSize(kWidth, kHeight);
+        renderer_ = std::make_unique<render::Renderer>(
+            render::RendererOptions{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
+    }
+    void TearDown() override {
+        renderer_.reset();  // while its context is current
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (sdl_) SDL_Quit();
+    }
+
+    engine::Runtime& runtime() { return engine_.runtime(); }
+    engine::Camera& AddCamera(const char* name, Vector3 turn) {
+        engine::Object& object = runtime().CreateObject(name);
+        object.transform().localRotation = engine::Quaternion::FromEuler(turn);
+        return object.AddComponent<engine::Camera>();
+    }
+    engine::MeshRenderer& AddBox(const char* name, Vector3 at, float size, engine::Color color) {
+        engine::Object& object = runtime().CreateObject(name);
+        object.transform().localPosition = at;
+        return object.AddComponent<engine::MeshRenderer>(engine::Mesh::Box(Vector3::One() * size),
+                                                         engine::Material{color, {}, {}});
+    }
+    // Draws a frame and reads it back; (x, y) counts from the top-left corner.
+    void Frame() {
+        renderer_->Draw(runtime(), kWidth, kHeight);
+        SDL_GL_SwapWindow(window_);  // the read must not depend on the swap
+        pixels_ = renderer_->ReadPixels(kWidth, kHeight);
+        ASSERT_EQ(pixels_.size(), static_cast<std::size_t>(kWidth) * kHeight * 4);
+    }
+    Pixel At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * kWidth + x) * 4;
+        return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
+    }
+
+    testing_support::EngineHarness engine_;
+    bool sdl_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<render::Renderer> renderer_;
+    std::vector<std::uint8_t> pixels_;
+};
+
+TEST_F(RendererTest, NoCameraLeavesTheScreenDarkAndOpaque) {
+    Frame();
+    const Pixel p = At(kWidth / 2, kHeight / 2);
+    EXPECT_LT(p.r + p.g + p.b, 60);
+    EXPECT_EQ(p.a, 255);
+}
+
+TEST_F(RendererTest, ACameraShowsTheSkyAboveAndLitMeshesInFront) {
+    AddCamera("Eye", {});
+    AddBox("Red", {0, -1.5f, 6}, 2, {0.9f, 0.1f, 0.1f, 1});
+    Frame();
+    const Pixel sky = At(kWidth / 2, 5);
+    EXPECT_GT(sky.b, sky.r + 40) << "the sky is blue";
+    const Pixel box = At(kWidth / 2, kHeight * 3 / 4);
+    EXPECT_GT(box.r, box.g + 60) << "the box is red";
+    EXPECT_GT(box.r, 60) << "and lit";
+    EXPECT_EQ(box.a, 255);
+}
+
+TEST_F(RendererTest, ACornerCameraDrawsOverTheMainViewInItsViewport) {
+    AddCamera("Eye", {});
+    AddBox("Wall", {0, 0, 6}, 8, {0.9f, 0.1f, 0.1f, 1});        // fills the main view
+    engine::Camera& corner = AddCamera("Corner", {0, 180, 0});  // looking away from the wall
+    corner.viewport = {{0.5f, 0}, {0.5f, 0.5f}};                // the lower-right quarter
+    corner.depth = 1;
+    Frame();
+    const Pixel main = At(kWidth / 4, kHeight / 4);
+    EXPECT_GT(main.r, main.b + 60);
+    const Pixel inCorner = At(kWidth * 3 / 4, kHeight * 3 / 4);
+    EXPECT_GT(inCorner.b, inCorner.r) << "the corner shows the sky behind";
+}
+
+TEST_F(RendererTest, InterfaceImagesLieOverTheWorldTopRowFirst) {
+    AddCamera("Eye", {});
+    engine::Canvas& canvas = testing_support::AddCanvas(runtime(), "Canvas");
+    canvas.referenceResolution = {kWidth, kHeight};
+    auto& rect =
+        testing_support::AddElement(canvas.object(), "Marker", {{0, kHeight - 40}, {40, 40}});
+    rect.object().AddComponent<engine::Image>().color = {0, 1, 0, 1};
+    Frame();
+    const Pixel marker = At(10, 10);  // near the top-left corner of the screen
+    EXPECT_GT(marker.g, 240);
+    EXPECT_LT(marker.r, 15);
+    const Pixel below = At(10, kHeight - 10);
+    EXPECT_LT(below.g, 240);
+}
+
+TEST_F(RendererTest, AnOutlinedObjectGetsARimOfItsColour) {
+    AddCamera("Eye", {});
+    engine::MeshRenderer& box = AddBox("Box", {0, 0, 5}, 1, {0.5f, 0.5f, 0.5f, 1});
+    auto& outline = box.object().AddComponent<outline_kit::Outline>();
+    outline.color = {0, 0, 1, 1};
+    outline.width = 4;
+    Frame();
+    // The box's front face spans about 23 pixels each side of the centre at this distance.
+    int rim = 0;
+    for (int x = kWidth / 2 + 15; x < kWidth / 2 + 40; ++x) {
+        const Pixel p = At(x, kHeight / 2);
+        if (p.b > 200 && p.r < 40 && p.g < 40) ++rim;
+    }
+    EXPECT_GE(rim, 3);
+    EXPECT_LE(rim, 5);
+
+    outline.SetEnabled(false);
+    Frame();
+    for (int x = kWidth / 2 + 15; x < kWidth / 2 + 40; ++x) {
+        const Pixel p = At(x, kHeight / 2);
+        EXPECT_FALSE(p.b > 200 && p.r < 40 && p.g < 40) << x;
+    }
+}
+
+TEST_F(RendererTest, ScreenshotsReadBackAfterTheSwapAndWriteAsPng) {
+    AddCamera("Eye", {});
+    Frame();
+    const auto again = renderer_->ReadPixels(kWidth, kHeight);
+    EXPECT_EQ(again, pixels_);
+    testing_support::TempFolder folder;
+    EXPECT_TRUE(render::WritePng(folder.path() / "frame.png", kWidth, kHeight, pixels_));
+    // A larger request keeps the frame in its top-left corner and pads with black.
+    const auto larger = renderer_->ReadPixels(kWidth + 10, kHeight);
+    EXPECT_EQ(larger[0], pixels_[0]);
+    EXPECT_EQ(larger[static_cast<std::size_t>(kWidth + 5) * 4], 0);
+}
+
+}  // namespace
