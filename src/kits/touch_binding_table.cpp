@@ -140,7 +140,7 @@ void Apply(Controls& controls, const InputEvent& event) {
         const bool down = event.value >= 0.5f;
         switch (binding.feed) {
             case Button:
-                controls.SetButton(binding.name, down);
+                controls.SetButtonFrom(binding.name, event.code, down);
                 break;
             case Axis:
                 controls.SetAxis(binding.name, event.value * binding.scale);

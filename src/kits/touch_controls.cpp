@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "kits/touch_names.h"
 #include "platform/engine.h"
@@ -27,7 +28,8 @@ struct Axis {
 
 struct Button {
     bool held = false;
-    long long downFrame = -1;  // the frame in which GetButtonDown reads true
+    std::vector<std::string> holders;  // the inputs holding it; "" for a plain SetButton
+    long long downFrame = -1;          // the frame in which GetButtonDown reads true
     long long upFrame = -1;
 };
 
@@ -87,14 +89,21 @@ class Layer final : public Controls {
         }
         axis->delta += delta;
     }
-    void SetButton(std::string_view name, bool held) override {
+    void SetButton(std::string_view name, bool held) override { SetButtonFrom(name, {}, held); }
+    void SetButtonFrom(std::string_view name, std::string_view input, bool held) override {
         Button* button = FindButton(name);
-        if (!button || button->held == held) return;
-        (held ? button->downFrame : button->upFrame) = Frame() + 1;
-        button->held = held;
+        if (!button) return;
+        auto& holders = button->holders;
+        const auto found = std::find(holders.begin(), holders.end(), input);
+        if (held && found == holders.end()) holders.emplace_back(input);
+        if (!held && found != holders.end()) holders.erase(found);
+        Hold(*button, !holders.empty());
     }
     void ReleaseAll() override {
-        for (auto& [name, button] : buttons_) SetButton(name, false);
+        for (auto& [name, button] : buttons_) {
+            button.holders.clear();
+            Hold(button, false);
+        }
         for (auto& [name, axis] : axes_) {
             axis.value = axis.delta = axis.smoothed = 0;
             axis.deltaFrame = -1;
@@ -102,6 +111,11 @@ class Layer final : public Controls {
     }
 
   private:
+    void Hold(Button& button, bool held) {
+        if (button.held == held) return;
+        (held ? button.downFrame : button.upFrame) = Frame() + 1;
+        button.held = held;
+    }
     long long Frame() const { return runtime_->time().frameCount(); }
 
     float Raw(const Axis& axis) const {

@@ -48,6 +48,10 @@ class Controls {
     virtual void SetAxis(std::string_view name, float value) = 0;
     virtual void AddAxisDelta(std::string_view name, float delta) = 0;
     virtual void SetButton(std::string_view name, bool held) = 0;
+    // Holds or lets go of a button on behalf of one input of a device ("key:W", "pad:a"): the
+    // button stays held while any of its inputs, or a plain SetButton, holds it, so releasing
+    // the Up arrow does not stop a walk that W still holds.
+    virtual void SetButtonFrom(std::string_view name, std::string_view input, bool held) = 0;
     // Releases every button and zeroes every axis (focus lost, scene change).
     virtual void ReleaseAll() = 0;
 };

@@ -98,6 +98,34 @@ TEST_F(BindingTableTest, AnEventFromAnotherDeviceOrAnUnboundCodeFeedsNothing) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
 }
 
+TEST_F(BindingTableTest, AButtonStaysHeldWhileAnyOfItsInputsHoldsIt) {
+    auto& controls = GetControls(runtime());
+    const struct Press {
+        Device device;
+        const char* code;
+        float value;
+        bool forward;  // "Forward" held after the event
+    } presses[] = {
+        {Device::Keyboard, "key:W", 1, true},   {Device::Keyboard, "key:Up", 1, true},
+        {Device::Keyboard, "key:Up", 0, true},  {Device::Keyboard, "key:W", 0, false},
+        {Device::Keyboard, "key:Up", 1, true},  {Device::Keyboard, "key:Up", 1, true},
+        {Device::Keyboard, "key:Up", 0, false},
+    };
+    for (const Press& s : presses) {
+        SCOPED_TRACE(testing::Message() << s.code << " " << s.value);
+        Apply(controls, {s.device, s.code, s.value});
+        Step();
+        EXPECT_EQ(controls.GetButton("Forward"), s.forward);
+    }
+    // Focus lost while W is down: W's release never arrives, and must not keep the walk going.
+    Apply(controls, {Device::Keyboard, "key:W", 1});
+    controls.ReleaseAll();
+    Apply(controls, {Device::Keyboard, "key:Up", 1});
+    Apply(controls, {Device::Keyboard, "key:Up", 0});
+    Step();
+    EXPECT_FALSE(controls.GetButton("Forward"));
+}
+
 TEST_F(BindingTableTest, TheDpadFollowsTheDirectionPressedLast) {
     auto& controls = GetControls(runtime());
     const struct Step {
