@@ -5,42 +5,14 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "content/json_table.h"
 #include "platform/engine.h"
 
 namespace content {
 
 namespace {
 
-constexpr std::uintmax_t kMaxTableBytes = 1024 * 1024;
-
-// The parsed table, or null (with the reason logged) when it can't be read.
-nlohmann::json ReadTable(const std::string& name) {
-    const auto file = AssetsFolder() / name;
-    std::error_code error;
-    const auto size = std::filesystem::file_size(file, error);
-    if (error || size > kMaxTableBytes) {
-        engine::LogError("Content table " + file.string() + " can't be read" +
-                         (error ? ": " + error.message() : ": too large"));
-        return nullptr;
-    }
-    std::ifstream in(file);
-    auto table = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (table.is_discarded()) {
-        engine::LogError("Content table " + file.string() + " is not valid JSON");
-        return nullptr;
-    }
-    return table;
-}
-
-template <class T>
-void Read(const nlohmann::json& object, const char* key, T& into) {
-    if (!object.is_object() || !object.contains(key)) return;
-    try {
-        into = object.at(key).get<T>();
-    } catch (const nlohmann::json::exception&) {
-        engine::LogError(std::string("Content table value '") + key + "' has the wrong type");
-    }
-}
+using table::Get;
 
 // Brings a value from the table into [low, high], reporting a value that was outside.
 template <class T>
@@ -59,28 +31,28 @@ std::filesystem::path AssetsFolder() {
 
 MenuTable LoadMenuTable() {
     MenuTable menu;
-    const auto table = ReadTable("menu.json");
-    if (table.is_null()) return menu;
-    Read(table, "privacyLink", menu.privacyLink);
-    Read(table, "moreAppsLink", menu.moreAppsLink);
-    Read(table, "rateLink", menu.rateLink);
-    Read(table, "musicClip", menu.musicClip);
-    Read(table, "soundClip", menu.soundClip);
-    Read(table, "musicVolume", menu.musicVolume);
-    Read(table, "soundVolume", menu.soundVolume);
+    const auto data = table::Read("menu.json");
+    if (data.is_null()) return menu;
+    Get(data, "privacyLink", menu.privacyLink);
+    Get(data, "moreAppsLink", menu.moreAppsLink);
+    Get(data, "rateLink", menu.rateLink);
+    Get(data, "musicClip", menu.musicClip);
+    Get(data, "soundClip", menu.soundClip);
+    Get(data, "musicVolume", menu.musicVolume);
+    Get(data, "soundVolume", menu.soundVolume);
     return menu;
 }
 
 std::vector<LevelEntry> LoadLevelTable() {
     std::vector<LevelEntry> levels;
-    const auto table = ReadTable("levels.json");
-    if (table.is_object() && table.contains("levels") && table["levels"].is_array()) {
-        for (const auto& row : table["levels"]) {
+    const auto data = table::Read("levels.json");
+    if (data.is_object() && data.contains("levels") && data["levels"].is_array()) {
+        for (const auto& row : data["levels"]) {
             LevelEntry level;
-            Read(row, "animals", level.animals);
-            Read(row, "reward", level.reward);
-            Read(row, "species", level.species);
-            Read(row, "instruction", level.instruction);
+            Get(row, "animals", level.animals);
+            Get(row, "reward", level.reward);
+            Get(row, "species", level.species);
+            Get(row, "instruction", level.instruction);
             levels.push_back(level);
         }
     }
@@ -93,16 +65,16 @@ std::vector<LevelEntry> LoadLevelTable() {
 
 std::vector<GunEntry> LoadGunTable() {
     std::vector<GunEntry> guns;
-    const auto table = ReadTable("guns.json");
-    if (table.is_object() && table.contains("guns") && table["guns"].is_array()) {
-        for (const auto& row : table["guns"]) {
+    const auto data = table::Read("guns.json");
+    if (data.is_object() && data.contains("guns") && data["guns"].is_array()) {
+        for (const auto& row : data["guns"]) {
             GunEntry gun;
-            Read(row, "name", gun.name);
-            Read(row, "price", gun.price);
-            Read(row, "damage", gun.damage);
-            Read(row, "accuracy", gun.accuracy);
-            Read(row, "fireRate", gun.fireRate);
-            Read(row, "slot", gun.slot);
+            Get(row, "name", gun.name);
+            Get(row, "price", gun.price);
+            Get(row, "damage", gun.damage);
+            Get(row, "accuracy", gun.accuracy);
+            Get(row, "fireRate", gun.fireRate);
+            Get(row, "slot", gun.slot);
             const std::string which = "of gun " + std::to_string(guns.size());
             // A negative price would pay the buyer.
             Limit(gun.price, 0, std::numeric_limits<int>::max(), "'price' " + which);
