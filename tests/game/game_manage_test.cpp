@@ -26,7 +26,7 @@ using engine::Vector3;
 // Marks the spawned animals, so that they can be counted.
 class Critter : public engine::Component {};
 
-struct LevelSpec {
+struct LevelRow {
     int animals;
     int reward;
 };
@@ -41,7 +41,7 @@ void ExpectNear(Vector3 actual, Vector3 expected) {
 // under an offset group, start points under another, the minimap, panels, labels and audio.
 class Hunt : public testing_support::EngineHarness {
   public:
-    explicit Hunt(std::vector<LevelSpec> levels, int spawnPoints = 6, int selected = 0) {
+    explicit Hunt(std::vector<LevelRow> levels, int spawnPoints = 6, int selected = 0) {
         events = analytics_test::ManagerWith<RecordingAdapter>(runtime())
                      .GetComponent<RecordingAdapter>()
                      ->ref<RecordingAdapter>();
@@ -52,17 +52,17 @@ class Hunt : public testing_support::EngineHarness {
         const engine::Template animal("Critter",
                                       [](engine::Object& root) { root.AddComponent<Critter>(); });
         for (std::size_t i = 0; i < levels.size(); ++i) {
-            const LevelSpec spec = levels[i];
+            const LevelRow row = levels[i];
             m.Levels.emplace_back(
-                "Level" + std::to_string(i), [spec, animal, i](engine::Object& root) {
+                "Level" + std::to_string(i), [row, animal, i](engine::Object& root) {
                     root.transform().localPosition = {static_cast<float>(i), 0, 7};
                     auto& state = root.AddComponent<game::LevelState>();
-                    state.TotalKillingAnimals = spec.animals;
-                    state.LevelScore = spec.reward;
+                    state.TotalKillingAnimals = row.animals;
+                    state.LevelScore = row.reward;
                     state.Animal = animal;
                 });
             m.AnimalImages.push_back(Shown("AnimalImage" + std::to_string(i), false));
-            m.Instructions.push_back("Hunt " + std::to_string(spec.animals));
+            m.Instructions.push_back("Hunt " + std::to_string(row.animals));
         }
         auto& spawns = runtime().CreateObject("Spawns");
         spawns.transform().localPosition = {100, 0, 0};
@@ -248,7 +248,7 @@ TEST(GameManage, CompletionPaysEveryTimeAndOpensTheNextLevelOnlyFromTheHighest) 
           Case{13, 12, 4, 13, "name Level 121 Completed"}}) {
         SCOPED_TRACE(testing::Message()
                      << "level " << c.selected << " with CompletedLevel " << c.completedBefore);
-        Hunt hunt(std::vector<LevelSpec>(static_cast<std::size_t>(c.levels), {1, 75}), 6,
+        Hunt hunt(std::vector<LevelRow>(static_cast<std::size_t>(c.levels), {1, 75}), 6,
                   c.selected);
         hunt.runtime().preferences().SetInt(kCompletedLevel, c.completedBefore);
         hunt.runtime().preferences().SetInt(kTotalScore, 10);
