@@ -14,7 +14,7 @@
 #include "content/loading_panel.h"
 #include "content/scene_builders.h"
 #include "content/screen_parts.h"
-#include "content/species.h"
+#include "content/animals.h"
 #include "content/ui_kit.h"
 #include "content/world_builder.h"
 #include "game/game_manage.h"

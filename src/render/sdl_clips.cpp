@@ -217,7 +217,7 @@ Clip BearCry(int rate) {
     return Cry(rate, 0.95, 75, 0.8, 0.9, 24, 44);
 }
 
-// The names are those of assets/menu.json, assets/world.json and assets/species.json.
+// The names are those of assets/menu.json, assets/world.json and assets/animals.json.
 constexpr std::pair<const char*, Maker> kClips[] = {
     {"menu_music", MenuMusic},   {"menu_click", Click}, {"gameplay_music", GameplayMusic},
     {"forest_ambience", Forest}, {"good_shot", Shot},   {"deer_hit", DeerCry},

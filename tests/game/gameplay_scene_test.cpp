@@ -10,7 +10,7 @@
 
 #include "backend/firebase_initializer.h"
 #include "content/assets.h"
-#include "content/species.h"
+#include "content/animals.h"
 #include "game/damage_manager.h"
 #include "game/enemy_destroy.h"
 #include "game/game_manage.h"

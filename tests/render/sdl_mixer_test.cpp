@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "content/assets.h"
-#include "content/species.h"
+#include "content/animals.h"
 #include "content/world_builder.h"
 #include "engine/log.h"
 #include "render/sdl_clips.h"

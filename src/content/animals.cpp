@@ -1,4 +1,4 @@
-#include "content/species.h"
+#include "content/animals.h"
 
 #include <algorithm>
 #include <memory>
@@ -267,7 +267,7 @@ animal_ai::AnimalAI::Kind KindNamed(const std::string& name, const std::string& 
 
 std::vector<SpeciesEntry> LoadSpeciesTable() {
     std::vector<SpeciesEntry> table;
-    const auto json = table::Read("species.json");
+    const auto json = table::Read("animals.json");
     if (json.is_object() && json.contains("species") && json["species"].is_array()) {
         for (const auto& row : json["species"]) {
             SpeciesEntry species;

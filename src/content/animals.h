@@ -1,5 +1,5 @@
 #pragma once
-// The huntable animals, from assets/species.json: each species is a low-poly animal built from
+// The huntable animals, from assets/animals.json: each species is a low-poly animal built from
 // primitives, with hit zones (colliders tagged "Head", "Body" or "Flesh" that name the animal
 // root), its AI, a highlight outline, its damage manager with a corpse, and three drops.
 //
