@@ -15,10 +15,13 @@
 #include "app/scripted_driver.h"
 #include "app/session.h"
 #include "app/stop_signal.h"
+#include "content/hunt_in_play.h"
+#include "content/scenes.h"
 #include "engine/audio/audio_device.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "kits/menu_navigation.h"
 #include "render/renderer.h"
 #include "render/sdl_audio.h"
 #include "render/sdl_input.h"
@@ -59,6 +62,8 @@ int Run(const Options& options, ScriptedDriver& driver, render::SdlWindow& windo
     engine::Runtime& runtime = session.runtime();
     engine::LogInfo("Desktop run, data in " + runtime.application().dataFolder().string());
     render::SdlInput input(runtime);
+    touch_controls::MenuNavigation navigation(
+        {content::IsWayBack, std::string(content::kPauseOperation)});
     std::optional<AutoplayBot> bot;
     if (options.autoplay) bot.emplace(AutoplayBot::Options{options.levels, options.autoplayIdle});
 
@@ -89,7 +94,12 @@ int Run(const Options& options, ScriptedDriver& driver, render::SdlWindow& windo
             exitCode = 1;
             break;
         }
-        renderer.Draw(runtime, metrics.drawableWidth, metrics.drawableHeight);
+        if (input.TakePointerUse()) navigation.HideFocus();
+        navigation.Update(runtime, touch_controls::GetControls(runtime),
+                          !content::HuntIsBeingPlayed(runtime));
+        input.FinishFrame();
+        renderer.Draw(runtime, metrics.drawableWidth, metrics.drawableHeight,
+                      navigation.shownFocus());
         // Read before the swap, which leaves the back buffer undefined.
         if (!options.screenshot.empty() && driver.finished() &&
             runtime.time().unscaledTime() >= options.screenshotAfter) {

@@ -10,11 +10,12 @@
 #include <memory>
 #include <string>
 
+#include "content/animals.h"
 #include "content/assets.h"
 #include "content/loading_panel.h"
 #include "content/scene_builders.h"
+#include "content/scenes.h"
 #include "content/screen_parts.h"
-#include "content/animals.h"
 #include "content/ui_kit.h"
 #include "content/world_builder.h"
 #include "game/game_manage.h"
@@ -107,7 +108,8 @@ Hud BuildHud(engine::Scene& scene, game::GameManage& hunt) {
     auto& target = AddLabel(canvas, "TotalAimal", "/0", {{45, 318}, {90, 60}}, 44);
     target.alignment = engine::TextAlignment::MiddleLeft;
     hunt.TotalAimal = target.ref<engine::Text>();
-    AddButton(canvas, "Pause", "II", {{-580, 310}, {90, 90}}, Call(hunt, &game::GameManage::Pause));
+    AddButton(canvas, std::string(kPauseOperation), "II", {{-580, 310}, {90, 90}},
+              Call(hunt, &game::GameManage::Pause));
     hud.whiteCross =
         AddDecal(canvas, "whiteCross", {{0, 0}, {56, 56}}, {1, 1, 1, 0.9f}, "crosshair_white")
             .object()

@@ -14,4 +14,13 @@ void RegisterScenes(engine::SceneRegistry& registry) {
     registry.Register(game::kGamePlayScene, BuildGamePlay);
 }
 
+bool IsWayBack(std::string_view operation) {
+    // The screens' back buttons, the settings panel's, the exit question's "no", the pause
+    // panel's resume and the gun screen's message boxes ("Close" + the box's name).
+    for (std::string_view way : {"Back", "SettingBack", "No", "resume"}) {
+        if (operation == way) return true;
+    }
+    return operation.starts_with("Close");
+}
+
 }  // namespace content

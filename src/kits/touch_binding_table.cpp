@@ -33,6 +33,7 @@ constexpr auto kBindings = std::to_array<Binding>({
     {Keyboard, "key:Q", "Lean Left"},
     {Keyboard, "key:E", "Lean Right"},
     {Keyboard, "key:F", "Use"},
+    {Keyboard, "key:Return", "Use"},
     {Keyboard, "key:Tab", "Toggle Camera"},
     {Keyboard, "key:G", "Throw Grenade"},
     {Keyboard, "key:V", "Melee Attack"},

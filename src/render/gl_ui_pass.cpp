@@ -164,6 +164,9 @@ void main() {
                           min(min(barrel, scope), min(min(mounts, magazine), guard)));
         a = Cover(shape);
         c.rgb *= 0.78 + 0.4 * smoothstep(-0.4 * u, 0.45 * u, p.y);
+    } else if (vKind == 15) {
+        float t = param * 0.5;
+        a = Cover(abs(Box(p, extent - t, param * 2.0)) - t);
     }
     fragColor = vec4(c.rgb, c.a * a);
 }

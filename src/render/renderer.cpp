@@ -49,7 +49,8 @@ Renderer::Renderer(RendererOptions options) {
 
 Renderer::~Renderer() = default;
 
-void Renderer::Draw(engine::Runtime& runtime, int widthPixels, int heightPixels) {
+void Renderer::Draw(engine::Runtime& runtime, int widthPixels, int heightPixels,
+                    const engine::Object* focused) {
     if (widthPixels <= 0 || heightPixels <= 0) return;
     Impl& r = *impl_;
     if (!r.target.Bind(widthPixels, heightPixels)) return;
@@ -70,7 +71,7 @@ void Renderer::Draw(engine::Runtime& runtime, int widthPixels, int heightPixels)
     // After drawing, so that only meshes nothing drew this frame are let go.
     r.meshes.DropUnused();
 
-    r.ui.Build(runtime, widthPixels, heightPixels);
+    r.ui.Build(runtime, widthPixels, heightPixels, focused);
     r.uiPass.Draw(r.ui, r.atlas, widthPixels, heightPixels);
 
     r.target.Present();

@@ -3,10 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
+#include "content/hunt_in_play.h"
 #include "engine/ui/pointer.h"
-#include "game/scene_flow.h"
 
 namespace render {
 
@@ -29,23 +30,6 @@ const char* MouseButtonCode(Uint8 button) {
         default:
             return nullptr;
     }
-}
-
-// Whether a panel with buttons lies over the pixel: the topmost graphic there, or an object
-// above it short of the canvas itself, holds an active button that can be pressed.
-bool PanelWithButtonsAt(engine::Runtime& runtime, engine::Vector2 pixel) {
-    engine::Graphic* graphic = engine::FindGraphicAt(runtime, pixel);
-    if (!graphic) return false;
-    for (engine::Object* object = &graphic->object(); object; object = object->parent()) {
-        if (const auto* canvas = object->GetComponent<engine::Canvas>();
-            canvas && canvas->isRootCanvas()) {
-            break;
-        }
-        for (engine::Button* button : object->GetComponentsInChildren<engine::Button>()) {
-            if (button->interactable && button->IsActiveAndEnabled()) return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -136,15 +120,6 @@ bool IsFullscreenToggle(const SDL_Event& event) {
     return key == SDLK_F11 || (enter && (event.key.keysym.mod & KMOD_ALT) != 0);
 }
 
-bool HuntWantsPointer(engine::Runtime& runtime) {
-    const engine::Scene* scene = runtime.activeScene();
-    if (!scene || scene->name() != game::kGamePlayScene) return false;
-    const auto& application = runtime.application();
-    const engine::Vector2 centre{static_cast<float>(application.screenWidth()) / 2,
-                                 static_cast<float>(application.screenHeight()) / 2};
-    return !PanelWithButtonsAt(runtime, centre);
-}
-
 bool PointerCapture::OnClick(bool wanted) {
     if (!wanted || !letGo_ || captured_) return false;
     letGo_ = false;
@@ -167,10 +142,44 @@ void SdlInput::Apply(const SDL_Event& event) {
     for (const InputEvent& input : TranslateEvent(event)) touch_controls::Apply(controls, input);
 }
 
-void SdlInput::Handle(const SDL_Event& event, const WindowMetrics& metrics) {
+namespace {
+
+// What a tap of the key or pad button in the event is known by; nullopt for other events.
+std::optional<std::pair<int, int>> TapKey(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat) capture_.OnEscape();
+        case SDL_KEYUP:
+            return std::pair{0, static_cast<int>(event.key.keysym.sym)};
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            return std::pair{1 + static_cast<int>(event.cbutton.which),
+                             static_cast<int>(event.cbutton.button)};
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void SdlInput::Handle(const SDL_Event& event, const WindowMetrics& metrics) {
+    if (const auto tap = TapKey(event)) {
+        const bool down = event.type == SDL_KEYDOWN || event.type == SDL_CONTROLLERBUTTONDOWN;
+        if (down && !(event.type == SDL_KEYDOWN && event.key.repeat)) {
+            pressedSinceFrame_.insert(*tap);
+            // Pressed again after a tap: the earlier release is over with.
+            std::erase_if(heldTaps_, [&](const SDL_Event& held) { return TapKey(held) == tap; });
+        } else if (!down && pressedSinceFrame_.count(*tap)) {
+            heldTaps_.push_back(event);
+            return;
+        }
+    }
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            // Only while captured: on a panel Escape is the way back, which must not leave
+            // the pointer free once the panel closes and the hunt goes on.
+            if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat && captured()) {
+                capture_.OnEscape();
+            }
             Apply(event);
             break;
         case SDL_KEYUP:
@@ -192,10 +201,11 @@ void SdlInput::Handle(const SDL_Event& event, const WindowMetrics& metrics) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID) break;
+            pointerUsed_ = true;
             if (captured()) {
                 Apply(event);
             } else if (event.button.button == SDL_BUTTON_LEFT &&
-                       !capture_.OnClick(HuntWantsPointer(runtime_))) {
+                       !capture_.OnClick(content::HuntIsBeingPlayed(runtime_))) {
                 PointerDown(kMousePointer,
                             PointerPixelFromWindow(event.button.x, event.button.y, metrics));
             }
@@ -211,6 +221,7 @@ void SdlInput::Handle(const SDL_Event& event, const WindowMetrics& metrics) {
             }
             break;
         case SDL_FINGERDOWN:
+            pointerUsed_ = true;
             PointerDown(event.tfinger.fingerId,
                         PointerPixelFromFinger(event.tfinger.x, event.tfinger.y, metrics));
             break;
@@ -248,9 +259,22 @@ void SdlInput::Handle(const SDL_Event& event, const WindowMetrics& metrics) {
     }
 }
 
+void SdlInput::FinishFrame() {
+    pressedSinceFrame_.clear();
+    // Key and button releases carry no position, so no metrics are needed to handle them.
+    for (const SDL_Event& release : heldTaps_) Handle(release, WindowMetrics{});
+    heldTaps_.clear();
+}
+
+bool SdlInput::TakePointerUse() {
+    const bool used = pointerUsed_;
+    pointerUsed_ = false;
+    return used;
+}
+
 bool SdlInput::UpdateCapture(bool focused) {
     const bool was = capture_.captured();
-    const bool now = capture_.Decide(HuntWantsPointer(runtime_), focused);
+    const bool now = capture_.Decide(content::HuntIsBeingPlayed(runtime_), focused);
     if (was && !now) {
         auto& controls = touch_controls::GetControls(runtime_);
         touch_controls::Apply(controls, {Device::Mouse, "mouse:left", 0});

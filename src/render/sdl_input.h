@@ -6,12 +6,18 @@
 // (engine/ui/pointer.h). While the hunt is being played the pointer is captured and looks around.
 //
 // Frame contract: Handle every pending event between two frames, then Step the engine, then call
+// FinishFrame once whatever reads the frame's input (the screens' navigation) has read it, then
 // UpdateCapture and put the window's pointer in the state it returns.
+//
+// A key or pad button pressed and released between the same two frames is held through the
+// frame and let go by FinishFrame, so that a tap shorter than a frame still counts as held.
 
 #include <SDL_events.h>
 #include <SDL_gamecontroller.h>
 
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "kits/on_screen_control.h"
@@ -35,17 +41,15 @@ std::vector<touch_controls::InputEvent> TranslateEvent(const SDL_Event& event);
 // F11, or Alt with Enter: the player asks to switch between a window and the full screen.
 bool IsFullscreenToggle(const SDL_Event& event);
 
-// The capture rule: the pointer looks around while the hunt is the active scene and no panel
-// with buttons lies over the centre of the screen (instructions, pause, the level's end).
-bool HuntWantsPointer(engine::Runtime& runtime);
-
-// Whether the pointer is captured: when the rule wants it, the window has the focus and the
-// player has not let go with Escape. Escape lets go until the next click in the window or until
-// the rule stops wanting the pointer (a panel opens), after which it captures again by itself.
+// Whether the pointer is captured: while it is wanted (the hunt is being played,
+// content/hunt_in_play.h), the window has the focus and the player has not let go with Escape.
+// Escape pauses the hunt, whose panel frees the pointer anyway; where no pause follows, Escape
+// alone lets go until the next click in the window or until the pointer stops being wanted,
+// after which it captures again by itself.
 class PointerCapture {
   public:
     void OnEscape() { letGo_ = true; }
-    // A click while the rule wants the pointer but Escape let go of it: taken to capture again,
+    // A click while the pointer is wanted but Escape let go of it: taken to capture again,
     // and so not passed on. Returns whether it was taken.
     bool OnClick(bool wanted);
     // Once per frame; returns the state to put the pointer in.
@@ -69,10 +73,15 @@ class SdlInput {
 
     // Handles one event; `metrics` turns its positions into screen pixels.
     void Handle(const SDL_Event& event, const WindowMetrics& metrics);
+    // After the frame's step and its readers: lets go of the taps that were held through it.
+    void FinishFrame();
     // After the frame's step: whether the pointer should be captured from now on. Letting go
     // releases what the captured mouse held (fire, aim).
     bool UpdateCapture(bool focused);
     bool captured() const { return capture_.captured(); }
+    // Whether a mouse button or a finger went down since the last call: the player is using
+    // the pointer, so the keys' and pads' focus should hide.
+    bool TakePointerUse();
     // Opened game controllers, by SDL's joystick instance id.
     std::size_t controllerCount() const { return controllers_.size(); }
 
@@ -96,6 +105,11 @@ class SdlInput {
     };
     std::map<touch_controls::PointerId, Press> presses_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+    bool pointerUsed_ = false;
+    // Keys (by key code) and pad buttons (by instance and button) pressed since the last frame,
+    // and the releases of theirs that wait for the frame to be over.
+    std::set<std::pair<int, int>> pressedSinceFrame_;
+    std::vector<SDL_Event> heldTaps_;
 };
 
 }  // namespace render

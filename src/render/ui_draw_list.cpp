@@ -24,6 +24,8 @@ namespace {
 constexpr float kDisabledShade = 0.55f;
 constexpr engine::Color kSliderFill{0.35f, 0.75f, 0.3f, 1};
 constexpr engine::Color kSliderHandle{0.96f, 0.94f, 0.86f, 1};
+// Bright against the orange buttons and the green panels alike.
+constexpr engine::Color kFocusFrame{1, 0.93f, 0.35f, 1};
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -79,7 +81,9 @@ UiShape ShapeOfSprite(std::string_view sprite) {
     return UiShape::RoundedRect;
 }
 
-void UiDrawList::Build(const engine::Runtime& runtime, int widthPixels, int heightPixels) {
+void UiDrawList::Build(const engine::Runtime& runtime, int widthPixels, int heightPixels,
+                       const engine::Object* focused) {
+    focused_ = focused;
     vertices_.clear();
     batches_.clear();
     clips_.clear();
@@ -250,6 +254,16 @@ void UiDrawList::Visit(const engine::Object& object, const Style& style) {
     }
     for (const engine::Object* child : object.children()) Visit(*child, style);
     if (clips) clips_.pop_back();
+
+    if (&object == focused_) {
+        // Around the control rather than on it, so its caption stays readable.
+        const float thickness = std::max(4 * style.unit, 2.0f);
+        const float margin = thickness * 1.5f;
+        const engine::Rect& inner = area();
+        const engine::Rect frame{{inner.min.x - margin, inner.min.y - margin},
+                                 {inner.size.x + 2 * margin, inner.size.y + 2 * margin}};
+        AddShape(frame, frame, kFocusFrame, UiShape::Frame, thickness);
+    }
 }
 
 void UiDrawList::PushClip(engine::Rect clip) {

@@ -42,6 +42,7 @@ enum class UiShape : std::int32_t {
     Lock = 12,    // dimming rectangle with a padlock
     Animal = 13,  // picture card with a four-legged silhouette
     Gun = 14,     // rifle silhouette
+    Frame = 15,   // a rounded outline of `param` pixels: the gamepad's focus
 };
 
 UiShape ShapeOfSprite(std::string_view sprite);
@@ -70,7 +71,9 @@ class UiDrawList {
     // Rebuilds the list from the root canvases of `runtime`, lowest sort order first (equal
     // orders in the order they were made), each in hierarchy order, depth first. The engine
     // lays the interface out for its own screen size; it is stretched to the drawable.
-    void Build(const engine::Runtime& runtime, int widthPixels, int heightPixels);
+    // `focused`, when given, gets a frame drawn around it, over it and its children.
+    void Build(const engine::Runtime& runtime, int widthPixels, int heightPixels,
+               const engine::Object* focused = nullptr);
 
     const std::vector<UiVertex>& vertices() const { return vertices_; }
     const std::vector<UiBatch>& batches() const { return batches_; }
@@ -90,6 +93,7 @@ class UiDrawList {
     void PushClip(engine::Rect clip);
 
     TextAtlas& atlas_;
+    const engine::Object* focused_ = nullptr;
     std::vector<UiVertex> vertices_;
     std::vector<UiBatch> batches_;
     // Scratch kept from frame to frame so that a steady frame doesn't allocate.

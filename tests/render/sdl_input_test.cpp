@@ -9,11 +9,9 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/pointer.h"
-#include "game/saved_progress.h"
 #include "kits/on_screen_control.h"
 #include "render/sdl_input.h"
 #include "support/engine_fixture.h"
-#include "support/game_run.h"
 #include "support/ui_scene.h"
 
 namespace {
@@ -282,6 +280,28 @@ TEST_F(SdlInputTest, KeysAndTheCapturedMouseReachTheGameByName) {
     EXPECT_FALSE(input.UpdateCapture(false));
 }
 
+TEST_F(SdlInputTest, ATapShorterThanAFrameIsHeldThroughOneFrame) {
+    Open("Menu");
+    auto& controls = GetControls(runtime());
+    Feed({Key(SDL_KEYDOWN, SDLK_DOWN), Key(SDL_KEYUP, SDLK_DOWN),
+          PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
+          PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A)});
+    EXPECT_TRUE(controls.GetButton("Back")) << "the frame sees the key down";
+    EXPECT_TRUE(controls.GetButtonDown("Jump"));
+    input.FinishFrame();
+    EXPECT_FALSE(controls.GetButton("Back"));
+    EXPECT_FALSE(controls.GetButton("Jump"));
+
+    // Tapped, then pressed again before the frame: held on.
+    Feed({Key(SDL_KEYDOWN, SDLK_w), Key(SDL_KEYUP, SDLK_w), Key(SDL_KEYDOWN, SDLK_w)});
+    input.FinishFrame();
+    Step();
+    EXPECT_TRUE(controls.GetButton("Forward"));
+    // A release in a later batch than its press goes through at once.
+    Feed({Key(SDL_KEYUP, SDLK_w)});
+    EXPECT_FALSE(controls.GetButton("Forward"));
+}
+
 TEST_F(SdlInputTest, AFreePointerClicksWhereItIsWithYFlipped) {
     Open("Menu");
     auto& canvas = PixelCanvas();
@@ -354,40 +374,6 @@ TEST_F(SdlInputTest, FingersDriveTheOnScreenControlsBesideEachOther) {
     EXPECT_NEAR(controls.GetAxisRaw("Joystick Move Y"), 0.5f, 1e-4f) << "the other finger holds";
     Feed({WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
     EXPECT_EQ(controls.GetAxisRaw("Joystick Move Y"), 0);
-}
-
-// The capture rule on the game's own hunt: hunting looks with the mouse, its panels free it.
-TEST(HuntWantsPointer, OnlyWhileTheHuntIsPlayedWithNoPanelOfButtonsOver) {
-    testing_support::GameRun run;
-    run.store().SetInt(game::progress::kSelectedLevel, 0);
-    run.Open("MainMenu");
-    EXPECT_FALSE(render::HuntWantsPointer(run.runtime())) << "menus take clicks";
-    run.Open("GamePlay");
-    EXPECT_FALSE(render::HuntWantsPointer(run.runtime())) << "the instructions' start button";
-    ASSERT_TRUE(run.Press("LevelStart"));
-    run.Frame();
-    EXPECT_TRUE(render::HuntWantsPointer(run.runtime())) << "hunting";
-    ASSERT_TRUE(run.Press("Pause"));
-    run.Frame();
-    EXPECT_FALSE(render::HuntWantsPointer(run.runtime())) << "the pause panel";
-    ASSERT_TRUE(run.Press("resume"));
-    run.Frame();
-    EXPECT_TRUE(render::HuntWantsPointer(run.runtime())) << "hunting again";
-}
-
-TEST_F(SdlInputTest, APanelWithoutButtonsKeepsThePointerButAButtonAtTheCentreFreesIt) {
-    Open("GamePlay");
-    auto& canvas = PixelCanvas();
-    auto& shade = testing_support::AddElement(canvas.object(), "Loading", {{0, 0}, {1280, 720}});
-    shade.object().AddComponent<engine::Image>();
-    EXPECT_TRUE(render::HuntWantsPointer(runtime())) << "nothing to click on it";
-    int clicks = 0;
-    engine::Button& button = AddButton(shade.object(), "Go", {{600, 320}, {80, 80}}, clicks);
-    EXPECT_FALSE(render::HuntWantsPointer(runtime()));
-    button.interactable = false;
-    EXPECT_TRUE(render::HuntWantsPointer(runtime())) << "a button that can't be pressed";
-    Open("Menu");
-    EXPECT_FALSE(render::HuntWantsPointer(runtime()));
 }
 
 }  // namespace

@@ -318,3 +318,23 @@ TEST_F(UiDrawListTest, ASteadyFrameReusesItsStorage) {
 }
 
 }  // namespace
+
+TEST_F(UiDrawListTest, TheFocusedControlIsFramedOverItsCaption) {
+    engine::Canvas& canvas = AddCanvas(runtime(), "Canvas");
+    auto& button = AddImage(canvas.object(), "Play", {{100, 100}, {200, 60}}, {1, 0.5f, 0, 1});
+    AddImage(button.object(), "Caption", {{0, 0}, {200, 60}}, {1, 1, 1, 1});
+    AddImage(canvas.object(), "Other", {{100, 300}, {200, 60}}, {1, 0.5f, 0, 1});
+
+    EXPECT_EQ(Build().size(), 3u) << "no frame without a focus";
+    list_.Build(runtime(), 800, 600, &button.object());
+    const auto quads = Quads(list_);
+    ASSERT_EQ(quads.size(), 4u);
+    // Right after the control and its children, so it lies over the caption.
+    const Quad& frame = quads[2];
+    EXPECT_EQ(frame.shape, UiShape::Frame);
+    EXPECT_LT(frame.pixels.min.x, 100);
+    EXPECT_LT(frame.pixels.min.y, 100);
+    EXPECT_GT(frame.pixels.max().x, 300);
+    EXPECT_GT(frame.pixels.max().y, 160);
+    EXPECT_LT(frame.pixels.max().y, 300) << "clear of the next button";
+}
