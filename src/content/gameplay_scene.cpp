@@ -84,7 +84,8 @@ void AddWeaponModel(engine::Object& view) {
         engine::Object& object = weapon.CreateChild(name);
         object.transform().localPosition = at;
         object.transform().localRotation = engine::Quaternion::FromEuler(tilt);
-        object.AddComponent<engine::MeshRenderer>(std::move(mesh), look);
+        // Held in front of the eye, its shadow would fall across the hunter's own view.
+        object.AddComponent<engine::MeshRenderer>(std::move(mesh), look).castShadows = false;
     };
     part("Stock", engine::Mesh::Box({0.06f, 0.1f, 0.35f}), {0, -0.02f, -0.12f}, {}, wood);
     part("Barrel", engine::Mesh::Cylinder(0.018f, 0.6f, 10), {0, 0.02f, 0.3f}, {90, 0, 0}, steel);
@@ -342,11 +343,12 @@ void BuildGamePlay(engine::Scene& scene) {
     input.whiteCross = hud.whiteCross;
     input.RedCross = hud.redCross;
     // Auto-fire: OnBtn turns it on and shows while it is off; the input component sets which.
-    input.OnBtn = Named(AddButton(*hud.canvas, "AutofireOn", "AUTO: OFF", {{-545, 200}, {200, 70}},
+    // Wholly inside the reference screen, under the pause button.
+    input.OnBtn = Named(AddButton(*hud.canvas, "AutofireOn", "AUTO: OFF", {{-525, 200}, {200, 70}},
                                   Call(input, &game::InputControl::AutofireOn)),
                         "OnBtn")
                       .ref();
-    input.OffBtn = Named(AddButton(*hud.canvas, "AutofireOff", "AUTO: ON", {{-545, 200}, {200, 70}},
+    input.OffBtn = Named(AddButton(*hud.canvas, "AutofireOff", "AUTO: ON", {{-525, 200}, {200, 70}},
                                    Call(input, &game::InputControl::AutofireOff)),
                          "OffBtn")
                        .ref();
