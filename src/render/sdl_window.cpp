@@ -98,6 +98,7 @@ void SdlWindow::SetPointerCaptured(bool captured) {
         // the state is kept so that this is reported once and not every frame.
         engine::LogWarning(SdlError("Couldn't capture the pointer"));
     }
+    engine::LogInfo(captured ? "Pointer captured for looking" : "Pointer released");
     pointerCaptured_ = captured;
 }
 
