@@ -99,7 +99,7 @@ int Run(const Options& options, ScriptedDriver& driver, render::SdlWindow& windo
                           !content::HuntIsBeingPlayed(runtime));
         input.FinishFrame();
         renderer.Draw(runtime, metrics.drawableWidth, metrics.drawableHeight,
-                      navigation.shownFocus());
+                      {navigation.shownFocus(), input.touchInUse()});
         // Read before the swap, which leaves the back buffer undefined.
         if (!options.screenshot.empty() && driver.finished() &&
             runtime.time().unscaledTime() >= options.screenshotAfter) {

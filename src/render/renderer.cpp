@@ -50,7 +50,7 @@ Renderer::Renderer(RendererOptions options) {
 Renderer::~Renderer() = default;
 
 void Renderer::Draw(engine::Runtime& runtime, int widthPixels, int heightPixels,
-                    const engine::Object* focused) {
+                    const InterfaceState& state) {
     if (widthPixels <= 0 || heightPixels <= 0) return;
     Impl& r = *impl_;
     if (!r.target.Bind(widthPixels, heightPixels)) return;
@@ -71,7 +71,7 @@ void Renderer::Draw(engine::Runtime& runtime, int widthPixels, int heightPixels,
     // After drawing, so that only meshes nothing drew this frame are let go.
     r.meshes.DropUnused();
 
-    r.ui.Build(runtime, widthPixels, heightPixels, focused);
+    r.ui.Build(runtime, widthPixels, heightPixels, state);
     r.uiPass.Draw(r.ui, r.atlas, widthPixels, heightPixels);
 
     r.target.Present();

@@ -17,10 +17,11 @@
 #include <memory>
 #include <vector>
 
+#include "render/interface_state.h"
+
 namespace engine {
-class Object;
 class Runtime;
-}  // namespace engine
+}
 
 namespace render {
 
@@ -45,9 +46,10 @@ class Renderer {
     // sliders with their fill and handle, buttons), in canvas sort order and hierarchy order.
     // The size is the drawable's in pixels; the engine's screen size should be the same (the
     // interface is stretched to the drawable where it is not).
-    // `focused`, when given, is framed as the control a gamepad or the keys would press.
+    // `state` says what the interface shows beyond the engine's model: the gamepad's focus,
+    // whether the on-screen controls are in use.
     void Draw(engine::Runtime& runtime, int widthPixels, int heightPixels,
-              const engine::Object* focused = nullptr);
+              const InterfaceState& state = {});
     // The last drawn frame as RGBA rows, top row first: valid after Draw, also after the swap.
     // A size other than the last frame's reads the overlapping part, the rest left black.
     std::vector<std::uint8_t> ReadPixels(int widthPixels, int heightPixels) const;

@@ -162,6 +162,7 @@ std::optional<std::pair<int, int>> TapKey(const SDL_Event& event) {
 }  // namespace
 
 void SdlInput::Handle(const SDL_Event& event, const WindowMetrics& metrics) {
+    NoteDevice(event);
     if (const auto tap = TapKey(event)) {
         const bool down = event.type == SDL_KEYDOWN || event.type == SDL_CONTROLLERBUTTONDOWN;
         if (down && !(event.type == SDL_KEYDOWN && event.key.repeat)) {
@@ -253,6 +254,24 @@ void SdlInput::Handle(const SDL_Event& event, const WindowMetrics& metrics) {
                 default:
                     break;
             }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlInput::NoteDevice(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_FINGERDOWN:
+            touchInUse_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // SDL copies fingers as mouse clicks too; those are touch.
+            if (event.button.which != SDL_TOUCH_MOUSEID) touchInUse_ = false;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_CONTROLLERBUTTONDOWN:
+            touchInUse_ = false;
             break;
         default:
             break;

@@ -82,11 +82,15 @@ class SdlInput {
     // Whether a mouse button or a finger went down since the last call: the player is using
     // the pointer, so the keys' and pads' focus should hide.
     bool TakePointerUse();
+    // Whether the player is playing by touch: since a finger last went down, no key, mouse
+    // button or pad button has been pressed. The on-screen controls are drawn only then.
+    bool touchInUse() const { return touchInUse_; }
     // Opened game controllers, by SDL's joystick instance id.
     std::size_t controllerCount() const { return controllers_.size(); }
 
   private:
     void Apply(const SDL_Event& event);
+    void NoteDevice(const SDL_Event& event);
     void PointerDown(touch_controls::PointerId pointer, engine::Vector2 pixel);
     void PointerMove(touch_controls::PointerId pointer, engine::Vector2 pixel);
     void PointerUp(touch_controls::PointerId pointer, engine::Vector2 pixel);
@@ -106,6 +110,7 @@ class SdlInput {
     std::map<touch_controls::PointerId, Press> presses_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     bool pointerUsed_ = false;
+    bool touchInUse_ = false;
     // Keys (by key code) and pad buttons (by instance and button) pressed since the last frame,
     // and the releases of theirs that wait for the frame to be over.
     std::set<std::pair<int, int>> pressedSinceFrame_;

@@ -15,6 +15,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "platform/text_kit.h"
+#include "platform/touch_controls.h"
 
 namespace render {
 
@@ -82,8 +83,8 @@ UiShape ShapeOfSprite(std::string_view sprite) {
 }
 
 void UiDrawList::Build(const engine::Runtime& runtime, int widthPixels, int heightPixels,
-                       const engine::Object* focused) {
-    focused_ = focused;
+                       const InterfaceState& state) {
+    state_ = state;
     vertices_.clear();
     batches_.clear();
     clips_.clear();
@@ -137,6 +138,10 @@ void UiDrawList::Visit(const engine::Object& object, const Style& style) {
     for (const auto& component : object.components()) {
         if (!button) button = dynamic_cast<const engine::Button*>(component.get());
         if (!scroll) scroll = dynamic_cast<const engine::ScrollView*>(component.get());
+        if (!state_.touchControls &&
+            dynamic_cast<const touch_controls::OnScreenControl*>(component.get())) {
+            return;
+        }
     }
     const bool dimmed = button && (!button->enabled() || !button->interactable);
 
@@ -255,7 +260,7 @@ void UiDrawList::Visit(const engine::Object& object, const Style& style) {
     for (const engine::Object* child : object.children()) Visit(*child, style);
     if (clips) clips_.pop_back();
 
-    if (&object == focused_) {
+    if (&object == state_.focused) {
         // Around the control rather than on it, so its caption stays readable.
         const float thickness = std::max(4 * style.unit, 2.0f);
         const float margin = thickness * 1.5f;

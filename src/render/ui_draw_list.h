@@ -15,6 +15,7 @@
 
 #include "engine/math.h"
 #include "engine/ui/color.h"
+#include "render/interface_state.h"
 #include "render/text_atlas.h"
 
 namespace engine {
@@ -71,9 +72,8 @@ class UiDrawList {
     // Rebuilds the list from the root canvases of `runtime`, lowest sort order first (equal
     // orders in the order they were made), each in hierarchy order, depth first. The engine
     // lays the interface out for its own screen size; it is stretched to the drawable.
-    // `focused`, when given, gets a frame drawn around it, over it and its children.
     void Build(const engine::Runtime& runtime, int widthPixels, int heightPixels,
-               const engine::Object* focused = nullptr);
+               const InterfaceState& state = {});
 
     const std::vector<UiVertex>& vertices() const { return vertices_; }
     const std::vector<UiBatch>& batches() const { return batches_; }
@@ -93,7 +93,7 @@ class UiDrawList {
     void PushClip(engine::Rect clip);
 
     TextAtlas& atlas_;
-    const engine::Object* focused_ = nullptr;
+    InterfaceState state_;
     std::vector<UiVertex> vertices_;
     std::vector<UiBatch> batches_;
     // Scratch kept from frame to frame so that a steady frame doesn't allocate.

@@ -302,6 +302,28 @@ TEST_F(SdlInputTest, ATapShorterThanAFrameIsHeldThroughOneFrame) {
     EXPECT_FALSE(controls.GetButton("Forward"));
 }
 
+TEST_F(SdlInputTest, TouchIsInUseFromAFingerUntilAKeyAButtonOrAClick) {
+    Open("Menu");
+    EXPECT_FALSE(input.touchInUse()) << "a desktop starts with the mouse and keys";
+    const struct {
+        SDL_Event event;
+        bool inUse;
+    } steps[] = {
+        {Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), true},
+        {Finger(SDL_FINGERUP, 1, 0.5f, 0.5f), true},
+        {MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10, SDL_TOUCH_MOUSEID), true},
+        {Key(SDL_KEYDOWN, SDLK_w), false},
+        {Finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f), true},
+        {MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10), false},
+        {Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), true},
+        {PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A), false},
+    };
+    for (const auto& step : steps) {
+        Feed({step.event});
+        EXPECT_EQ(input.touchInUse(), step.inUse) << "after event type " << step.event.type;
+    }
+}
+
 TEST_F(SdlInputTest, AFreePointerClicksWhereItIsWithYFlipped) {
     Open("Menu");
     auto& canvas = PixelCanvas();

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "content/assets.h"
 #include "content/animals.h"
+#include "content/assets.h"
 #include "content/world_builder.h"
 #include "engine/log.h"
 #include "render/sdl_clips.h"

@@ -18,6 +18,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "platform/text_kit.h"
+#include "platform/touch_controls.h"
 #include "support/engine_fixture.h"
 #include "support/ui_scene.h"
 
@@ -326,7 +327,7 @@ TEST_F(UiDrawListTest, TheFocusedControlIsFramedOverItsCaption) {
     AddImage(canvas.object(), "Other", {{100, 300}, {200, 60}}, {1, 0.5f, 0, 1});
 
     EXPECT_EQ(Build().size(), 3u) << "no frame without a focus";
-    list_.Build(runtime(), 800, 600, &button.object());
+    list_.Build(runtime(), 800, 600, {.focused = &button.object()});
     const auto quads = Quads(list_);
     ASSERT_EQ(quads.size(), 4u);
     // Right after the control and its children, so it lies over the caption.
@@ -337,4 +338,19 @@ TEST_F(UiDrawListTest, TheFocusedControlIsFramedOverItsCaption) {
     EXPECT_GT(frame.pixels.max().x, 300);
     EXPECT_GT(frame.pixels.max().y, 160);
     EXPECT_LT(frame.pixels.max().y, 300) << "clear of the next button";
+}
+
+TEST_F(UiDrawListTest, OnScreenControlsShowOnlyWhileTouchIsInUse) {
+    engine::Canvas& canvas = AddCanvas(runtime(), "Canvas");
+    auto& stick = AddImage(canvas.object(), "Stick", {{0, 0}, {100, 100}}, {1, 1, 1, 0.3f});
+    stick.object().AddComponent<touch_controls::OnScreenControl>();
+    AddImage(stick.object(), "Knob", {{25, 25}, {50, 50}}, {1, 1, 1, 0.5f});
+    AddImage(canvas.object(), "Hud", {{200, 0}, {100, 100}}, {1, 0, 0, 1});
+
+    EXPECT_EQ(Build().size(), 3u);
+    list_.Build(runtime(), 800, 600, {.touchControls = false});
+    const auto quads = Quads(list_);
+    ASSERT_EQ(quads.size(), 1u) << "the control and what lies on it are left out";
+    EXPECT_FLOAT_EQ(quads[0].color.r, 1);
+    EXPECT_FLOAT_EQ(quads[0].color.g, 0);
 }
