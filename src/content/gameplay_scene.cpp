@@ -306,7 +306,7 @@ void BuildGamePlay(engine::Scene& scene) {
     AddWeaponModel(view);
     walker.viewCamera = view.ref();
     weapons.weaponOrder = WeaponOrder(guns);
-    weapons.chosenGun = [] { return game::GunSelection::CheckGun(); };
+    weapons.chosenGun = [] { return game::GunSelection::CheckGun.get(); };
     input.cam = camera.ref<engine::Camera>();
     body.onDeath().AddAuthoredListener([] {
         if (game::GameManage* manager = game::GameManage::GamePlay.Get()) {

@@ -11,8 +11,6 @@ namespace game {
 
 namespace {
 
-engine::PerRun<int> gCheckGun{0};
-
 constexpr const char* kPurchased = "PURCHASED";
 
 void Show(const engine::Ref<engine::Object>& object, bool shown) {
@@ -30,12 +28,7 @@ void SendEvent(const std::string& name) {
 
 }  // namespace
 
-int GunSelection::CheckGun() {
-    return gCheckGun.get();
-}
-void GunSelection::SetCheckGun(int gun) {
-    gCheckGun = gun;
-}
+engine::PerRun<int> GunSelection::CheckGun{0};
 
 void GunSelection::OnFirstFrame() {
     auto& store = runtime().preferences();
@@ -83,7 +76,7 @@ void GunSelection::Buy() {
 }
 
 void GunSelection::Next() {
-    SetCheckGun(counter);
+    CheckGun = counter;
     LoadSceneNow(kLevelSelectionScene);
 }
 

@@ -17,9 +17,8 @@ class GunStates;
 class GunSelection : public engine::Component {
   public:
     // Index of the gun taken into the hunt; lives in memory only (0 at start, also after a
-    // restart of the app), and survives scene loads.
-    static int CheckGun();
-    static void SetCheckGun(int gun);
+    // restart of the app, which each run of the engine stands for), and survives scene loads.
+    static engine::PerRun<int> CheckGun;
 
     std::vector<engine::Ref<engine::Object>> Guns;          // display objects, in gun index order
     engine::Ref<engine::Text> TotalScore;                   // coin balance

@@ -9,8 +9,8 @@
 #include <set>
 
 #include "backend/firebase_initializer.h"
-#include "content/assets.h"
 #include "content/animals.h"
+#include "content/assets.h"
 #include "game/damage_manager.h"
 #include "game/enemy_destroy.h"
 #include "game/game_manage.h"
@@ -364,7 +364,7 @@ TEST(GamePlayScene, TheAutoFireButtonsSwapAndStore) {
 
 TEST(GamePlayScene, AudioAndTheChosenGunComeFromWhatWasStoredAndChosen) {
     Hunt hunt(0, false, [](testing_support::GameRun& run) {
-        game::GunSelection::SetCheckGun(2);
+        game::GunSelection::CheckGun = 2;
         run.store().SetInt(kSettingOn, 1);
         run.store().SetFloat(kMusicValue, 1.0f);
         run.store().SetFloat(kSoundValue, 0.4f);

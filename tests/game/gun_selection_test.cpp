@@ -167,17 +167,17 @@ TEST(GunSelection, ABuyPaysOwnsAndReportsOrChangesNothing) {
 TEST(GunSelection, NextTakesTheGunOnDisplayIntoTheRunButNotPastARestart) {
     {
         GunScreen gun([](engine::PreferenceStore& store) { store.SetInt("UnlockGun2", 1); });
-        EXPECT_EQ(game::GunSelection::CheckGun(), 0);
+        EXPECT_EQ(game::GunSelection::CheckGun.get(), 0);
         gun.run.Press("arrownext");
         gun.run.Press("arrownext");
         ASSERT_TRUE(gun.run.Press("Next"));
-        EXPECT_EQ(game::GunSelection::CheckGun(), 2);
+        EXPECT_EQ(game::GunSelection::CheckGun.get(), 2);
         gun.run.RunUntilScene("LevelSelection", 1);
         ASSERT_TRUE(gun.run.IsActive("LevelSelection"));
-        EXPECT_EQ(game::GunSelection::CheckGun(), 2) << "it survives scene loads";
+        EXPECT_EQ(game::GunSelection::CheckGun.get(), 2) << "it survives scene loads";
     }
     testing_support::GameRun restarted;
-    EXPECT_EQ(game::GunSelection::CheckGun(), 0);
+    EXPECT_EQ(game::GunSelection::CheckGun.get(), 0);
 }
 
 TEST(GunSelection, AScreenWithoutGunsReportsInsteadOfFailing) {
