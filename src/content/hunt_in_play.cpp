@@ -1,6 +1,7 @@
 #include "content/hunt_in_play.h"
 
 #include "engine/ui/pointer.h"
+#include "game/game_manage.h"
 #include "game/scene_flow.h"
 #include "platform/engine.h"
 
@@ -30,6 +31,10 @@ bool PanelWithButtonsAt(engine::Runtime& runtime, engine::Vector2 pixel) {
 bool HuntIsBeingPlayed(engine::Runtime& runtime) {
     const engine::Scene* scene = runtime.activeScene();
     if (!scene || scene->name() != game::kGamePlayScene) return false;
+    // The hunt's manager goes live in the scene's first frame, which is also when it opens the
+    // instructions; before that nothing is being played yet.
+    const game::GameManage* hunt = game::GameManage::GamePlay.Get();
+    if (!hunt || &hunt->object().scene() != scene) return false;
     const auto& application = runtime.application();
     const engine::Vector2 centre{static_cast<float>(application.screenWidth()) / 2,
                                  static_cast<float>(application.screenHeight()) / 2};

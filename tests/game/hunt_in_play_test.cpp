@@ -31,7 +31,11 @@ TEST(HuntInPlay, OnlyWhileTheHuntIsPlayedWithNoPanelOfButtonsOver) {
     run.store().SetInt(game::progress::kSelectedLevel, 0);
     run.Open("MainMenu");
     EXPECT_FALSE(HuntIsBeingPlayed(run.runtime())) << "menus take clicks";
-    run.Open("GamePlay");
+    run.runtime().LoadScene("GamePlay");
+    run.Frame();
+    ASSERT_TRUE(run.IsActive("GamePlay"));
+    EXPECT_FALSE(HuntIsBeingPlayed(run.runtime())) << "the hunt has not had its first frame";
+    run.Frame();
     EXPECT_FALSE(HuntIsBeingPlayed(run.runtime())) << "the instructions' start button";
     ASSERT_TRUE(run.Press("LevelStart"));
     run.Frame();

@@ -9,6 +9,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/pointer.h"
+#include "game/game_manage.h"
 #include "kits/on_screen_control.h"
 #include "render/sdl_input.h"
 #include "support/engine_fixture.h"
@@ -217,16 +218,20 @@ TEST(PointerCapture, FollowsTheRuleTheFocusAndEscapeUntilTheNextClick) {
     }
 }
 
-// A runtime with a scene named as the hunt, so that the capture rule can want the pointer.
+// A runtime with a scene named as the hunt, holding a bare hunt manager, so that the hunt is
+// being played there and the pointer is wanted; and a plain menu.
 class SdlInputTest : public testing_support::EngineTest {
   protected:
     SdlInputTest() {
-        runtime().sceneRegistry().Register("GamePlay", [](engine::Scene&) {});
+        runtime().sceneRegistry().Register("GamePlay", [](engine::Scene& scene) {
+            scene.CreateObject("Hunt").AddComponent<game::GameManage>();
+        });
         runtime().sceneRegistry().Register("Menu", [](engine::Scene&) {});
     }
+    // The frame in which the scene takes over, and its first.
     void Open(const char* scene) {
         runtime().LoadScene(scene);
-        Step();
+        Step(2);
     }
     engine::Canvas& PixelCanvas(int sortOrder = 0) {
         auto& canvas = testing_support::AddCanvas(runtime(), "Canvas", sortOrder);
