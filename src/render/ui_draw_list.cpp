@@ -263,8 +263,12 @@ void UiDrawList::Visit(const engine::Object& object, const Style& style) {
     if (&object == state_.focused) {
         // Around the control rather than on it, so its caption stays readable.
         const float thickness = std::max(4 * style.unit, 2.0f);
-        const float margin = thickness * 1.5f;
         const engine::Rect& inner = area();
+        float margin = thickness * 1.5f;
+        // A slider's knob stands out of its rectangle (see above): the frame goes round it.
+        if (object.GetComponent<engine::Slider>()) {
+            margin += std::min(inner.size.x, inner.size.y) * 0.45f;
+        }
         const engine::Rect frame{{inner.min.x - margin, inner.min.y - margin},
                                  {inner.size.x + 2 * margin, inner.size.y + 2 * margin}};
         AddShape(frame, frame, kFocusFrame, UiShape::Frame, thickness);
