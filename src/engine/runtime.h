@@ -93,6 +93,14 @@ class Runtime {
         }
         return nullptr;
     }
+    // Calls `visit(T&)` on each of them, making no list: for searches made every frame.
+    template <class T, class Visit>
+    void ForEachObjectOfType(Visit visit) const {
+        for (Component* component : components_) {
+            if (!component || !component->object().activeInHierarchy()) continue;
+            if (auto* typed = dynamic_cast<T*>(component)) visit(*typed);
+        }
+    }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;

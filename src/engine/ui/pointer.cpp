@@ -15,16 +15,25 @@ namespace engine {
 
 namespace {
 
-// Active, enabled root canvases, topmost first.
-std::vector<Canvas*> CanvasesTopFirst(Runtime& runtime) {
-    std::vector<Canvas*> canvases;
-    for (Canvas* canvas : runtime.FindObjectsOfType<Canvas>()) {
-        if (canvas->IsActiveAndEnabled() && canvas->isRootCanvas()) canvases.push_back(canvas);
-    }
-    // Reversed first, so that among equal sort orders the later canvas comes first.
+// Active, enabled root canvases, topmost first. Hosts ask every frame (is a panel up?), so the
+// list is kept from call to call instead of allocated each time; the queries never nest.
+const std::vector<Canvas*>& CanvasesTopFirst(Runtime& runtime) {
+    static thread_local std::vector<Canvas*> canvases;
+    canvases.clear();
+    runtime.ForEachObjectOfType<Canvas>([](Canvas& canvas) {
+        if (canvas.IsActiveAndEnabled() && canvas.isRootCanvas()) canvases.push_back(&canvas);
+    });
+    // Highest sort order first, and among equal orders the later canvas first: an insertion
+    // sort of the reversed list, stable, and unlike std::stable_sort it takes no buffer.
     std::reverse(canvases.begin(), canvases.end());
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder > b->sortOrder; });
+    for (std::size_t i = 1; i < canvases.size(); ++i) {
+        Canvas* moving = canvases[i];
+        std::size_t j = i;
+        for (; j > 0 && canvases[j - 1]->sortOrder < moving->sortOrder; --j) {
+            canvases[j] = canvases[j - 1];
+        }
+        canvases[j] = moving;
+    }
     return canvases;
 }
 
