@@ -214,7 +214,8 @@ void BuildPanels(engine::Scene& scene, game::GameManage& hunt,
             .ref<engine::Text>();
     AddButton(instructions, "LevelStart", "START", {{0, -205}, {300, 90}},
               Call(hunt, &game::GameManage::LevelStart));
-    instructions.SetActive(false);
+    // Left shown (the hunt opens on it anyway), so that it already covers the heads-up display
+    // in the frame the scene takes over, before the hunt's first frame.
     hunt.InstructionPanel = instructions.ref();
 
     engine::Object& pause = AddFullPanel(canvas, "PausePanel", kShade);

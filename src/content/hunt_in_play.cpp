@@ -20,7 +20,7 @@ bool PanelWithButtonsAt(engine::Runtime& runtime, engine::Vector2 pixel) {
             break;
         }
         for (engine::Button* button : object->GetComponentsInChildren<engine::Button>()) {
-            if (button->interactable && button->IsActiveAndEnabled()) return true;
+            if (button->usable()) return true;
         }
     }
     return false;
@@ -35,6 +35,11 @@ bool HuntIsBeingPlayed(engine::Runtime& runtime) {
     // instructions; before that nothing is being played yet.
     const game::GameManage* hunt = game::GameManage::GamePlay.Get();
     if (!hunt || &hunt->object().scene() != scene) return false;
+    // Leaving through the loading panel: the hunt is over, though nothing can be clicked.
+    if (const engine::Object* loading = hunt->LoadingPanel.Get();
+        loading && loading->activeInHierarchy()) {
+        return false;
+    }
     const auto& application = runtime.application();
     const engine::Vector2 centre{static_cast<float>(application.screenWidth()) / 2,
                                  static_cast<float>(application.screenHeight()) / 2};

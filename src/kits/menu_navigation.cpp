@@ -22,6 +22,7 @@ float Key(const Controls& controls, std::string_view plus, std::string_view minu
 
 }  // namespace
 
+// Only called with a direction held.
 engine::FocusDirection MenuNavigation::ToFocus(Held held) {
     switch (held) {
         case Held::Down:
@@ -37,14 +38,19 @@ engine::FocusDirection MenuNavigation::ToFocus(Held held) {
     return engine::FocusDirection::Up;
 }
 
-MenuNavigation::Held MenuNavigation::HeldDirection(const Controls& controls) {
+MenuNavigation::Held MenuNavigation::HeldDirection(const Controls& controls, Held before) {
     const float x = controls.GetAxisRaw("Xbox Dpad X") +
                     Pushed(controls.GetAxisRaw("Joystick Move X")) + Key(controls, "Right", "Left");
     const float y = controls.GetAxisRaw("Xbox Dpad Y") +
                     Pushed(controls.GetAxisRaw("Joystick Move Y")) +
                     Key(controls, "Forward", "Back");
+    // The direction held stays held while it is pushed at all, so that a thumb resting on a
+    // diagonal does not flip between two directions from frame to frame.
+    const bool stillHeld = (before == Held::Up && y > 0) || (before == Held::Down && y < 0) ||
+                           (before == Held::Left && x < 0) || (before == Held::Right && x > 0);
+    if (stillHeld) return before;
     if (x == 0 && y == 0) return Held::None;
-    // The stronger axis wins, so a diagonal thumb still picks one way.
+    // Otherwise the stronger axis wins, so a diagonal push still picks one way.
     if (std::abs(y) >= std::abs(x)) return y > 0 ? Held::Up : Held::Down;
     return x > 0 ? Held::Right : Held::Left;
 }
@@ -67,7 +73,10 @@ bool MenuNavigation::StepsNow(Held held, double now) {
 void MenuNavigation::Update(engine::Runtime& runtime, const Controls& controls, bool navigating) {
     navigating_ = navigating;
     if (!navigating) {
+        // A stick or key held while hunting (walking back, say) must not run down the panel
+        // that opens next: directions count again once they have all been let go.
         held_ = Held::None;
+        waitForRelease_ = true;
         if (controls.GetButtonDown("Pause"))
             engine::PressOperation(runtime, screens_.pauseOperation);
         return;
@@ -75,8 +84,9 @@ void MenuNavigation::Update(engine::Runtime& runtime, const Controls& controls, 
     // Kept valid every frame, so the drawn focus follows panels as they open and close.
     if (shown_) focus_.Refresh(runtime);
 
-    const Held held = HeldDirection(controls);
-    const bool steps = StepsNow(held, runtime.time().unscaledTime());
+    const Held held = HeldDirection(controls, held_);
+    if (waitForRelease_ && held == Held::None) waitForRelease_ = false;
+    const bool steps = !waitForRelease_ && StepsNow(held, runtime.time().unscaledTime());
     const bool press = controls.GetButtonDown("Jump") || controls.GetButtonDown("Use");
     const bool back = controls.GetButtonDown("Crouch") || controls.GetButtonDown("Pause");
     if (!steps && !press && !back) return;

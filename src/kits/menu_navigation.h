@@ -7,14 +7,16 @@
 //   direction  "Xbox Dpad X/Y", "Joystick Move X/Y" past half way, "Forward", "Back", "Left",
 //              "Right"; held, it repeats after kRepeatDelay every kRepeatInterval
 //   press      "Jump", "Use"
-//   way back   "Crouch", "Pause"
+//   way back   "Crouch", "Pause" (also the C, P and Escape keys, which feed them)
 //
 // While the hunt is being played the screens are not navigated (those inputs walk, jump and
-// crouch), and "Pause" presses the hunt's pause button instead, so Start or Escape pauses.
+// crouch), and "Pause" presses the hunt's pause button instead, so Start or Escape pauses. A
+// direction still held when the screens are navigated again counts only once it is let go.
 //
 // The focus is drawn only once the player has navigated, and hidden again when the pointer is
-// used, so mouse and finger players never see it. The first input that shows it only shows it,
-// so that a stray key does not press whatever happened to be focused.
+// used, so mouse and finger players never see it. The first direction or press that shows it
+// only shows it, so that a stray key does not press whatever happened to be focused; the way
+// back needs no focus and acts at once.
 
 #include <functional>
 #include <string>
@@ -53,7 +55,8 @@ class MenuNavigation {
 
   private:
     enum class Held { None, Up, Down, Left, Right };
-    static Held HeldDirection(const Controls& controls);
+    // The direction held now, `before` being the one held until now.
+    static Held HeldDirection(const Controls& controls, Held before);
     static engine::FocusDirection ToFocus(Held held);
     // Whether the held direction should step now: at once when it changes, then on repeat.
     bool StepsNow(Held held, double now);
@@ -62,6 +65,7 @@ class MenuNavigation {
     engine::InterfaceFocus focus_;
     bool shown_ = false;
     bool navigating_ = false;
+    bool waitForRelease_ = false;
     Held held_ = Held::None;
     double nextRepeat_ = 0;
 };

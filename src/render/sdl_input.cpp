@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -162,6 +163,8 @@ std::optional<std::pair<int, int>> TapKey(const SDL_Event& event) {
 }  // namespace
 
 void SdlInput::Handle(const SDL_Event& event, const WindowMetrics& metrics) {
+    // The window's own key: Alt+Enter must not also press the focused button as Enter.
+    if (IsFullscreenToggle(event)) return;
     NoteDevice(event);
     if (const auto tap = TapKey(event)) {
         const bool down = event.type == SDL_KEYDOWN || event.type == SDL_CONTROLLERBUTTONDOWN;
@@ -273,6 +276,10 @@ void SdlInput::NoteDevice(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONDOWN:
             touchInUse_ = false;
             break;
+        case SDL_CONTROLLERAXISMOTION:
+            // A real push, not a resting stick's drift.
+            if (std::abs(AxisValue(event.caxis.value)) >= 0.5f) touchInUse_ = false;
+            break;
         default:
             break;
     }
@@ -304,7 +311,9 @@ bool SdlInput::UpdateCapture(bool focused) {
 
 void SdlInput::PointerDown(touch_controls::PointerId pointer, engine::Vector2 pixel) {
     presses_.erase(pointer);
-    if (onScreen_.Down(runtime_, pointer, pixel)) return;
+    // Fingers only: the on-screen controls are not drawn for the mouse, so it must not drive
+    // them unseen.
+    if (pointer != kMousePointer && onScreen_.Down(runtime_, pointer, pixel)) return;
     Press press;
     if (engine::Slider* slider = engine::FindSliderAt(runtime_, pixel)) {
         slider->SetValueFromPointer(pixel);

@@ -1,8 +1,8 @@
 #pragma once
 // The platform half of the desktop front-end, part two: SDL's events into the game. Keys, mouse
 // buttons and motion, the wheel and game controllers become the binding table's device-neutral
-// events (kits/touch_binding_table.h); fingers, and the pointer while it is free, go to the
-// on-screen controls or else click and drag the interface through its hit testing
+// events (kits/touch_binding_table.h); fingers go to the on-screen controls or else, as does the
+// pointer while it is free, click and drag the interface through its hit testing
 // (engine/ui/pointer.h). While the hunt is being played the pointer is captured and looks around.
 //
 // Frame contract: Handle every pending event between two frames, then Step the engine, then call
@@ -63,7 +63,7 @@ class PointerCapture {
 
 class SdlInput {
   public:
-    // The pointer's id for the on-screen controls; fingers use SDL's (non-negative) finger ids.
+    // The mouse pointer's id among the presses; fingers use SDL's (non-negative) finger ids.
     static constexpr touch_controls::PointerId kMousePointer = -1;
 
     explicit SdlInput(engine::Runtime& runtime) : runtime_(runtime) {}
@@ -71,7 +71,8 @@ class SdlInput {
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
 
-    // Handles one event; `metrics` turns its positions into screen pixels.
+    // Handles one event; `metrics` turns its positions into screen pixels. The fullscreen
+    // toggle is the host's and is ignored here.
     void Handle(const SDL_Event& event, const WindowMetrics& metrics);
     // After the frame's step and its readers: lets go of the taps that were held through it.
     void FinishFrame();
@@ -83,7 +84,7 @@ class SdlInput {
     // the pointer, so the keys' and pads' focus should hide.
     bool TakePointerUse();
     // Whether the player is playing by touch: since a finger last went down, no key, mouse
-    // button or pad button has been pressed. The on-screen controls are drawn only then.
+    // button or pad button has been pressed and no pad stick pushed. The on-screen controls are drawn only then.
     bool touchInUse() const { return touchInUse_; }
     // Opened game controllers, by SDL's joystick instance id.
     std::size_t controllerCount() const { return controllers_.size(); }

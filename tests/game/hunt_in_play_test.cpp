@@ -35,6 +35,10 @@ TEST(HuntInPlay, OnlyWhileTheHuntIsPlayedWithNoPanelOfButtonsOver) {
     run.Frame();
     ASSERT_TRUE(run.IsActive("GamePlay"));
     EXPECT_FALSE(HuntIsBeingPlayed(run.runtime())) << "the hunt has not had its first frame";
+    engine::InterfaceFocus focus;
+    focus.Refresh(run.runtime());
+    ASSERT_TRUE(focus.focused());
+    EXPECT_EQ(focus.focused()->name(), "LevelStartButton") << "nothing of the HUD is reachable";
     run.Frame();
     EXPECT_FALSE(HuntIsBeingPlayed(run.runtime())) << "the instructions' start button";
     ASSERT_TRUE(run.Press("LevelStart"));
@@ -47,7 +51,7 @@ TEST(HuntInPlay, OnlyWhileTheHuntIsPlayedWithNoPanelOfButtonsOver) {
     run.Frame();
     EXPECT_TRUE(HuntIsBeingPlayed(run.runtime())) << "hunting again";
 
-    // A cover without buttons (a loading panel) leaves the hunt in play; a button at the
+    // A cover without buttons (a picture, say) leaves the hunt in play; a button at the
     // centre of one, if it can be pressed, does not.
     auto& cover = testing_support::AddCanvas(run.runtime(), "Cover", 50);
     cover.scaleMode = engine::CanvasScaleMode::ConstantPixelSize;
@@ -60,6 +64,15 @@ TEST(HuntInPlay, OnlyWhileTheHuntIsPlayedWithNoPanelOfButtonsOver) {
     EXPECT_FALSE(HuntIsBeingPlayed(run.runtime()));
     button.interactable = false;
     EXPECT_TRUE(HuntIsBeingPlayed(run.runtime())) << "a button that can't be pressed";
+    cover.object().SetActive(false);
+
+    ASSERT_TRUE(run.Press("Pause"));
+    run.Frame();
+    ASSERT_TRUE(run.Press("Home"));
+    for (int frame = 0; frame < 30 && run.IsActive("GamePlay"); ++frame) {
+        run.Frame();
+        EXPECT_FALSE(HuntIsBeingPlayed(run.runtime())) << "leaving under the loading panel";
+    }
 }
 
 // A player holding only a gamepad: every input is a pad event through the binding table, the

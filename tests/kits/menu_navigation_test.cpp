@@ -136,6 +136,28 @@ TEST_F(MenuNavigationTest, AHeldDirectionRepeatsAfterADelay) {
     EXPECT_EQ(Shown(), "B3") << "released: no more steps";
 }
 
+TEST_F(MenuNavigationTest, ADirectionHeldFromTheHuntWaitsToBeLetGo) {
+    Tap(Gamepad, "pad:dpdown");  // shows the focus on B0
+    // Walking backwards in the hunt, then the pause panel opens with the stick still held.
+    Frame({{Gamepad, "pad:lefty", 1}}, false);
+    for (int i = 0; i < 10; ++i) Frame({}, false);
+    for (int i = 0; i < 64; ++i) Frame();
+    EXPECT_EQ(Shown(), "B0") << "two seconds of a held stick moved nothing";
+    Frame({{Gamepad, "pad:lefty", 0}});
+    Tap(Gamepad, "pad:dpdown");
+    EXPECT_EQ(Shown(), "B1") << "let go, directions count again";
+}
+
+TEST_F(MenuNavigationTest, AThumbOnTheDiagonalKeepsOneDirection) {
+    Tap(Gamepad, "pad:dpdown");  // shows the focus on B0
+    // Down and right about equally, the stronger one changing from frame to frame.
+    for (int i = 0; i < 10; ++i) {
+        const float wobble = i % 2 ? -0.02f : 0.02f;
+        Frame({{Gamepad, "pad:lefty", 0.7f + wobble}, {Gamepad, "pad:leftx", 0.7f - wobble}});
+    }
+    EXPECT_EQ(Shown(), "B1") << "one step, not one per flip";
+}
+
 TEST_F(MenuNavigationTest, WhileTheHuntIsPlayedNothingNavigatesAndStartPauses) {
     Tap(Gamepad, "pad:dpdown");
     pause_->SetActive(true);

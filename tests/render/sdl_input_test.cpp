@@ -307,6 +307,15 @@ TEST_F(SdlInputTest, ATapShorterThanAFrameIsHeldThroughOneFrame) {
     EXPECT_FALSE(controls.GetButton("Forward"));
 }
 
+TEST_F(SdlInputTest, AltEnterTogglesTheWindowWithoutPressingEnter) {
+    Open("Menu");
+    auto& controls = GetControls(runtime());
+    Feed({Key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT)});
+    EXPECT_FALSE(controls.GetButton("Use"));
+    Feed({Key(SDL_KEYUP, SDLK_RETURN, KMOD_LALT), Key(SDL_KEYDOWN, SDLK_RETURN)});
+    EXPECT_TRUE(controls.GetButton("Use")) << "Enter alone is a press";
+}
+
 TEST_F(SdlInputTest, TouchIsInUseFromAFingerUntilAKeyAButtonOrAClick) {
     Open("Menu");
     EXPECT_FALSE(input.touchInUse()) << "a desktop starts with the mouse and keys";
@@ -322,6 +331,9 @@ TEST_F(SdlInputTest, TouchIsInUseFromAFingerUntilAKeyAButtonOrAClick) {
         {MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10), false},
         {Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), true},
         {PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A), false},
+        {Finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f), true},
+        {PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 3000), true},
+        {PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 30000), false},
     };
     for (const auto& step : steps) {
         Feed({step.event});

@@ -318,8 +318,6 @@ TEST_F(UiDrawListTest, ASteadyFrameReusesItsStorage) {
     EXPECT_EQ(list_.vertices().size(), 300u);
 }
 
-}  // namespace
-
 TEST_F(UiDrawListTest, TheFocusedControlIsFramedOverItsCaption) {
     engine::Canvas& canvas = AddCanvas(runtime(), "Canvas");
     auto& button = AddImage(canvas.object(), "Play", {{100, 100}, {200, 60}}, {1, 0.5f, 0, 1});
@@ -354,3 +352,5 @@ TEST_F(UiDrawListTest, OnScreenControlsShowOnlyWhileTouchIsInUse) {
     EXPECT_FLOAT_EQ(quads[0].color.r, 1);
     EXPECT_FLOAT_EQ(quads[0].color.g, 0);
 }
+
+}  // namespace

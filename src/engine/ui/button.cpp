@@ -3,7 +3,7 @@
 namespace engine {
 
 bool Button::Click() {
-    if (!interactable || !IsActiveAndEnabled()) return false;
+    if (!usable()) return false;
     onClick_.Invoke();
     return true;
 }

@@ -16,8 +16,9 @@ class Button : public Component {
 
     Listeners<>& onClick() { return onClick_; }
 
-    // Runs the click listeners, only while the button is active, enabled and interactable.
-    // Returns whether it did.
+    // Whether a click would run: active, enabled and interactable.
+    bool usable() const { return interactable && IsActiveAndEnabled(); }
+    // Runs the click listeners, only while the button is usable. Returns whether it did.
     bool Click();
 
   private:

@@ -23,7 +23,7 @@ const RectTransform* RectOf(const Component& control) {
 
 template <class Control, class Find>
 bool ReachableBy(Runtime& runtime, const Control& control, Find find) {
-    if (!control.interactable || !control.IsActiveAndEnabled()) return false;
+    if (!control.usable()) return false;
     const RectTransform* rect = RectOf(control);
     return rect && find(runtime, rect->ScreenRect().center()) == &control;
 }
@@ -68,15 +68,21 @@ bool Step(Slider& slider, int sense) {
     return slider.value() != before;
 }
 
-// Every reachable control, each with its centre.
+// Every reachable control, each with its rectangle.
 template <class Visit>
 void ForEachReachable(Runtime& runtime, Visit visit) {
-    for (Button* button : runtime.FindObjectsOfType<Button>()) {
-        if (Reachable(runtime, *button)) visit(button, nullptr, RectOf(*button)->ScreenRect());
-    }
-    for (Slider* slider : runtime.FindObjectsOfType<Slider>()) {
-        if (Reachable(runtime, *slider)) visit(nullptr, slider, RectOf(*slider)->ScreenRect());
-    }
+    runtime.ForEachObjectOfType<Button>([&](Button& button) {
+        if (Reachable(runtime, button)) visit(&button, nullptr, RectOf(button)->ScreenRect());
+    });
+    runtime.ForEachObjectOfType<Slider>([&](Slider& slider) {
+        if (Reachable(runtime, slider)) visit(nullptr, &slider, RectOf(slider)->ScreenRect());
+    });
+}
+
+// The order in which a screen's controls come first: the topmost, then the leftmost. Reachable
+// controls don't share a centre, so the order is strict.
+bool ComesBefore(Vector2 centre, Vector2 other) {
+    return centre.y > other.y || (centre.y == other.y && centre.x < other.x);
 }
 
 }  // namespace
@@ -93,17 +99,12 @@ Button* FindReachableButton(Runtime& runtime,
                             const std::function<bool(std::string_view operation)>& wanted) {
     Button* best = nullptr;
     Vector2 bestCentre;
-    for (Button* button : runtime.FindObjectsOfType<Button>()) {
-        if (!wanted(button->operation) || !Reachable(runtime, *button)) continue;
-        // Reachable buttons don't overlap at their centres, so which one is "first" only needs
-        // to be stable: the topmost, then the leftmost.
-        const Vector2 centre = RectOf(*button)->ScreenRect().center();
-        if (!best || centre.y > bestCentre.y ||
-            (centre.y == bestCentre.y && centre.x < bestCentre.x)) {
-            best = button;
-            bestCentre = centre;
-        }
-    }
+    ForEachReachable(runtime, [&](Button* button, Slider*, Rect rect) {
+        if (!button || !wanted(button->operation)) return;
+        if (best && !ComesBefore(rect.center(), bestCentre)) return;
+        best = button;
+        bestCentre = rect.center();
+    });
     return best;
 }
 
@@ -114,13 +115,9 @@ void InterfaceFocus::Refresh(Runtime& runtime) {
     Vector2 bestCentre;
     bool found = false;
     ForEachReachable(runtime, [&](Button* button, Slider* slider, Rect rect) {
-        const Vector2 centre = rect.center();
-        if (found &&
-            (centre.y < bestCentre.y || (centre.y == bestCentre.y && centre.x >= bestCentre.x))) {
-            return;
-        }
+        if (found && !ComesBefore(rect.center(), bestCentre)) return;
         Take(button, slider);
-        bestCentre = centre;
+        bestCentre = rect.center();
         found = true;
     });
 }

@@ -23,8 +23,8 @@ enum class FocusDirection { Up, Down, Left, Right };
 bool Reachable(Runtime& runtime, const Button& button);
 bool Reachable(Runtime& runtime, const Slider& slider);
 
-// The first reachable button (canvases top first, as the pointer sees them) whose operation
-// `wanted` accepts; nullptr when none.
+// The reachable button whose operation `wanted` accepts, the topmost (then leftmost) on the
+// screen when several are; nullptr when none.
 Button* FindReachableButton(Runtime& runtime,
                             const std::function<bool(std::string_view operation)>& wanted);
 

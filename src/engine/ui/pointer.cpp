@@ -1,6 +1,7 @@
 #include "engine/ui/pointer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <vector>
 
 #include "engine/object.h"
@@ -51,6 +52,13 @@ bool VisitTopFirst(Object& object, Visit& visit) {
 
 template <class Visit>
 void VisitCanvasesTopFirst(Runtime& runtime, Visit visit) {
+    // The kept list must not be refilled while it is being walked.
+    static thread_local bool walking = false;
+    assert(!walking && "pointer queries must not nest");
+    walking = true;
+    const struct Done {
+        ~Done() { walking = false; }
+    } done;
     for (Canvas* canvas : CanvasesTopFirst(runtime)) {
         if (VisitTopFirst(canvas->object(), visit)) return;
     }
@@ -106,8 +114,7 @@ bool ClickAt(Runtime& runtime, Vector2 screenPixel) {
 
 Button* FindButtonByOperation(Runtime& runtime, std::string_view operation) {
     const auto pressable = [&](const Button* button) {
-        return button->operation == operation && button->interactable &&
-               button->IsActiveAndEnabled();
+        return button->operation == operation && button->usable();
     };
     Button* found = nullptr;
     VisitCanvasesTopFirst(runtime, [&](Object& object) {

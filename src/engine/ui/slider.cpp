@@ -63,7 +63,7 @@ void Slider::SetNormalizedValue(float fraction) {
 }
 
 bool Slider::SetValueFromPointer(Vector2 screenPixel) {
-    if (!interactable || !IsActiveAndEnabled()) return false;
+    if (!usable()) return false;
     const auto* rect = object().GetComponent<RectTransform>();
     if (!rect) return false;
     const Rect area = rect->ScreenRect();

@@ -37,6 +37,9 @@ class Slider : public Component {
 
     Listeners<float>& onValueChanged() { return onValueChanged_; }
 
+    // Whether a drag would move it: active, enabled and interactable.
+    bool usable() const { return interactable && IsActiveAndEnabled(); }
+
     // Sets the value from where the pointer (screen pixels) lies along the slider's rectangle, as
     // a drag does. Does nothing, returning false, unless the slider is active, enabled and
     // interactable and its object has a RectTransform with some length.
