@@ -1,9 +1,9 @@
 #include "engine/ui/pointer.h"
 
 #include <algorithm>
-#include <cassert>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/runtime.h"
 #include "engine/ui/button.h"
@@ -52,9 +52,13 @@ bool VisitTopFirst(Object& object, Visit& visit) {
 
 template <class Visit>
 void VisitCanvasesTopFirst(Runtime& runtime, Visit visit) {
-    // The kept list must not be refilled while it is being walked.
+    // The kept list must not be refilled while it is being walked: a query made from inside
+    // another finds nothing, and says so.
     static thread_local bool walking = false;
-    assert(!walking && "pointer queries must not nest");
+    if (walking) {
+        LogError("An interface query was made from inside another; it finds nothing");
+        return;
+    }
     walking = true;
     const struct Done {
         ~Done() { walking = false; }
