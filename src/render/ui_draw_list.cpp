@@ -96,15 +96,7 @@ void UiDrawList::Build(const engine::Runtime& runtime, int widthPixels, int heig
         if (canvas.enabled() && canvas.isRootCanvas()) canvases_.push_back(&canvas);
         return false;
     });
-    // Insertion sort: stable, and unlike std::stable_sort it never takes a buffer.
-    for (std::size_t i = 1; i < canvases_.size(); ++i) {
-        const engine::Canvas* moving = canvases_[i];
-        std::size_t j = i;
-        for (; j > 0 && canvases_[j - 1]->sortOrder > moving->sortOrder; --j) {
-            canvases_[j] = canvases_[j - 1];
-        }
-        canvases_[j] = moving;
-    }
+    engine::SortInDrawOrder(canvases_);
     for (const engine::Canvas* canvas : canvases_) {
         const engine::Vector2 screen = canvas->screenSize();
         if (screen.x <= 0 || screen.y <= 0) continue;

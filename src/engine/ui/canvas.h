@@ -5,6 +5,9 @@
 // lower ones. A canvas under another canvas is only a grouping: the outermost one places, scales
 // and orders everything beneath it.
 
+#include <cstddef>
+#include <vector>
+
 #include "engine/component.h"
 #include "engine/math.h"
 
@@ -40,5 +43,21 @@ class Canvas : public Component {
     // No canvas above this one.
     bool isRootCanvas() const;
 };
+
+// Puts root canvases in the order they are drawn: lowest sort order first, equal orders kept in
+// the order given (canvases are listed in the order they were made). An insertion sort: stable,
+// and unlike std::stable_sort it takes no buffer, since hosts sort every frame. The reverse is
+// the order a pointer meets them in, topmost first.
+template <class CanvasPointer>
+void SortInDrawOrder(std::vector<CanvasPointer>& canvases) {
+    for (std::size_t i = 1; i < canvases.size(); ++i) {
+        CanvasPointer moving = canvases[i];
+        std::size_t j = i;
+        for (; j > 0 && canvases[j - 1]->sortOrder > moving->sortOrder; --j) {
+            canvases[j] = canvases[j - 1];
+        }
+        canvases[j] = moving;
+    }
+}
 
 }  // namespace engine

@@ -17,24 +17,15 @@ namespace engine {
 namespace {
 
 // Active, enabled root canvases, topmost first. Hosts ask every frame (is a panel up?), so the
-// list is kept from call to call instead of allocated each time; the queries never nest.
+// list is kept from call to call instead of allocated each time (so queries may not nest).
 const std::vector<Canvas*>& CanvasesTopFirst(Runtime& runtime) {
     static thread_local std::vector<Canvas*> canvases;
     canvases.clear();
     runtime.ForEachObjectOfType<Canvas>([](Canvas& canvas) {
         if (canvas.IsActiveAndEnabled() && canvas.isRootCanvas()) canvases.push_back(&canvas);
     });
-    // Highest sort order first, and among equal orders the later canvas first: an insertion
-    // sort of the reversed list, stable, and unlike std::stable_sort it takes no buffer.
+    SortInDrawOrder(canvases);
     std::reverse(canvases.begin(), canvases.end());
-    for (std::size_t i = 1; i < canvases.size(); ++i) {
-        Canvas* moving = canvases[i];
-        std::size_t j = i;
-        for (; j > 0 && canvases[j - 1]->sortOrder < moving->sortOrder; --j) {
-            canvases[j] = canvases[j - 1];
-        }
-        canvases[j] = moving;
-    }
     return canvases;
 }
 
