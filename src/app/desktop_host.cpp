@@ -94,9 +94,9 @@ int Run(const Options& options, ScriptedDriver& driver, render::SdlWindow& windo
             exitCode = 1;
             break;
         }
+        const bool hunting = content::HuntIsBeingPlayed(runtime);
         if (input.TakePointerUse()) navigation.HideFocus();
-        navigation.Update(runtime, touch_controls::GetControls(runtime),
-                          !content::HuntIsBeingPlayed(runtime));
+        navigation.Update(runtime, touch_controls::GetControls(runtime), !hunting);
         input.FinishFrame();
         renderer.Draw(runtime, metrics.drawableWidth, metrics.drawableHeight,
                       {navigation.shownFocus(), input.touchInUse()});
@@ -114,7 +114,7 @@ int Run(const Options& options, ScriptedDriver& driver, render::SdlWindow& windo
         }
         window.Swap();
         // After the step, so that a panel that opened in this frame frees the pointer at once.
-        window.SetPointerCaptured(input.UpdateCapture(window.focused()));
+        window.SetPointerCaptured(input.UpdateCapture(window.focused(), hunting));
 
         if (runtime.application().quitRequested() || StopRequested()) break;
         if (frames >= 0 && runtime.time().frameCount() >= frames) break;

@@ -205,7 +205,6 @@ void SdlInput::Handle(const SDL_Event& event, const WindowMetrics& metrics) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID) break;
-            pointerUsed_ = true;
             if (captured()) {
                 Apply(event);
             } else if (event.button.button == SDL_BUTTON_LEFT &&
@@ -225,7 +224,6 @@ void SdlInput::Handle(const SDL_Event& event, const WindowMetrics& metrics) {
             }
             break;
         case SDL_FINGERDOWN:
-            pointerUsed_ = true;
             PointerDown(event.tfinger.fingerId,
                         PointerPixelFromFinger(event.tfinger.x, event.tfinger.y, metrics));
             break;
@@ -267,10 +265,14 @@ void SdlInput::NoteDevice(const SDL_Event& event) {
     switch (event.type) {
         case SDL_FINGERDOWN:
             touchInUse_ = true;
+            pointerUsed_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
-            // SDL copies fingers as mouse clicks too; those are touch.
-            if (event.button.which != SDL_TOUCH_MOUSEID) touchInUse_ = false;
+            // SDL copies fingers as mouse clicks too; those are touch, already noted.
+            if (event.button.which != SDL_TOUCH_MOUSEID) {
+                touchInUse_ = false;
+                pointerUsed_ = true;
+            }
             break;
         case SDL_KEYDOWN:
         case SDL_CONTROLLERBUTTONDOWN:
@@ -298,9 +300,9 @@ bool SdlInput::TakePointerUse() {
     return used;
 }
 
-bool SdlInput::UpdateCapture(bool focused) {
+bool SdlInput::UpdateCapture(bool focused, bool hunting) {
     const bool was = capture_.captured();
-    const bool now = capture_.Decide(content::HuntIsBeingPlayed(runtime_), focused);
+    const bool now = capture_.Decide(hunting, focused);
     if (was && !now) {
         auto& controls = touch_controls::GetControls(runtime_);
         touch_controls::Apply(controls, {Device::Mouse, "mouse:left", 0});

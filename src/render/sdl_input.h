@@ -76,15 +76,18 @@ class SdlInput {
     void Handle(const SDL_Event& event, const WindowMetrics& metrics);
     // After the frame's step and its readers: lets go of the taps that were held through it.
     void FinishFrame();
-    // After the frame's step: whether the pointer should be captured from now on. Letting go
-    // releases what the captured mouse held (fire, aim).
-    bool UpdateCapture(bool focused);
+    // After the frame's step: whether the pointer should be captured from now on, given
+    // whether the window has the focus and whether the hunt is being played
+    // (content/hunt_in_play.h; the host asks once a frame). Letting go releases what the
+    // captured mouse held (fire, aim).
+    bool UpdateCapture(bool focused, bool hunting);
     bool captured() const { return capture_.captured(); }
     // Whether a mouse button or a finger went down since the last call: the player is using
     // the pointer, so the keys' and pads' focus should hide.
     bool TakePointerUse();
     // Whether the player is playing by touch: since a finger last went down, no key, mouse
-    // button or pad button has been pressed and no pad stick pushed. The on-screen controls are drawn only then.
+    // button or pad button has been pressed and no pad stick pushed. The on-screen controls are
+    // drawn only then.
     bool touchInUse() const { return touchInUse_; }
     // Opened game controllers, by SDL's joystick instance id.
     std::size_t controllerCount() const { return controllers_.size(); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/hunt_in_play.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer.h"
 #include "game/game_manage.h"
@@ -246,6 +247,7 @@ class SdlInputTest : public testing_support::EngineTest {
         button.onClick().AddListener([&clicks] { ++clicks; });
         return button;
     }
+    bool Hunting() { return content::HuntIsBeingPlayed(runtime()); }
     // Handles the events, then runs the frame they are read in.
     void Feed(std::initializer_list<SDL_Event> events) {
         for (const SDL_Event& event : events) input.Handle(event, kWindow);
@@ -261,7 +263,7 @@ TEST_F(SdlInputTest, KeysAndTheCapturedMouseReachTheGameByName) {
     Feed({Motion(100, 100, 30, 0)});
     EXPECT_EQ(controls.GetAxisRaw("Mouse X"), 0) << "a free pointer does not look";
 
-    ASSERT_TRUE(input.UpdateCapture(true));
+    ASSERT_TRUE(input.UpdateCapture(true, Hunting()));
     Feed({Key(SDL_KEYDOWN, SDLK_w), Motion(100, 100, 30, -20),
           MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100)});
     EXPECT_TRUE(controls.GetButton("Forward"));
@@ -271,18 +273,18 @@ TEST_F(SdlInputTest, KeysAndTheCapturedMouseReachTheGameByName) {
 
     // Escape frees the pointer, and what the captured mouse held lets go with it.
     Feed({Key(SDL_KEYDOWN, SDLK_ESCAPE)});
-    EXPECT_FALSE(input.UpdateCapture(true));
+    EXPECT_FALSE(input.UpdateCapture(true, Hunting()));
     Step();
     EXPECT_FALSE(controls.GetButton("Fire"));
     EXPECT_TRUE(controls.GetButton("Forward")) << "keys are not the mouse's";
     // The next click in the window captures again and fires nothing.
     Feed({MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100)});
-    EXPECT_TRUE(input.UpdateCapture(true));
+    EXPECT_TRUE(input.UpdateCapture(true, Hunting()));
     EXPECT_FALSE(controls.GetButton("Fire"));
 
     Feed({WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
     EXPECT_FALSE(controls.GetButton("Forward")) << "released when the focus goes";
-    EXPECT_FALSE(input.UpdateCapture(false));
+    EXPECT_FALSE(input.UpdateCapture(false, Hunting()));
 }
 
 TEST_F(SdlInputTest, ATapShorterThanAFrameIsHeldThroughOneFrame) {
