@@ -21,7 +21,7 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "kits/menu_navigation.h"
+#include "kits/menu_navigation/menu_navigation.h"
 #include "render/renderer.h"
 #include "render/sdl_audio.h"
 #include "render/sdl_input.h"
@@ -74,7 +74,7 @@ int Run(const Options& options, ScriptedDriver& driver, render::SdlWindow& windo
     for (;;) {
         // Paced on the run's clock; the rate is read every frame, as the game may change it.
         const double wait =
-            pacer.Delay(runtime.time().RealTimeSinceStart(), runtime.time().EffectiveFrameRate());
+            pacer.Delay(runtime.time().UnscaledTimeNow(), runtime.time().EffectiveFrameRate());
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 
         // Inputs are fed between frames.

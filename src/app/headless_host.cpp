@@ -55,7 +55,7 @@ int RunHeadless(const Options& options) {
             virtualClock->Advance(frameSeconds);
         } else {
             const double due = runtime.time().unscaledTime() + frameSeconds;
-            const double wait = due - runtime.time().RealTimeSinceStart();
+            const double wait = due - runtime.time().UnscaledTimeNow();
             if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         }
         runtime.Step();

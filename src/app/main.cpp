@@ -11,7 +11,7 @@
 #include "app/options.h"
 #include "app/stop_signal.h"
 #include "engine/log.h"
-#include "kits/touch_binding_table.h"
+#include "kits/touch/touch_binding_table.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);

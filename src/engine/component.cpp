@@ -42,8 +42,12 @@ void Component::StopAllRoutines() {
     runtime().scheduler().StopOwnedBy(this);
 }
 
-void Component::CallAfter(double delay, std::function<void()> call, double repeatEvery) {
-    runtime().scheduler().CallAfter(delay, std::move(call), this, liveness_, repeatEvery);
+void Component::CallAfterScaled(double delay, std::function<void()> call, double repeatEvery) {
+    runtime().scheduler().CallAfterScaled(delay, std::move(call), this, liveness_, repeatEvery);
+}
+
+void Component::CallAfterUnscaled(double delay, std::function<void()> call, double repeatEvery) {
+    runtime().scheduler().CallAfterUnscaled(delay, std::move(call), this, liveness_, repeatEvery);
 }
 
 void Component::CancelCalls() {

@@ -11,7 +11,7 @@
 //   OnPhysicsStep    every fixed physics step (none while the time scale is 0)
 //   OnTriggerEnter   in a physics step, after every OnPhysicsStep of the step, when a collider of
 //                    its object starts to overlap another collider and one of the two is a
-//                    trigger volume and one belongs to a body (see engine/world/collider.h); on
+//                    trigger volume and one belongs to a body (see engine/spatial/collider.h); on
 //                    every created component of both objects, enabled or not
 //   OnTriggerExit    likewise when that overlap ends (not when a collider is disabled or
 //                    destroyed: those overlaps end silently)
@@ -67,9 +67,11 @@ class Component {
     void StopAllRoutines();
 
     // Calls `call` after `delay` seconds of scaled time (then every `repeatEvery` seconds when
-    // positive). Keeps running while the object is inactive; ends when the component is
-    // destroyed or CancelCalls() is called.
-    void CallAfter(double delay, std::function<void()> call, double repeatEvery = 0);
+    // positive), so never while the time scale is 0. Keeps running while the object is
+    // inactive; ends when the component is destroyed or CancelCalls() is called.
+    void CallAfterScaled(double delay, std::function<void()> call, double repeatEvery = 0);
+    // The same on the unscaled clock: comes due also while the game is frozen.
+    void CallAfterUnscaled(double delay, std::function<void()> call, double repeatEvery = 0);
     void CancelCalls();
 
   protected:

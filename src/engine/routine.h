@@ -2,12 +2,11 @@
 // Timed routines: C++20 coroutines started on a component, e.g.
 //
 //     engine::Routine Loading::Fill() {
-//         co_await engine::WaitSeconds(1.0);      // scaled game time; never ends at time scale 0
-//         co_await engine::WaitRealSeconds(2.0);  // real time, runs while the game is frozen
-//         co_await engine::NextFrame();
-//         co_await engine::WaitUntil([this] { return ready; });
-//         co_await engine::WaitForTask(task);
-//         co_await Child();                       // another routine, to its end
+//         co_await engine::WaitScaledSeconds(1.0);    // scaled game time; never ends at time scale
+//         0 co_await engine::WaitUnscaledSeconds(2.0);  // unscaled time, passes while the game is
+//         frozen co_await engine::NextFrame(); co_await engine::WaitUntil([this] { return ready;
+//         }); co_await engine::WaitForTask(task); co_await Child();                       //
+//         another routine, to its end
 //     }
 //     StartRoutine(Fill());
 //
@@ -42,9 +41,9 @@ struct ScaledUntil {
     long long afterFrame;
     double time;  // game time to reach
 };
-struct RealUntil {
+struct UnscaledUntil {
     long long afterFrame;
-    double realTime;  // real time since start to reach
+    double unscaledTime;  // unscaled seconds since start to reach
 };
 struct Condition {
     std::function<bool()> ready;
@@ -53,7 +52,7 @@ struct Child {
     std::shared_ptr<const RoutineStatus> child;
 };
 }  // namespace wait
-using WaitState = std::variant<std::monostate, wait::Frame, wait::ScaledUntil, wait::RealUntil,
+using WaitState = std::variant<std::monostate, wait::Frame, wait::ScaledUntil, wait::UnscaledUntil,
                                wait::Condition, wait::Child>;
 
 class Routine {
@@ -114,14 +113,14 @@ class RoutineHandle {
 };
 
 // The awaitable waits. Each records itself on the routine's promise; the scheduler polls it.
-struct WaitSeconds {
+struct WaitScaledSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle routine) const;
     void await_resume() const noexcept {}
 };
 
-struct WaitRealSeconds {
+struct WaitUnscaledSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle routine) const;

@@ -8,7 +8,7 @@
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
-#include "engine/world/physics_world.h"
+#include "engine/spatial/physics_world.h"
 
 namespace engine {
 
@@ -156,13 +156,13 @@ void Runtime::Destroy(Component& component) {
     pendingComponentDestroy_.push_back(component.ref());
 }
 
-void Runtime::Destroy(Object& object, double delay) {
+void Runtime::DestroyAfterScaled(Object& object, double delay) {
     if (delay <= 0) {
         Destroy(object);
         return;
     }
     Ref<Object> target = object.ref();
-    scheduler_.CallAfter(
+    scheduler_.CallAfterScaled(
         delay,
         [this, target] {
             if (Object* alive = target.Get()) Destroy(*alive);
@@ -411,7 +411,7 @@ void Runtime::ForEachLiveComponent(const char* name, Callback callback) {
 void Runtime::Step() {
     // Clocks are sampled once, at the start of the frame, so every callback of the frame sees the
     // same time; a time scale set during the previous frame applies from here.
-    const double now = time_.RealTimeSinceStart();
+    const double now = time_.UnscaledTimeNow();
     time_.unscaledFrameDelta_ = now - time_.unscaledTime_;
     time_.unscaledTime_ = now;
     ++time_.frameCount_;

@@ -51,7 +51,7 @@ class Runtime {
     Application& application() { return application_; }
     SceneRegistry& sceneRegistry() { return sceneRegistry_; }
     const Clock& clock() const { return clock_; }
-    // The colliders taking part in physics queries; engine-internal (engine/world/physics.h is
+    // The colliders taking part in physics queries; engine-internal (engine/spatial/physics.h is
     // the system's door to them).
     PhysicsWorld& physicsWorld() { return *physics_; }
 
@@ -64,7 +64,7 @@ class Runtime {
     void Destroy(Component& component);
     // Destroys after `delay` seconds of scaled time (never while the time scale is 0); a delay of
     // 0 or less is the same as Destroy(object).
-    void Destroy(Object& object, double delay);
+    void DestroyAfterScaled(Object& object, double delay);
     // Destroys at once: the disable and destruction callbacks run inside this call and references
     // read as none when it returns. Safe from the object's own callbacks; the memory stays until
     // the end of the frame.

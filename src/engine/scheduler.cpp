@@ -28,15 +28,15 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) {
     return true;
 }
 
-void WaitSeconds::await_suspend(Routine::Handle routine) const {
+void WaitScaledSeconds::await_suspend(Routine::Handle routine) const {
     const Time& time = routine.promise().scheduler->time();
     routine.promise().waitingFor = wait::ScaledUntil{time.frameCount(), time.time() + seconds};
 }
 
-void WaitRealSeconds::await_suspend(Routine::Handle routine) const {
+void WaitUnscaledSeconds::await_suspend(Routine::Handle routine) const {
     const Time& time = routine.promise().scheduler->time();
     routine.promise().waitingFor =
-        wait::RealUntil{time.frameCount(), time.RealTimeSinceStart() + seconds};
+        wait::UnscaledUntil{time.frameCount(), time.UnscaledTimeNow() + seconds};
 }
 
 void NextFrame::await_suspend(Routine::Handle routine) const {
@@ -129,10 +129,20 @@ void Scheduler::Stop(const RoutineHandle& routine) {
     Prune();
 }
 
-void Scheduler::CallAfter(double delay, std::function<void()> call, const void* owner,
-                          std::shared_ptr<const Liveness> ownerAlive, double repeatEvery) {
-    calls_.push_back(
-        {time_.time() + delay, repeatEvery, std::move(call), owner, std::move(ownerAlive)});
+void Scheduler::CallAfterScaled(double delay, std::function<void()> call, const void* owner,
+                                std::shared_ptr<const Liveness> ownerAlive, double repeatEvery) {
+    calls_.push_back({CallClock::Scaled, time_.time() + delay, repeatEvery, std::move(call), owner,
+                      std::move(ownerAlive)});
+}
+
+void Scheduler::CallAfterUnscaled(double delay, std::function<void()> call, const void* owner,
+                                  std::shared_ptr<const Liveness> ownerAlive, double repeatEvery) {
+    calls_.push_back({CallClock::Unscaled, time_.unscaledTime() + delay, repeatEvery,
+                      std::move(call), owner, std::move(ownerAlive)});
+}
+
+double Scheduler::Now(CallClock clock) const {
+    return clock == CallClock::Scaled ? time_.time() : time_.unscaledTime();
 }
 
 void Scheduler::StopCallsOf(const void* owner) {
@@ -149,8 +159,8 @@ bool Scheduler::IsReady(const WaitState& wait) const {
         bool operator()(const wait::ScaledUntil& w) const {
             return time.frameCount() > w.afterFrame && time.time() >= w.time;
         }
-        bool operator()(const wait::RealUntil& w) const {
-            return time.frameCount() > w.afterFrame && time.RealTimeSinceStart() >= w.realTime;
+        bool operator()(const wait::UnscaledUntil& w) const {
+            return time.frameCount() > w.afterFrame && time.UnscaledTimeNow() >= w.unscaledTime;
         }
         bool operator()(const wait::Condition& w) const { return !w.ready || w.ready(); }
         bool operator()(const wait::Child& w) const { return w.child->done; }
@@ -180,7 +190,7 @@ void Scheduler::Poll() {
             calls_[i].stopped = true;
             continue;
         }
-        if (time_.time() < calls_[i].due) continue;
+        if (Now(calls_[i].clock) < calls_[i].due) continue;
         const bool repeats = calls_[i].repeatEvery > 0;
         if (repeats) {
             calls_[i].due += calls_[i].repeatEvery;

@@ -1,6 +1,6 @@
 #pragma once
 // Runs timed routines and delayed calls for the runtime. Private to the engine: components use
-// Component::StartRoutine, CallAfter and friends.
+// Component::StartRoutine, CallAfterScaled and friends.
 
 #include <functional>
 #include <memory>
@@ -33,10 +33,13 @@ class Scheduler {
     void StopOwnedBy(const void* owner);
     void Stop(const RoutineHandle& routine);
 
-    // Calls `call` after `delay` seconds of scaled time, then every `repeatEvery` seconds when
-    // that is positive. Owned calls end with StopCallsOf(owner) or when the owner is gone.
-    void CallAfter(double delay, std::function<void()> call, const void* owner,
-                   std::shared_ptr<const Liveness> ownerAlive, double repeatEvery = 0);
+    // Calls `call` after `delay` seconds on the named clock, then every `repeatEvery` seconds of
+    // it when that is positive. Scaled calls never come due while the time scale is 0; unscaled
+    // ones do. Owned calls end with StopCallsOf(owner) or when the owner is gone.
+    void CallAfterScaled(double delay, std::function<void()> call, const void* owner,
+                         std::shared_ptr<const Liveness> ownerAlive, double repeatEvery = 0);
+    void CallAfterUnscaled(double delay, std::function<void()> call, const void* owner,
+                           std::shared_ptr<const Liveness> ownerAlive, double repeatEvery = 0);
     void StopCallsOf(const void* owner);
 
     // Once per frame, after the every-frame callbacks: resumes the routines whose wait is over
@@ -56,8 +59,10 @@ class Scheduler {
         bool stopped = false;
         bool running = false;
     };
+    enum class CallClock { Scaled, Unscaled };
     struct Call {
-        double due;
+        CallClock clock;
+        double due;  // on the call's clock
         double repeatEvery;
         std::function<void()> call;
         const void* owner;
@@ -66,6 +71,7 @@ class Scheduler {
     };
 
     bool IsReady(const WaitState& wait) const;
+    double Now(CallClock clock) const;
     void Resume(std::size_t index);
     void MarkStopped(Entry& entry);
     void Prune();

@@ -1,6 +1,6 @@
 #pragma once
 // The engine's clocks, as components read them. Sampled once at the start of each frame, except
-// RealTimeSinceStart(), which reads the clock live.
+// UnscaledTimeNow(), which reads the clock live.
 
 #include "engine/clock.h"
 
@@ -16,14 +16,15 @@ class Time {
     // Scaled duration of the last frame, capped by maxFrameDelta(); 0 at time scale 0; inside a
     // physics step it equals the step.
     double frameDelta() const { return frameDelta_; }
-    // Real seconds since start, sampled at the start of the frame.
+    // Unscaled seconds since start, sampled at the start of the frame.
     double unscaledTime() const { return unscaledTime_; }
-    // Real duration of the last frame, not capped.
+    // Unscaled duration of the last frame, not capped.
     double unscaledFrameDelta() const { return unscaledFrameDelta_; }
     // A low-pass filtered frame delta: equals frameDelta() at a steady frame rate.
     double smoothedFrameDelta() const { return smoothedFrameDelta_; }
-    // Real seconds since start, read now (changes within a frame).
-    double RealTimeSinceStart() const { return clock_.Now() - start_; }
+    // Unscaled seconds since start, read now (changes within a frame): the same clock as
+    // unscaledTime(), live.
+    double UnscaledTimeNow() const { return clock_.Now() - start_; }
 
     // 1 = real time, 0 = frozen. Negative values are ignored; a change applies from the next frame.
     double timeScale() const { return timeScale_; }

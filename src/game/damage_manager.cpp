@@ -113,7 +113,7 @@ void DamageManager::Dead(int suffix) {
     engine::Object* corpse = deadbody[suffix].Instantiate(animal.scene(), animal.worldPosition(),
                                                           animal.worldRotation());
     if (corpse) CopyTransformsRecurse(animal, *corpse);
-    runtime().Destroy(animal, kRemoveAfterDeathSeconds);
+    runtime().DestroyAfterScaled(animal, kRemoveAfterDeathSeconds);
     animal.SetActive(false);
 }
 

@@ -3,7 +3,7 @@
 namespace game {
 
 void EnemyDestroy::OnFirstFrame() {
-    runtime().Destroy(object(), kLifetimeSeconds);
+    runtime().DestroyAfterScaled(object(), kLifetimeSeconds);
 }
 
 }  // namespace game

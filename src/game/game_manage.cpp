@@ -136,12 +136,12 @@ void GameManage::LevelFail() {
 }
 
 engine::Routine GameManage::Completion() {
-    co_await engine::WaitSeconds{kCompleteBannerDelay};
+    co_await engine::WaitScaledSeconds{kCompleteBannerDelay};
     SetShown(bodyShotImage, false);
     SetShown(HeadShotImage, false);
     SetShown(Panel, false);
     SetShown(LevelCompleteText, true);
-    co_await engine::WaitSeconds{kCompletePanelDelay};
+    co_await engine::WaitScaledSeconds{kCompletePanelDelay};
     runtime().time().SetTimeScale(0);
     SetShown(CompletePanel, true);
     SetShown(LevelCompleteText, false);
@@ -158,14 +158,14 @@ engine::Routine GameManage::Completion() {
 
 engine::Routine GameManage::Failure() {
     // The world keeps running behind the failure panel.
-    co_await engine::WaitSeconds{kFailPanelDelay};
+    co_await engine::WaitScaledSeconds{kFailPanelDelay};
     SetShown(FpsCanvas, false);
     SetShown(FailPanel, true);
     SendEvent(LevelEventName("Fail"));
 }
 
 engine::Routine GameManage::ShottextOff() {
-    co_await engine::WaitSeconds{kShotBannerSeconds};
+    co_await engine::WaitScaledSeconds{kShotBannerSeconds};
     SetShown(bodyShotImage, false);
     SetShown(HeadShotImage, false);
 }

@@ -2,7 +2,7 @@
 // The animal AI kit: the main component on an animal's root. Grazing animals idle, graze and
 // wander around their spawn point, and flee from a player who comes close; dangerous animals idle
 // and wander, chase a player who comes close and attack, damaging the player (fps_kit::FPSPlayer)
-// so that a hunt can fail. Implemented by src/kits/animal_ai.cpp.
+// so that a hunt can fail. Implemented by src/kits/animal_ai/animal_ai.cpp.
 //
 // Runs every frame on scaled time (a frozen game freezes the animals) and draws its choices (how
 // long to idle or graze, where to wander) from the runtime's random source, so that a seed and a

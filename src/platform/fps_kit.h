@@ -1,7 +1,7 @@
 #pragma once
 // The first-person kit: the player (health, death, the restart flag), the walker that moves and
 // turns it from the input fields, the weapon inventory, and a pooled player of positional sounds.
-// The game drives it only through what is declared here. Implemented by src/kits/fps_*.cpp.
+// The game drives it only through what is declared here. Implemented by src/kits/first_person/.
 //
 // Input: each frame the walker and the weapons read the InputFields of a component on the
 // player's object (the game's input component derives from InputFields and fills them in its

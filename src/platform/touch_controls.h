@@ -1,8 +1,8 @@
 #pragma once
 // The touch-controls kit: named axes and buttons that the game reads every frame ("Joystick Move
 // X", "Fire", "Jump", ...). Whatever feeds them (keyboard, mouse, gamepad, on-screen sticks and
-// buttons, a bot) goes through one binding table (kits/touch_binding_table.h), so the game never
-// knows which device the player used.
+// buttons, a bot) goes through one binding table (kits/touch/touch_binding_table.h), so the game
+// never knows which device the player used.
 //
 // Frame contract: inputs are fed between frames (a feed during a frame counts as after it).
 // During the next frame GetButtonDown is true for a button pressed since the previous frame and
@@ -15,11 +15,11 @@
 // second of unscaled time (so they also move while the game is frozen), as a thumbstick would,
 // starting again from 0 when the raw value returns to 0 or changes sign. Pointer-delta axes
 // ("Mouse X", "Mouse Y", "Mouse Scroll Wheel") are not smoothed: a delta is already per frame.
-// Implemented by kits/touch_controls.cpp; one layer per run, reached through GetControls().
+// Implemented by kits/touch/touch_controls.cpp; one layer per run, reached through GetControls().
 //
-// On-screen controls (OnScreenControl below, implemented by kits/on_screen_control.cpp) are the
-// touch screen's sticks, pads and buttons: a component on an interface image that turns a finger
-// put down on the image, moved and lifted into the binding table's "touch:*" codes. The host
+// On-screen controls (OnScreenControl below, implemented by kits/touch/on_screen_control.cpp) are
+// the touch screen's sticks, pads and buttons: a component on an interface image that turns a
+// finger put down on the image, moved and lifted into the binding table's "touch:*" codes. The host
 // routes fingers (and the desktop pointer) to them; the game only places them.
 
 #include <string>

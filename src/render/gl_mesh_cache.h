@@ -6,7 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/world/mesh.h"
+#include "engine/spatial/mesh.h"
 
 namespace render {
 

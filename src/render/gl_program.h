@@ -6,8 +6,8 @@
 
 #include <initializer_list>
 
+#include "engine/color.h"
 #include "engine/math.h"
-#include "engine/ui/color.h"
 
 namespace render {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The platform half of the desktop front-end, part two: SDL's events into the game. Keys, mouse
 // buttons and motion, the wheel and game controllers become the binding table's device-neutral
-// events (kits/touch_binding_table.h); fingers go to the on-screen controls or else, as does the
-// pointer while it is free, click and drag the interface through its hit testing
+// events (kits/touch/touch_binding_table.h); fingers go to the on-screen controls or else, as does
+// the pointer while it is free, click and drag the interface through its hit testing
 // (engine/ui/pointer.h). While the hunt is being played the pointer is captured and looks around.
 //
 // Frame contract: Handle every pending event between two frames, then Step the engine, then call
@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "kits/on_screen_control.h"
-#include "kits/touch_binding_table.h"
+#include "kits/touch/on_screen_control.h"
+#include "kits/touch/touch_binding_table.h"
 #include "platform/engine.h"
 #include "render/sdl_window.h"
 

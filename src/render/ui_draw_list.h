@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/color.h"
 #include "engine/math.h"
-#include "engine/ui/color.h"
 #include "render/interface_state.h"
 #include "render/text_atlas.h"
 

@@ -6,8 +6,8 @@
 
 #include "engine/object.h"
 #include "engine/runtime.h"
-#include "engine/world/camera.h"
-#include "engine/world/mesh_renderer.h"
+#include "engine/spatial/camera.h"
+#include "engine/spatial/mesh_renderer.h"
 #include "platform/outline_kit.h"
 
 namespace render {

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/color.h"
 #include "engine/math.h"
-#include "engine/ui/color.h"
-#include "engine/world/geometry.h"
-#include "engine/world/mesh.h"
+#include "engine/spatial/geometry.h"
+#include "engine/spatial/mesh.h"
 
 namespace engine {
 class Runtime;

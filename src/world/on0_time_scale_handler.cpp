@@ -92,7 +92,7 @@ void On0TimeScaleHandler::OnFrame() {
             std::lock_guard lock(runnablesLock);
             if (updI >= static_cast<int>(runnables.size())) break;
             TimeScaleHandlerData& entry = runnables[static_cast<std::size_t>(updI)];
-            const auto now = static_cast<float>(time.RealTimeSinceStart());
+            const auto now = static_cast<float>(time.UnscaledTimeNow());
             if (entry.inisialTime == kUnseen) entry.inisialTime = now + entry.remainingTime;
             if (!(entry.inisialTime < now)) continue;
             // Taken out before it runs, so that the action runs outside the lock (it may queue

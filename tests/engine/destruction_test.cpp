@@ -80,7 +80,7 @@ TEST(DestructionDelayTest, DelayCountsScaledTime) {
         engine.runtime().time().SetTimeScale(c.timeScale);
         auto& object = engine.runtime().CreateObject("a");
         const auto reference = object.ref();
-        engine.runtime().Destroy(object, c.delay);
+        engine.runtime().DestroyAfterScaled(object, c.delay);
         engine.Step(c.aliveAfter);
         EXPECT_TRUE(reference);
         engine.Step();

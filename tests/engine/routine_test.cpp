@@ -65,18 +65,26 @@ TEST(RoutineWaitTest, EachWaitResumesInTheFrameItsClockReachesTheDeadline) {
     };
     const Case cases[] = {
         {"scaled seconds", 1.0,
-         [](auto* t, auto* f) { return AwaitThenNoteFrame(engine::WaitSeconds{0.25}, t, f); }, 8},
+         [](auto* t, auto* f) { return AwaitThenNoteFrame(engine::WaitScaledSeconds{0.25}, t, f); },
+         8},
         {"scaled seconds at half speed", 0.5,
-         [](auto* t, auto* f) { return AwaitThenNoteFrame(engine::WaitSeconds{0.25}, t, f); }, 16},
+         [](auto* t, auto* f) { return AwaitThenNoteFrame(engine::WaitScaledSeconds{0.25}, t, f); },
+         16},
         {"scaled seconds at time scale 0", 0.0,
-         [](auto* t, auto* f) { return AwaitThenNoteFrame(engine::WaitSeconds{0.25}, t, f); }, 0},
+         [](auto* t, auto* f) { return AwaitThenNoteFrame(engine::WaitScaledSeconds{0.25}, t, f); },
+         0},
         {"zero scaled seconds wait a frame", 1.0,
-         [](auto* t, auto* f) { return AwaitThenNoteFrame(engine::WaitSeconds{0}, t, f); }, 1},
+         [](auto* t, auto* f) { return AwaitThenNoteFrame(engine::WaitScaledSeconds{0}, t, f); },
+         1},
         {"real seconds", 1.0,
-         [](auto* t, auto* f) { return AwaitThenNoteFrame(engine::WaitRealSeconds{0.25}, t, f); },
+         [](auto* t, auto* f) {
+             return AwaitThenNoteFrame(engine::WaitUnscaledSeconds{0.25}, t, f);
+         },
          8},
         {"real seconds at time scale 0", 0.0,
-         [](auto* t, auto* f) { return AwaitThenNoteFrame(engine::WaitRealSeconds{0.25}, t, f); },
+         [](auto* t, auto* f) {
+             return AwaitThenNoteFrame(engine::WaitUnscaledSeconds{0.25}, t, f);
+         },
          8},
         {"next frame", 0.0,
          [](auto* t, auto* f) { return AwaitThenNoteFrame(engine::NextFrame{}, t, f); }, 1},
@@ -134,7 +142,7 @@ engine::Routine TwoFrames(CallbackLog* log) {
 }
 
 engine::Routine QuarterSecond(CallbackLog* log) {
-    co_await engine::WaitSeconds{0.25};
+    co_await engine::WaitScaledSeconds{0.25};
     log->Add("work");
 }
 
@@ -305,7 +313,7 @@ TEST(DelayedCallTest, CountsScaledTimeAndRepeats) {
         engine.runtime().time().SetTimeScale(c.timeScale);
         std::vector<long long> frames;
         auto& time = engine.runtime().time();
-        engine.Record("a").CallAfter(
+        engine.Record("a").CallAfterScaled(
             0.25, [&] { frames.push_back(time.frameCount()); }, c.repeatEvery);
         engine.Step(32);
         EXPECT_EQ(frames, c.frames);
@@ -318,10 +326,10 @@ TEST_F(RoutineTest, DelayedCallsRunWhileInactiveAndEndWithTheComponent) {
     auto& cancelled = Record("c");
     int keptCalls = 0;
     int otherCalls = 0;
-    kept.CallAfter(0.25, [&] { ++keptCalls; });
-    destroyed.CallAfter(
+    kept.CallAfterScaled(0.25, [&] { ++keptCalls; });
+    destroyed.CallAfterScaled(
         0.25, [&] { ++otherCalls; }, 0.25);
-    cancelled.CallAfter(
+    cancelled.CallAfterScaled(
         0.25, [&] { ++otherCalls; }, 0.25);
     kept.object().SetActive(false);
     runtime().Destroy(destroyed);
@@ -334,7 +342,7 @@ TEST_F(RoutineTest, DelayedCallsRunWhileInactiveAndEndWithTheComponent) {
 TEST_F(RoutineTest, ARepeatingCallCanCancelItself) {
     auto& recorder = Record("a");
     int made = 0;
-    recorder.CallAfter(
+    recorder.CallAfterScaled(
         0.25,
         [&] {
             if (++made == 2) recorder.CancelCalls();

@@ -84,10 +84,10 @@ TEST_F(TimeScaleTest, RealTimeSinceStartIsReadLiveTheOthersAtTheFrameStart) {
     double sampledGain = 1;
     recorder.On(Callback::Frame, [&](Recorder& self) {
         const auto& time = self.runtime().time();
-        const double live = time.RealTimeSinceStart();
+        const double live = time.UnscaledTimeNow();
         const double sampled = time.unscaledTime();
         clock().Advance(0.5);  // as a slow callback would take
-        liveGain = time.RealTimeSinceStart() - live;
+        liveGain = time.UnscaledTimeNow() - live;
         sampledGain = time.unscaledTime() - sampled;
     });
     Step();

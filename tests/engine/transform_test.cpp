@@ -9,7 +9,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "support/engine_fixture.h"
-#include "world_matchers.h"
+#include "support/spatial_matchers.h"
 
 namespace {
 

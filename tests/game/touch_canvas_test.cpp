@@ -7,7 +7,7 @@
 
 #include "game/game_manage.h"
 #include "game/saved_progress.h"
-#include "kits/on_screen_control.h"
+#include "kits/touch/on_screen_control.h"
 #include "support/game_run.h"
 
 namespace {

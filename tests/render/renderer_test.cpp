@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/spatial/camera.h"
+#include "engine/spatial/mesh.h"
+#include "engine/spatial/mesh_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/world/camera.h"
-#include "engine/world/mesh.h"
-#include "engine/world/mesh_renderer.h"
 #include "platform/outline_kit.h"
 #include "support/engine_fixture.h"
 #include "support/ui_scene.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/pointer.h"
 #include "game/game_manage.h"
-#include "kits/on_screen_control.h"
+#include "kits/touch/on_screen_control.h"
 #include "render/sdl_input.h"
 #include "support/engine_fixture.h"
 #include "support/ui_scene.h"

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/world/camera.h"
-#include "engine/world/mesh.h"
-#include "engine/world/mesh_renderer.h"
+#include "engine/spatial/camera.h"
+#include "engine/spatial/mesh.h"
+#include "engine/spatial/mesh_renderer.h"
 #include "platform/outline_kit.h"
 #include "support/engine_fixture.h"
 

@@ -123,7 +123,7 @@ TEST(On0TimeScaleHandler, ADelayIsCountedInRealTimeFromTheStepThatFirstSeesTheEn
     run.runtime.time().SetTimeScale(0);  // a frozen game must not hold real-time work back
     On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
     std::vector<double> ranAt;
-    handler->Run(2.0f, [&] { ranAt.push_back(run.runtime.time().RealTimeSinceStart()); });
+    handler->Run(2.0f, [&] { ranAt.push_back(run.runtime.time().UnscaledTimeNow()); });
 
     run.FrameAt(0.5);  // first seen: due at 2.5
     run.FrameAt(1.5);

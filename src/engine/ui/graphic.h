@@ -3,8 +3,8 @@
 // that is a raycast target hides whatever lies beneath it from the pointer, whether or not any
 // button handles the click.
 
+#include "engine/color.h"
 #include "engine/component.h"
-#include "engine/ui/color.h"
 
 namespace engine {
 

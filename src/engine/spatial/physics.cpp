@@ -1,0 +1,27 @@
+#include "engine/spatial/physics.h"
+
+#include "engine/runtime.h"
+#include "engine/spatial/collider.h"
+#include "engine/spatial/physics_world.h"
+
+namespace engine {
+
+bool Physics::Raycast(Runtime& runtime, const Ray& ray, float maxDistance, RaycastHit& out,
+                      TriggerHits triggers) {
+    if (!(maxDistance >= 0)) return false;
+    bool found = false;
+    float nearest = maxDistance;
+    RaycastHit candidate;
+    for (const Collider* collider : runtime.physicsWorld().colliders()) {
+        if (collider->isTrigger && triggers == TriggerHits::Ignore) continue;
+        // Each hit shortens the search, so later colliders only count when nearer.
+        if (collider->Raycast(ray, nearest, candidate)) {
+            nearest = candidate.distance;
+            out = candidate;
+            found = true;
+        }
+    }
+    return found;
+}
+
+}  // namespace engine

@@ -1,0 +1,178 @@
+#include "platform/touch_controls.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kits/touch/touch_names.h"
+#include "platform/engine.h"
+
+namespace touch_controls {
+
+namespace {
+
+struct Axis {
+    bool pointer = false;
+    float value = 0;  // as last set
+    float delta = 0;  // summed pointer motion for deltaFrame
+    long long deltaFrame = -1;
+    // Smoothing is brought up to date lazily, when read or fed, so that the layer needs no
+    // per-frame callback of its own and still integrates over the unscaled time that passed.
+    float smoothed = 0;
+    double smoothedAt = 0;
+};
+
+struct Button {
+    bool held = false;
+    std::vector<std::string> holders;  // the inputs holding it; "" for a plain SetButton
+    long long downFrame = -1;          // the frame in which GetButtonDown reads true
+    long long upFrame = -1;
+};
+
+class Layer final : public Controls {
+  public:
+    explicit Layer(engine::Runtime& runtime) : runtime_(&runtime) {
+        for (std::string_view name : kAxisNames) axes_.emplace(std::string(name), Axis{});
+        for (std::string_view name : kPointerAxisNames) axes_.find(name)->second.pointer = true;
+        for (std::string_view name : kButtonNames) buttons_.emplace(std::string(name), Button{});
+    }
+
+    engine::Runtime* runtime() const { return runtime_; }
+
+    float GetAxis(std::string_view name) const override {
+        Axis* axis = FindAxis(name);
+        if (!axis) return 0;
+        if (axis->pointer) return Raw(*axis);
+        CatchUp(*axis);
+        return axis->smoothed;
+    }
+    float GetAxisRaw(std::string_view name) const override {
+        const Axis* axis = FindAxis(name);
+        return axis ? Raw(*axis) : 0;
+    }
+    bool GetButton(std::string_view name) const override {
+        const Button* button = FindButton(name);
+        return button && button->held;
+    }
+    bool GetButtonDown(std::string_view name) const override {
+        const Button* button = FindButton(name);
+        return button && button->downFrame == Frame();
+    }
+    bool GetButtonUp(std::string_view name) const override {
+        const Button* button = FindButton(name);
+        return button && button->upFrame == Frame();
+    }
+    bool Defines(std::string_view name) const override {
+        return axes_.find(name) != axes_.end() || buttons_.find(name) != buttons_.end();
+    }
+
+    void SetAxis(std::string_view name, float value) override {
+        Axis* axis = FindAxis(name);
+        if (!axis) return;
+        if (!std::isfinite(value)) value = 0;
+        // The old value held until now; the new one counts from here.
+        CatchUp(*axis);
+        axis->value = value;
+    }
+    void AddAxisDelta(std::string_view name, float delta) override {
+        Axis* axis = FindAxis(name);
+        if (!axis || !std::isfinite(delta)) return;
+        CatchUp(*axis);
+        const long long next = Frame() + 1;
+        if (axis->deltaFrame != next) {
+            axis->deltaFrame = next;
+            axis->delta = 0;
+        }
+        axis->delta += delta;
+    }
+    void SetButton(std::string_view name, bool held) override { SetButtonFrom(name, {}, held); }
+    void SetButtonFrom(std::string_view name, std::string_view input, bool held) override {
+        Button* button = FindButton(name);
+        if (!button) return;
+        auto& holders = button->holders;
+        const auto found = std::find(holders.begin(), holders.end(), input);
+        if (held && found == holders.end()) holders.emplace_back(input);
+        if (!held && found != holders.end()) holders.erase(found);
+        Hold(*button, !holders.empty());
+    }
+    void ReleaseAll() override {
+        for (auto& [name, button] : buttons_) {
+            button.holders.clear();
+            Hold(button, false);
+        }
+        for (auto& [name, axis] : axes_) {
+            axis.value = axis.delta = axis.smoothed = 0;
+            axis.deltaFrame = -1;
+        }
+    }
+
+  private:
+    void Hold(Button& button, bool held) {
+        if (button.held == held) return;
+        (held ? button.downFrame : button.upFrame) = Frame() + 1;
+        button.held = held;
+    }
+    long long Frame() const { return runtime_->time().frameCount(); }
+
+    float Raw(const Axis& axis) const {
+        return axis.value + (axis.deltaFrame == Frame() ? axis.delta : 0.0f);
+    }
+
+    void CatchUp(Axis& axis) const {
+        const double now = runtime_->time().unscaledTime();
+        const float step = static_cast<float>((now - axis.smoothedAt) * kSmoothingPerSecond);
+        axis.smoothedAt = now;
+        const float target = Raw(axis);
+        // Snaps to 0 on release and on a change of direction, as a thumbstick's centre spring
+        // would, so that a reversal does not coast through the old direction first.
+        if (target == 0 || axis.smoothed * target < 0) axis.smoothed = 0;
+        if (axis.smoothed < target) {
+            axis.smoothed = std::min(target, axis.smoothed + step);
+        } else {
+            axis.smoothed = std::max(target, axis.smoothed - step);
+        }
+    }
+
+    Axis* FindAxis(std::string_view name) const {
+        auto found = axes_.find(name);
+        if (found != axes_.end()) return &found->second;
+        WarnUnknown(name, buttons_.find(name) != buttons_.end() ? "is a button, not an axis"
+                                                                : "is not defined");
+        return nullptr;
+    }
+    Button* FindButton(std::string_view name) const {
+        auto found = buttons_.find(name);
+        if (found != buttons_.end()) return &found->second;
+        WarnUnknown(
+            name, axes_.find(name) != axes_.end() ? "is an axis, not a button" : "is not defined");
+        return nullptr;
+    }
+    // Once per name, so that a misspelt name read every frame is reported without flooding.
+    void WarnUnknown(std::string_view name, const char* why) const {
+        if (!warned_.emplace(name).second) return;
+        engine::LogWarning("Touch controls: \"" + std::string(name) + "\" " + why);
+    }
+
+    engine::Runtime* runtime_;
+    // Mutable: reads bring smoothing up to date and note warnings, without changing what the
+    // layer reports.
+    mutable std::map<std::string, Axis, std::less<>> axes_;
+    mutable std::map<std::string, Button, std::less<>> buttons_;
+    mutable std::set<std::string, std::less<>> warned_;
+};
+
+engine::PerRun<std::shared_ptr<Layer>> gLayer;
+
+}  // namespace
+
+Controls& GetControls(engine::Runtime& runtime) {
+    auto& layer = gLayer.get();
+    if (!layer || layer->runtime() != &runtime) layer = std::make_shared<Layer>(runtime);
+    return *layer;
+}
+
+}  // namespace touch_controls
