@@ -195,8 +195,11 @@ void GameManage::Home() {
 void GameManage::NextLevel() {
     LoadThroughPanel(LoadingPanel.Get(), kLevelSelectionScene);
 }
-// Immediate: a frozen hunt stays frozen, unlike the ways through the loading panel.
+// Immediate, unlike the ways through the loading panel. The button sits on the pause panel,
+// where the time scale is 0: a hunt loaded frozen would count its kills but never complete, as
+// its completion waits on scaled time, so the world runs again as after the loading panel.
 void GameManage::Resst() {
+    runtime().time().SetTimeScale(1);
     LoadSceneNow(kGamePlayScene);
 }
 

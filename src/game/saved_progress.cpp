@@ -1,5 +1,8 @@
 #include "game/saved_progress.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/engine.h"
 
 namespace game::progress {
@@ -9,7 +12,11 @@ std::string UnlockGunKey(int gunIndex) {
 }
 
 void PayLevelReward(engine::PreferenceStore& store, int reward) {
-    store.SetInt(kTotalScore, store.GetInt(kTotalScore) + reward);
+    // Summed wide and held to what the stored int can take: a balance near the top stays at the
+    // top instead of wrapping round to a debt, and no reward takes it below 0.
+    const long long balance = static_cast<long long>(store.GetInt(kTotalScore)) + reward;
+    store.SetInt(kTotalScore, static_cast<int>(std::clamp<long long>(
+                                  balance, 0, std::numeric_limits<int>::max())));
 }
 
 bool BuyGun(engine::PreferenceStore& store, int gunIndex, int price) {

@@ -23,7 +23,8 @@ inline constexpr const char* kAutofire = "Autofire";      // int: 1 = auto-fire 
 // "UnlockGun" + the gun index in decimal ("UnlockGun0"): 1 = owned.
 std::string UnlockGunKey(int gunIndex);
 
-// Completion pays the level's reward, also on a replay.
+// Completion pays the level's reward, also on a replay. The balance stays between 0 and the
+// largest stored int.
 void PayLevelReward(engine::PreferenceStore& store, int reward);
 
 // A purchase is allowed only when the balance covers the price; it owns the gun and never takes

@@ -62,6 +62,17 @@ class Hunt {
         for (const auto& event : run.backend().RecordedEvents()) names.push_back(event.name);
         return names;
     }
+    // Holds fire with the crosshair on the animal's head until it is killed: two frames at most.
+    void ShootInSight(game::DamageManager& animal) {
+        auto& controls = touch_controls::GetControls(run.runtime());
+        controls.SetButton("Fire", true);
+        const std::size_t before = Animals().size();
+        for (int frame = 0; frame < 4 && Animals().size() == before; ++frame) {
+            PutInSight(animal, 8);
+            run.Frame();
+        }
+        controls.SetButton("Fire", false);
+    }
     // Puts the animal so that its head is `distance` ahead of the view camera, on the aim ray.
     void PutInSight(game::DamageManager& animal, float distance) {
         const engine::Object& eye = Input().cam->object();
@@ -244,14 +255,7 @@ TEST(GamePlayScene, AHuntFromTheStartButtonToTheCompletionPanel) {
     ASSERT_TRUE(hunt.run.Press("LevelStart"));
     auto animals = hunt.Animals();
     ASSERT_EQ(animals.size(), 1u);
-    auto& controls = touch_controls::GetControls(hunt.run.runtime());
-    controls.SetButton("Fire", true);
-    // The crosshair on the animal's head while fire is held: the kill takes two frames at most.
-    for (int frame = 0; frame < 4 && hunt.Animals().size() == 1; ++frame) {
-        hunt.PutInSight(*animals[0], 8);
-        hunt.run.Frame();
-    }
-    controls.SetButton("Fire", false);
+    hunt.ShootInSight(*animals[0]);
     auto& m = hunt.m();
     ASSERT_TRUE(hunt.Animals().empty()) << "the animal was killed";
     EXPECT_EQ(m.killing, 1);
@@ -337,6 +341,28 @@ TEST(GamePlayScene, ThePanelsButtonsLeadOut) {
             EXPECT_LT(took, 0.1);
         }
     }
+}
+
+// RESET sits on the pause panel, where the world is frozen; the hunt it loads must run, or its
+// last kill would never lead to the completion panel and the reward.
+TEST(GamePlayScene, AHuntResetFromThePausePanelRunsToItsCompletion) {
+    Hunt hunt(0);
+    hunt.run.store().SetInt(kTotalScore, 30);
+    ASSERT_TRUE(hunt.run.Press("LevelStart"));
+    ASSERT_TRUE(hunt.run.Press("Pause"));
+    ASSERT_TRUE(hunt.run.Press("Resst"));
+    hunt.run.RunUntilScene("GamePlay");
+    hunt.run.Frame();
+    hunt.manager = game::GameManage::GamePlay;
+    ASSERT_TRUE(hunt.run.Press("LevelStart"));
+    auto animals = hunt.Animals();
+    ASSERT_EQ(animals.size(), 1u);
+    hunt.ShootInSight(*animals[0]);
+    ASSERT_TRUE(hunt.Animals().empty());
+    hunt.run.Run(5.1);
+    EXPECT_TRUE(On(hunt.m().CompletePanel));
+    EXPECT_EQ(hunt.run.store().GetInt(kTotalScore), 130);
+    EXPECT_EQ(hunt.run.store().GetInt(kCompletedLevel), 1);
 }
 
 TEST(GamePlayScene, PauseAndResumeThroughTheButtons) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/engine.h"
 #include "support/test_engine.h"
 
@@ -49,6 +51,21 @@ TEST_F(SavedProgressTest, EveryCompletionPaysButOnlyTheFirstOfTheHighestOpensMor
     PayLevelReward(store, 150);
     PayLevelReward(store, 150);
     EXPECT_EQ(store.GetInt(kTotalScore), 300);
+}
+
+TEST_F(SavedProgressTest, ARewardSaturatesAtTheTopAndNeverLeavesADebt) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    struct Case {
+        int balance, reward, balanceAfter;
+    };
+    for (const Case c :
+         {Case{kTop - 50, 100, kTop}, Case{kTop, 1, kTop}, Case{kTop - 100, 100, kTop},
+          Case{kTop - 101, 100, kTop - 1}, Case{20, -50, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.balance << " + " << c.reward);
+        store.SetInt(kTotalScore, c.balance);
+        PayLevelReward(store, c.reward);
+        EXPECT_EQ(store.GetInt(kTotalScore), c.balanceAfter);
+    }
 }
 
 TEST_F(SavedProgressTest, AFreshInstallOwnsGunZeroOnlyOnceTheGunScreenOpened) {
