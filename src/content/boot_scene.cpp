@@ -14,7 +14,7 @@ void BuildBoot(engine::Scene& scene) {
     scene.CreateObject("FirebaseInitializer")
         .AddComponent<Halvane::Firebase::FirebaseInitializer>();
     engine::Object& canvas = AddCanvas(scene, "Canvas");
-    AddLoadingPanel(canvas, game::kMainMenuScene, /*shown=*/true);
+    AddLoadingPanel(canvas, game::kMainMenuScene, PanelShown::Shown);
 }
 
 }  // namespace content

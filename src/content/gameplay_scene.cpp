@@ -258,7 +258,8 @@ void BuildPanels(engine::Scene& scene, game::GameManage& hunt,
     hunt.FailPanel = fail.ref();
 
     // Last, so that it covers everything once shown.
-    hunt.LoadingPanel = AddLoadingPanel(canvas, game::kGamePlayScene, false).object().ref();
+    hunt.LoadingPanel =
+        AddLoadingPanel(canvas, game::kGamePlayScene, PanelShown::Hidden).object().ref();
 }
 
 }  // namespace
@@ -332,12 +333,12 @@ void BuildGamePlay(engine::Scene& scene) {
     mapCamera.farClip = kMiniMapHeight * 2;
     hunt.MiniCam = minimap.ref();
 
-    hunt.Music = AddAudio(scene, "Music", world.musicClip, world.musicVolume, true)
+    hunt.Music = AddAudio(scene, "Music", world.musicClip, world.musicVolume, Playback::Looped)
                      .ref<engine::AudioSource>();
-    hunt.Sound = AddAudio(scene, "Sound", world.soundClip, world.soundVolume, true)
+    hunt.Sound = AddAudio(scene, "Sound", world.soundClip, world.soundVolume, Playback::Looped)
                      .ref<engine::AudioSource>();
-    hunt.Goodshot =
-        AddAudio(scene, "Goodshot", world.goodShotClip, 1.0f, false).ref<engine::AudioSource>();
+    hunt.Goodshot = AddAudio(scene, "Goodshot", world.goodShotClip, 1.0f, Playback::OnDemand)
+                        .ref<engine::AudioSource>();
 
     BuildTouchCanvas(scene, hunt);
     const Hud hud = BuildHud(scene, hunt);

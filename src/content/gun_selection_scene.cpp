@@ -73,9 +73,9 @@ void BuildGunSelection(engine::Scene& scene) {
     engine::Object& canvas = AddCanvas(scene, "Canvas");
     AddFullPanel(canvas, "Backdrop", palette::kBackdrop);
     auto& screen = canvas.AddComponent<game::GunSelection>();
-    screen.Music = AddAudio(scene, "Music", audio.musicClip, audio.musicVolume, true)
+    screen.Music = AddAudio(scene, "Music", audio.musicClip, audio.musicVolume, Playback::Looped)
                        .ref<engine::AudioSource>();
-    screen.Sound = AddAudio(scene, "Sound", audio.soundClip, audio.soundVolume, false)
+    screen.Sound = AddAudio(scene, "Sound", audio.soundClip, audio.soundVolume, Playback::OnDemand)
                        .ref<engine::AudioSource>();
 
     AddLabel(canvas, "Title", "CHOOSE YOUR GUN", {{-100, 300}, {760, 80}}, 56).alignment =

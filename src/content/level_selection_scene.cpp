@@ -53,9 +53,9 @@ void BuildLevelSelection(engine::Scene& scene) {
     engine::Object& canvas = AddCanvas(scene, "Canvas");
     AddFullPanel(canvas, "Backdrop", palette::kBackdrop);
     auto& screen = canvas.AddComponent<game::LevelSelection>();
-    screen.Music = AddAudio(scene, "Music", audio.musicClip, audio.musicVolume, true)
+    screen.Music = AddAudio(scene, "Music", audio.musicClip, audio.musicVolume, Playback::Looped)
                        .ref<engine::AudioSource>();
-    screen.Sound = AddAudio(scene, "Sound", audio.soundClip, audio.soundVolume, false)
+    screen.Sound = AddAudio(scene, "Sound", audio.soundClip, audio.soundVolume, Playback::OnDemand)
                        .ref<engine::AudioSource>();
     screen.TotalScore = AddCoinLabel(canvas);
 
@@ -77,7 +77,8 @@ void BuildLevelSelection(engine::Scene& scene) {
     AddButton(panel, "Back", "BACK", {{-470, -300}, {240, 80}},
               Call(screen, &game::LevelSelection::Back));
     screen.LevelSelectionPanel = panel.ref();
-    screen.LoadingPanel = AddLoadingPanel(canvas, game::kGamePlayScene, false).object().ref();
+    screen.LoadingPanel =
+        AddLoadingPanel(canvas, game::kGamePlayScene, PanelShown::Hidden).object().ref();
 }
 
 }  // namespace content

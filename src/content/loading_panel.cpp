@@ -4,7 +4,8 @@
 
 namespace content {
 
-game::Loading& AddLoadingPanel(engine::Object& canvas, const std::string& nextScene, bool shown) {
+game::Loading& AddLoadingPanel(engine::Object& canvas, const std::string& nextScene,
+                               PanelShown shown) {
     engine::Object& panel = AddFullPanel(canvas, "LoadingPanel", palette::kBackdrop);
     AddLabel(panel, "Title", "HUNT", {{0, 140}, {800, 120}}, 96);
     AddImage(panel, "BarBack", {{0, -120}, {820, 44}}, palette::kBarBack);
@@ -16,7 +17,7 @@ game::Loading& AddLoadingPanel(engine::Object& canvas, const std::string& nextSc
     loading.nextScene = nextScene;
     loading.FillImage = fill.ref<engine::Image>();
     loading.loadingpercent = percent.ref<engine::Text>();
-    panel.SetActive(shown);
+    panel.SetActive(shown == PanelShown::Shown);
     return loading;
 }
 

@@ -9,6 +9,8 @@
 
 namespace content {
 
-game::Loading& AddLoadingPanel(engine::Object& canvas, const std::string& nextScene, bool shown);
+enum class PanelShown { Hidden, Shown };
+game::Loading& AddLoadingPanel(engine::Object& canvas, const std::string& nextScene,
+                               PanelShown shown);
 
 }  // namespace content

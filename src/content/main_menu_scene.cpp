@@ -21,9 +21,9 @@ void BuildMainMenu(engine::Scene& scene) {
     menu.PrivacyLink = table.privacyLink;
     menu.MoreusLink = table.moreAppsLink;
     menu.RateusLink = table.rateLink;
-    menu.Music = AddAudio(scene, "Music", table.musicClip, table.musicVolume, true)
+    menu.Music = AddAudio(scene, "Music", table.musicClip, table.musicVolume, Playback::Looped)
                      .ref<engine::AudioSource>();
-    menu.Sound = AddAudio(scene, "Sound", table.soundClip, table.soundVolume, false)
+    menu.Sound = AddAudio(scene, "Sound", table.soundClip, table.soundVolume, Playback::OnDemand)
                      .ref<engine::AudioSource>();
 
     engine::Object& main = AddFullPanel(canvas, "MainPanel", {0, 0, 0, 0});

@@ -9,12 +9,13 @@
 namespace content {
 
 engine::AudioSource& AddAudio(engine::Scene& scene, const std::string& name,
-                              const std::string& clip, float volume, bool music) {
+                              const std::string& clip, float volume, Playback playback) {
+    const bool looped = playback == Playback::Looped;
     auto& source = scene.CreateObject(name).AddComponent<engine::AudioSource>();
     source.clip = clip;
     source.SetVolume(volume);
-    source.loop = music;
-    source.playOnEnable = music;
+    source.loop = looped;
+    source.playOnEnable = looped;
     return source;
 }
 

@@ -9,9 +9,10 @@
 
 namespace content {
 
-// A music source loops and starts with the scene; a sound source waits to be played.
+// A looped source (music, ambience) starts with the scene; one on demand waits to be played.
+enum class Playback { Looped, OnDemand };
 engine::AudioSource& AddAudio(engine::Scene& scene, const std::string& name,
-                              const std::string& clip, float volume, bool music);
+                              const std::string& clip, float volume, Playback playback);
 
 // The coin icon and balance label in the top-right corner.
 engine::Ref<engine::Text> AddCoinLabel(engine::Object& parent);

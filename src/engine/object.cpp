@@ -32,7 +32,7 @@ void Object::SetActive(bool active) {
     if (wasActive && !nowActive) runtime().DeactivateHierarchy(*this);
 }
 
-void Object::SetParent(Object* parent, bool keepWorldPlacement) {
+void Object::SetParent(Object* parent, Placement placement) {
     if (parent && (!parent->liveness_->alive || parent->destroying_)) {
         // It would outlive its parent with a dangling link to it.
         LogError("Object '" + name_ + "' can't be placed under the destroyed object '" +
@@ -67,7 +67,7 @@ void Object::SetParent(Object* parent, bool keepWorldPlacement) {
     } else {
         scene_->roots_.push_back(this);
     }
-    if (keepWorldPlacement) {
+    if (placement == Placement::KeepWorld) {
         // Callbacks of the move below already see the object where it was.
         SetWorldPosition(position);
         SetWorldRotation(rotation);

@@ -18,6 +18,12 @@
 
 namespace engine {
 
+// What a move under another parent keeps: the placement relative to the parent, or the place in
+// the world.
+enum class Placement { KeepLocal, KeepWorld };
+// Whether a search through a hierarchy also looks into inactive objects.
+enum class Inactive { Skip, Include };
+
 class Scene;
 class Runtime;
 
@@ -66,14 +72,13 @@ class Object {
     Object* parent() const { return parent_; }
     const std::vector<Object*>& children() const { return children_; }
     // Moves the object under `parent` (last among its children), or to the root of its scene.
-    // A parent that is destroyed or being destroyed is refused with an error. This form keeps
-    // the local placement, so the object moves with its new parent: builders place children
-    // relative to their parent, and interface elements ignore the world placement anyway.
-    void SetParent(Object* parent) { SetParent(parent, false); }
-    // With `keepWorldPlacement`, the local placement is recomputed so that the object stays
-    // where it is in the world (position and rotation exactly; scale as far as lossyScale() can
-    // say), before any callbacks that the move causes run.
-    void SetParent(Object* parent, bool keepWorldPlacement);
+    // A parent that is destroyed or being destroyed is refused with an error. By default the
+    // local placement is kept, so the object moves with its new parent: builders place children
+    // relative to their parent, and interface elements ignore the world placement anyway. With
+    // Placement::KeepWorld the local placement is recomputed so that the object stays where it
+    // is in the world (position and rotation exactly; scale as far as lossyScale() can say),
+    // before any callbacks that the move causes run.
+    void SetParent(Object* parent, Placement placement = Placement::KeepLocal);
     // A new object under this one, in its scene: how template builders make their children.
     Object& CreateChild(std::string name);
     // A descendant by name, or by a path of names separated by '/'; nullptr when there is none.
@@ -110,14 +115,14 @@ class Object {
     }
     // Depth first, this object first; inactive objects are skipped unless asked for.
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
-        auto all = GetComponentsInChildren<T>(includeInactive);
+    T* GetComponentInChildren(Inactive inactive = Inactive::Skip) const {
+        auto all = GetComponentsInChildren<T>(inactive);
         return all.empty() ? nullptr : all.front();
     }
     template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> GetComponentsInChildren(Inactive inactive = Inactive::Skip) const {
         std::vector<T*> found;
-        CollectInChildren<T>(found, includeInactive);
+        CollectInChildren<T>(found, inactive);
         return found;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -133,12 +138,12 @@ class Object {
     void Attach(std::unique_ptr<Component> component);
 
     template <class T>
-    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy()) return;
+    void CollectInChildren(std::vector<T*>& found, Inactive inactive) const {
+        if (inactive == Inactive::Skip && !activeInHierarchy()) return;
         for (const auto& component : components_) {
             if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
         }
-        for (const Object* child : children_) child->CollectInChildren(found, includeInactive);
+        for (const Object* child : children_) child->CollectInChildren(found, inactive);
     }
 
     std::string name_;

@@ -85,7 +85,7 @@ void GameManage::PlacePlayer() {
     }
     if (engine::Object* minimap = MiniCam.Get()) {
         minimap->SetWorldPosition(body->worldPosition());
-        minimap->SetParent(body, /*keepWorldPlacement=*/true);
+        minimap->SetParent(body, engine::Placement::KeepWorld);
     }
 }
 

@@ -14,7 +14,7 @@ void LoadThroughPanel(engine::Object* loadingPanel, const std::optional<std::str
         engine::LogError("No loading panel to load " + nextScene.value_or("the next scene"));
         return;
     }
-    auto* loading = loadingPanel->GetComponentInChildren<Loading>(true);
+    auto* loading = loadingPanel->GetComponentInChildren<Loading>(engine::Inactive::Include);
     if (!loading) {
         engine::LogError("The panel '" + loadingPanel->name() + "' has no loading bar");
         return;

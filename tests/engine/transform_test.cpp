@@ -188,7 +188,8 @@ TEST(ReparentTest, KeepingWorldPlacementOrLocal) {
         const Vector3 scale = moved.lossyScale();
         const engine::Transform local = moved.transform();
 
-        moved.SetParent(c.toParent ? &to : nullptr, c.keep);
+        moved.SetParent(c.toParent ? &to : nullptr,
+                        c.keep ? engine::Placement::KeepWorld : engine::Placement::KeepLocal);
         EXPECT_EQ(moved.parent(), c.toParent ? &to : nullptr);
         if (c.keep) {
             EXPECT_THAT(moved.worldPosition(), Near(position, 1e-3f));

@@ -94,7 +94,8 @@ std::multiset<std::string> Operations(engine::Runtime& runtime) {
     std::multiset<std::string> found;
     for (engine::Scene* scene : runtime.loadedScenes()) {
         for (engine::Object* root : scene->roots()) {
-            for (auto* button : root->GetComponentsInChildren<engine::Button>(true)) {
+            for (auto* button :
+                 root->GetComponentsInChildren<engine::Button>(engine::Inactive::Include)) {
                 found.insert(button->operation);
             }
         }
@@ -206,7 +207,8 @@ TEST(GamePlayScene, EverySpeciesIsAnAnimalWithHitZonesCorpseAndDrops) {
         }
 
         std::set<std::string> tags;
-        for (auto* collider : root.GetComponentsInChildren<engine::Collider>(true)) {
+        for (auto* collider :
+             root.GetComponentsInChildren<engine::Collider>(engine::Inactive::Include)) {
             const engine::Object& zone = collider->object();
             SCOPED_TRACE(zone.name());
             tags.insert(zone.tag());

@@ -33,8 +33,8 @@ class LevelScreen {
     // hierarchy order.
     std::vector<engine::Button*> Buttons() const {
         std::vector<engine::Button*> levels;
-        for (auto* button :
-             screen->LevelSelectionPanel->GetComponentsInChildren<engine::Button>(true)) {
+        for (auto* button : screen->LevelSelectionPanel->GetComponentsInChildren<engine::Button>(
+                 engine::Inactive::Include)) {
             if (button->operation == "LevelSelect") levels.push_back(button);
         }
         return levels;

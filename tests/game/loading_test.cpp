@@ -15,7 +15,8 @@ class LoadingTest : public ::testing::Test {
     void SetUp() override {
         run.runtime().sceneRegistry().Register("Panel", [this](engine::Scene& scene) {
             auto& canvas = content::AddCanvas(scene, "Canvas");
-            loading = content::AddLoadingPanel(canvas, "", false).template ref<game::Loading>();
+            loading = content::AddLoadingPanel(canvas, "", content::PanelShown::Hidden)
+                          .template ref<game::Loading>();
         });
         run.Open("Panel");
     }

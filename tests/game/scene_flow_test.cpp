@@ -69,15 +69,16 @@ TEST(SceneFlow, ALevelButtonStoresItsLevelBeforeTheHuntLoads) {
     EXPECT_TRUE(run.IsActive("GamePlay"));
 }
 
-TEST(SceneFlow, TheImmediateResetKeepsAFrozenHuntFrozen) {
+TEST(SceneFlow, TheImmediateResetFromThePausePanelLoadsARunningHunt) {
     testing_support::GameRun run;
     run.Open("GamePlay");
     // Pausing freezes the world; the pause panel offers the reset.
     ASSERT_TRUE(run.Press("Pause"));
     ASSERT_TRUE(run.Press("Resst"));
-    run.RunUntilScene("GamePlay");
+    const double took = run.RunUntilScene("GamePlay");
+    EXPECT_LT(took, 0.1) << "at once, not through the loading panel";
     run.Frame();
-    EXPECT_DOUBLE_EQ(run.runtime().time().timeScale(), 0.0);
+    EXPECT_DOUBLE_EQ(run.runtime().time().timeScale(), 1.0);
 }
 
 }  // namespace

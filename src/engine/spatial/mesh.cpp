@@ -23,8 +23,11 @@ class MeshBuilder {
     }
     std::uint32_t next() const { return static_cast<std::uint32_t>(mesh_->positions_.size()); }
     // Rows of `perRow` vertices, each row below the one before: joins row r to row r + 1, leaving
-    // out the triangles that a pole at the first or last row would flatten.
-    void JoinRows(std::uint32_t first, int rows, int perRow, bool poleFirst, bool poleLast) {
+    // out the triangles that a pole (a row of one point, as at a sphere's top) would flatten.
+    enum class Ends { Open, Poles };
+    void JoinRows(std::uint32_t first, int rows, int perRow, Ends ends) {
+        const bool poleFirst = ends == Ends::Poles;
+        const bool poleLast = ends == Ends::Poles;
         for (int r = 0; r + 1 < rows; ++r) {
             for (int s = 0; s + 1 < perRow; ++s) {
                 const auto at = [&](int row, int column) {
@@ -36,8 +39,10 @@ class MeshBuilder {
             }
         }
     }
-    // A flat disc facing up (or down) around `center`.
-    void Disc(Vector3 center, float radius, int segments, bool up) {
+    // A flat disc facing up or down around `center`.
+    enum class Facing { Up, Down };
+    void Disc(Vector3 center, float radius, int segments, Facing facing) {
+        const bool up = facing == Facing::Up;
         const Vector3 normal = up ? Vector3::Up() : -Vector3::Up();
         const std::uint32_t middle = Vertex(center, normal);
         const std::uint32_t ring = next();
@@ -99,7 +104,7 @@ void Ball(MeshBuilder& builder, float radius, int segments, int rings, float str
         addRow(upper ? stretch : -stretch);
         if (stretch > 0 && 2 * r == rings) addRow(-stretch);
     }
-    builder.JoinRows(first, rows, segments + 1, true, true);
+    builder.JoinRows(first, rows, segments + 1, MeshBuilder::Ends::Poles);
 }
 
 int AtLeast(int value, int least) {
@@ -171,9 +176,9 @@ std::shared_ptr<const Mesh> Mesh::Cylinder(float radius, float height, int segme
     const std::uint32_t side = builder.next();
     Ring(builder, segments, radius, half);
     Ring(builder, segments, radius, -half);
-    builder.JoinRows(side, 2, segments + 1, false, false);
-    builder.Disc({0, half, 0}, radius, segments, true);
-    builder.Disc({0, -half, 0}, radius, segments, false);
+    builder.JoinRows(side, 2, segments + 1, MeshBuilder::Ends::Open);
+    builder.Disc({0, half, 0}, radius, segments, MeshBuilder::Facing::Up);
+    builder.Disc({0, -half, 0}, radius, segments, MeshBuilder::Facing::Down);
     return builder.Finish();
 }
 
@@ -195,7 +200,7 @@ std::shared_ptr<const Mesh> Mesh::Cone(float radius, float height, int segments)
         const std::uint32_t here = ring + static_cast<std::uint32_t>(s);
         builder.Triangle(tips + static_cast<std::uint32_t>(s), here + 1, here);
     }
-    builder.Disc({0, -half, 0}, radius, segments, false);
+    builder.Disc({0, -half, 0}, radius, segments, MeshBuilder::Facing::Down);
     return builder.Finish();
 }
 

@@ -86,7 +86,7 @@ Object* Template::Build(Scene& scene, Object* parent, const Placement* placement
         scene.building_ = true;
         root = &scene.CreateObject(state_->name);
         state_->builder(*root);
-        if (parent) root->SetParent(parent, false);
+        if (parent) root->SetParent(parent);
         if (placement) {
             root->SetWorldPosition(placement->position);
             root->SetWorldRotation(placement->rotation);

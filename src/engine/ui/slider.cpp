@@ -11,27 +11,27 @@ namespace engine {
 void Slider::SetMinValue(float min) {
     if (min == min_) return;
     min_ = min;
-    Store(value_, true);
+    Store(value_, Notify::Listeners);
 }
 
 void Slider::SetMaxValue(float max) {
     if (max == max_) return;
     max_ = max;
-    Store(value_, true);
+    Store(value_, Notify::Listeners);
 }
 
 void Slider::SetWholeNumbers(bool wholeNumbers) {
     if (wholeNumbers == wholeNumbers_) return;
     wholeNumbers_ = wholeNumbers;
-    Store(value_, true);
+    Store(value_, Notify::Listeners);
 }
 
 void Slider::SetValue(float value) {
-    Store(value, true);
+    Store(value, Notify::Listeners);
 }
 
 void Slider::SetValueWithoutNotify(float value) {
-    Store(value, false);
+    Store(value, Notify::Nobody);
 }
 
 float Slider::Constrain(float value) const {
@@ -45,11 +45,11 @@ float Slider::Constrain(float value) const {
     return wholeNumbers_ ? std::nearbyint(value) : value;
 }
 
-void Slider::Store(float value, bool notify) {
+void Slider::Store(float value, Notify notify) {
     const float constrained = Constrain(value);
     if (constrained == value_) return;
     value_ = constrained;
-    if (notify) onValueChanged_.Invoke(value_);
+    if (notify == Notify::Listeners) onValueChanged_.Invoke(value_);
 }
 
 float Slider::normalizedValue() const {

@@ -47,7 +47,8 @@ class Slider : public Component {
 
   private:
     float Constrain(float value) const;
-    void Store(float value, bool notify);
+    enum class Notify { Listeners, Nobody };
+    void Store(float value, Notify notify);
 
     float min_ = 0;
     float max_ = 1;

@@ -83,7 +83,7 @@ TEST(RaycastTest, NearestHitAmongTheCollidersThatTakePart) {
          [](SphereCollider& c, Runtime& r) {
              auto& parent = r.CreateObject("parent");
              parent.SetActive(false);
-             c.object().SetParent(&parent, true);
+             c.object().SetParent(&parent, engine::Placement::KeepWorld);
          },
          along, Physics::kInfinity, hit, "far"},
         {"destroyed at once",
@@ -464,15 +464,15 @@ TEST(TriggerRuleTest, WhichPairsCount) {
          [&](auto&, SphereCollider& b, Runtime& r) {
              auto& rig = r.CreateObject("rig");
              rig.AddComponent<RigidBody>();
-             b.object().SetParent(&rig, true);
+             b.object().SetParent(&rig, engine::Placement::KeepWorld);
          },
          true},
         {"both parts of one body",
          [&](BoxCollider& z, SphereCollider& b, Runtime& r) {
              auto& rig = r.CreateObject("rig");
              rig.AddComponent<RigidBody>();
-             b.object().SetParent(&rig, true);
-             z.object().SetParent(&rig, true);
+             b.object().SetParent(&rig, engine::Placement::KeepWorld);
+             z.object().SetParent(&rig, engine::Placement::KeepWorld);
          },
          false},
         {"no trigger",
