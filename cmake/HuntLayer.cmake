@@ -1,5 +1,5 @@
-# One static library per layer: every .cpp under the layer's folder (not its sub-layers) is part of it.
-# hunt_layer(<target> <folder> [RECURSE] [DEPS <targets>...]); RECURSE takes sub-folders along.
+# One static library per layer: every .cpp under the layer's folder and its sub-folders is part of
+# it (ads/networks/ belongs to ads/). hunt_layer(<target> <folder> [DEPS <targets>...])
 function(hunt_warnings target)
     if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
@@ -11,12 +11,8 @@ function(hunt_warnings target)
 endfunction()
 
 function(hunt_layer target folder)
-    cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
-    if(ARG_RECURSE)
-        file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
-    else()
-        file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
-    endif()
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     if(sources)
         add_library(${target} STATIC ${sources})
