@@ -293,19 +293,23 @@ TEST_F(RoutineTest, AnErrorInsideARoutineEndsItAndIsLogged) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "out of ammunition"), 1);
 }
 
-TEST(DelayedCallTest, CountsScaledTimeAndRepeats) {
+TEST(DelayedCallTest, CountsItsOwnClockAndRepeats) {
+    enum class Clock { Scaled, Unscaled };
     struct Case {
         const char* name;
+        Clock clock;
         double timeScale;
         double repeatEvery;
         std::vector<long long> frames;  // frames it ran in, within 32
     };
     const Case cases[] = {
-        {"once", 1.0, 0, {8}},
-        {"half speed", 0.5, 0, {16}},
-        {"time scale 0", 0.0, 0, {}},
-        {"repeating", 1.0, 0.25, {8, 16, 24, 32}},
-        {"repeating at time scale 0", 0.0, 0.25, {}},
+        {"once", Clock::Scaled, 1.0, 0, {8}},
+        {"half speed", Clock::Scaled, 0.5, 0, {16}},
+        {"time scale 0", Clock::Scaled, 0.0, 0, {}},
+        {"repeating", Clock::Scaled, 1.0, 0.25, {8, 16, 24, 32}},
+        {"repeating at time scale 0", Clock::Scaled, 0.0, 0.25, {}},
+        {"unscaled at time scale 0", Clock::Unscaled, 0.0, 0, {8}},
+        {"unscaled repeating at half speed", Clock::Unscaled, 0.5, 0.25, {8, 16, 24, 32}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,8 +317,13 @@ TEST(DelayedCallTest, CountsScaledTimeAndRepeats) {
         engine.runtime().time().SetTimeScale(c.timeScale);
         std::vector<long long> frames;
         auto& time = engine.runtime().time();
-        engine.Record("a").CallAfterScaled(
-            0.25, [&] { frames.push_back(time.frameCount()); }, c.repeatEvery);
+        auto& recorder = engine.Record("a");
+        const auto call = [&] { frames.push_back(time.frameCount()); };
+        if (c.clock == Clock::Scaled) {
+            recorder.CallAfterScaled(0.25, call, c.repeatEvery);
+        } else {
+            recorder.CallAfterUnscaled(0.25, call, c.repeatEvery);
+        }
         engine.Step(32);
         EXPECT_EQ(frames, c.frames);
     }
