@@ -29,6 +29,7 @@ std::string Usage() {
            "~/.local/share/hunt)\n"
            "  --seed N              seed of the random source\n"
            "  --script STEPS        drive the screens: \"press Play; wait 2; click Back\"\n"
+           "                        (press, click, labels, hold, release, wait, scene, quit)\n"
            "  --autoplay            let the bot play: buy a gun, pick the highest open level, "
            "hunt\n"
            "  --levels N            with --autoplay: quit after N finished levels (default 1)\n"

@@ -1,16 +1,30 @@
 #include "app/scripted_driver.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/rect_transform.h"
+#include "kits/touch/touch_names.h"
+#include "platform/touch_controls.h"
 
 namespace app {
 
 namespace {
+
+using Step = ScriptedDriver::Step;
+
+// The input a script's held buttons are held by, beside the devices' own ("key:W").
+constexpr std::string_view kScriptInput = "script";
 
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -19,7 +33,144 @@ std::string Trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::stringstream stream(text);
+    for (std::string word; stream >> word;) words.push_back(word);
+    return words;
+}
+
+// The whole of `text` as a finite number.
+std::optional<double> FiniteNumber(const std::string& text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [rest, failure] = std::from_chars(text.data(), end, value);
+    if (failure != std::errc() || rest != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+enum class ControlKind { Button, Axis, PointerAxis };
+
+template <std::size_t N>
+bool Lists(const std::array<std::string_view, N>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::optional<ControlKind> KindOfControl(std::string_view name) {
+    if (Lists(touch_controls::kButtonNames, name)) return ControlKind::Button;
+    if (Lists(touch_controls::kPointerAxisNames, name)) return ControlKind::PointerAxis;
+    if (Lists(touch_controls::kAxisNames, name)) return ControlKind::Axis;
+    return std::nullopt;
+}
+
+// Reads "OP" or "OP N" into the step.
+bool ParseButton(const std::string& part, const std::string& argument, Step& step,
+                 std::string& error) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.empty() || words.size() > 2) {
+        error = "unknown script step: '" + part + "'";
+        return false;
+    }
+    step.argument = words[0];
+    if (words.size() == 1) return true;
+    const std::string& number = words[1];
+    const char* end = number.data() + number.size();
+    const auto [rest, failure] = std::from_chars(number.data(), end, step.number);
+    if (failure != std::errc() || rest != end || step.number < 1) {
+        error = "bad button number in script: '" + part + "' (buttons are numbered from 1)";
+        return false;
+    }
+    return true;
+}
+
+// Reads "NAME" or, for a hold, "NAME = V" into the step.
+bool ParseControl(const std::string& part, const std::string& argument, Step& step,
+                  std::string& error) {
+    const auto equals = argument.find('=');
+    step.argument = Trim(argument.substr(0, equals));
+    if (step.argument.empty()) {
+        error = "a control's name is missing in script: '" + part + "'";
+        return false;
+    }
+    const std::optional<ControlKind> kind = KindOfControl(step.argument);
+    if (!kind) {
+        error = "unknown control '" + step.argument + "' in script: '" + part + "'";
+        return false;
+    }
+    const bool hold = step.kind == Step::Kind::Hold;
+    if (equals == std::string::npos) {
+        if (!hold || *kind == ControlKind::Button) return true;
+        error = "'" + step.argument + "' is an axis: hold it at a value, as in 'hold " +
+                step.argument + " = 1', in script: '" + part + "'";
+        return false;
+    }
+    if (!hold || *kind == ControlKind::Button) {
+        error = (hold ? "'" + step.argument + "' is a button: hold it without a value"
+                      : std::string("release takes no value")) +
+                ", in script: '" + part + "'";
+        return false;
+    }
+    const std::optional<double> value = FiniteNumber(Trim(argument.substr(equals + 1)));
+    // The controls take floats: a larger amount would turn into an infinite one.
+    const double limit = *kind == ControlKind::Axis ? 1.0 : std::numeric_limits<float>::max();
+    if (!value || std::abs(*value) > limit) {
+        error = "bad value in script: '" + part + "' (" +
+                (*kind == ControlKind::Axis ? "an axis is held from -1 to 1"
+                                            : "pointer motion is a finite amount") +
+                ")";
+        return false;
+    }
+    step.value = static_cast<float>(*value);
+    return true;
+}
+
+bool ParseStep(const std::string& part, Step& step, std::string& error) {
+    const auto space = part.find_first_of(" \t");
+    const std::string verb = part.substr(0, space);
+    const std::string argument =
+        space == std::string::npos ? std::string{} : Trim(part.substr(space + 1));
+    step = Step{Step::Kind::Quit, argument};
+    if (verb == "press" || verb == "click") {
+        step.kind = verb == "press" ? Step::Kind::Press : Step::Kind::Click;
+        return ParseButton(part, argument, step, error);
+    }
+    if (verb == "hold" || verb == "release") {
+        step.kind = verb == "hold" ? Step::Kind::Hold : Step::Kind::Release;
+        return ParseControl(part, argument, step, error);
+    }
+    if (verb == "wait") {
+        step.kind = Step::Kind::Wait;
+        const std::optional<double> seconds = FiniteNumber(argument);
+        if (!seconds || *seconds < 0) {
+            error = "bad wait in script: '" + part + "'";
+            return false;
+        }
+        step.seconds = *seconds;
+        return true;
+    }
+    if (verb == "scene" && !argument.empty()) {
+        step.kind = Step::Kind::Scene;
+        return true;
+    }
+    if (verb == "labels" && argument.empty()) {
+        step.kind = Step::Kind::Labels;
+        return true;
+    }
+    if (verb == "quit" && argument.empty()) return true;
+    error = "unknown script step: '" + part + "'";
+    return false;
+}
+
+// How the log and failures name a press or click step's button.
+std::string Describe(const Step& step) {
+    return step.number ? step.argument + " " + std::to_string(step.number) : step.argument;
+}
+
 }  // namespace
+
+ScriptedDriver::ScriptedDriver() : ScriptedDriver(std::cout) {}
+
+ScriptedDriver::ScriptedDriver(std::ostream& labels) : labels_(labels) {}
 
 bool ScriptedDriver::Parse(const std::string& script, std::string& error) {
     std::stringstream stream(script);
@@ -27,31 +178,8 @@ bool ScriptedDriver::Parse(const std::string& script, std::string& error) {
     while (std::getline(stream, part, ';')) {
         part = Trim(part);
         if (part.empty()) continue;
-        const auto space = part.find(' ');
-        const std::string verb = part.substr(0, space);
-        const std::string argument =
-            space == std::string::npos ? std::string{} : Trim(part.substr(space + 1));
-        Step step{Step::Kind::Quit, argument};
-        if (verb == "press" && !argument.empty()) {
-            step.kind = Step::Kind::Press;
-        } else if (verb == "click" && !argument.empty()) {
-            step.kind = Step::Kind::Click;
-        } else if (verb == "scene" && !argument.empty()) {
-            step.kind = Step::Kind::Scene;
-        } else if (verb == "wait") {
-            step.kind = Step::Kind::Wait;
-            const char* end = argument.data() + argument.size();
-            const auto [rest, failure] = std::from_chars(argument.data(), end, step.seconds);
-            if (failure != std::errc() || rest != end || step.seconds < 0) {
-                error = "bad wait in script: '" + part + "'";
-                return false;
-            }
-        } else if (verb == "quit" && argument.empty()) {
-            step.kind = Step::Kind::Quit;
-        } else {
-            error = "unknown script step: '" + part + "'";
-            return false;
-        }
+        Step step{Step::Kind::Quit, {}};
+        if (!ParseStep(part, step, error)) return false;
         steps_.push_back(step);
     }
     return true;
@@ -64,28 +192,77 @@ bool ScriptedDriver::Fail(const std::string& why) {
     return false;
 }
 
-bool ScriptedDriver::ClickOperation(engine::Runtime& runtime, const std::string& operation,
-                                    bool& covered) {
+engine::Button* ScriptedDriver::Target(engine::Runtime& runtime, const Step& step) {
+    if (!step.number) return engine::FindButtonByOperation(runtime, step.argument);
+    const auto buttons = engine::FindButtonsByOperation(runtime, step.argument);
+    const auto index = static_cast<std::size_t>(step.number - 1);
+    engine::Button* button = index < buttons.size() ? buttons[index] : nullptr;
+    return button && button->usable() ? button : nullptr;
+}
+
+std::string ScriptedDriver::Missing(engine::Runtime& runtime, const Step& step) {
+    const std::size_t shown = engine::FindButtonsByOperation(runtime, step.argument).size();
+    if (!step.number || shown < static_cast<std::size_t>(step.number)) {
+        const std::string count = step.number ? " (" + std::to_string(shown) + " shown)" : "";
+        return "no button for '" + Describe(step) + "' appeared" + count;
+    }
+    return "the button for '" + Describe(step) + "' stayed disabled or not interactable";
+}
+
+bool ScriptedDriver::ClickThroughPointer(engine::Runtime& runtime, engine::Button& button,
+                                         bool& covered) {
     covered = false;
-    engine::Button* button = engine::FindButtonByOperation(runtime, operation);
-    if (!button) return false;
-    const auto* rect = button->object().GetComponent<engine::RectTransform>();
+    const auto* rect = button.object().GetComponent<engine::RectTransform>();
     if (!rect) return false;
     const engine::Vector2 centre = rect->ScreenRect().center();
     // A click lands on whatever is on top there; only a click that reaches this button counts.
-    if (engine::FindButtonAt(runtime, centre) != button) {
+    if (engine::FindButtonAt(runtime, centre) != &button) {
         covered = true;
         return false;
     }
     return engine::ClickAt(runtime, centre);
 }
 
+void ScriptedDriver::PrintLabels(engine::Runtime& runtime) {
+    for (const engine::Text* text : engine::FindShownTexts(runtime)) {
+        std::string shown;
+        for (const char c : text->text()) {
+            if (c == '\n') {
+                shown += "\\n";
+            } else {
+                shown += c;
+            }
+        }
+        labels_ << text->object().name() << ": " << shown << '\n';
+    }
+    labels_.flush();
+}
+
+void ScriptedDriver::Control(engine::Runtime& runtime, const Step& step) {
+    const bool hold = step.kind == Step::Kind::Hold;
+    auto& controls = touch_controls::GetControls(runtime);
+    const std::string& name = step.argument;
+    switch (*KindOfControl(name)) {
+        case ControlKind::Button:
+            controls.SetButtonFrom(name, kScriptInput, hold);
+            break;
+        case ControlKind::Axis:
+            controls.SetAxis(name, hold ? step.value : 0.0f);
+            break;
+        case ControlKind::PointerAxis:
+            std::erase_if(sweeps_, [&](const auto& sweep) { return sweep.first == name; });
+            if (hold) sweeps_.emplace_back(name, step.value);
+            break;
+    }
+    engine::LogInfo(std::string("Script ") + (hold ? "held " : "released ") + name);
+}
+
 bool ScriptedDriver::SceneSettled(engine::Runtime& runtime) {
     const engine::Scene* scene = runtime.activeScene();
-    const std::string name = scene ? scene->name() : std::string{};
-    if (scene != sceneSeen_ || name != sceneNameSeen_) {
-        sceneSeen_ = scene;
-        sceneNameSeen_ = name;
+    const std::uint64_t serial = scene ? scene->loadSerial() : 0;
+    if (serial != sceneSerialSeen_) {
+        sceneSerialSeen_ = serial;
+        sceneNameSeen_ = scene ? scene->name() : std::string{};
         sceneSeenFrame_ = runtime.time().frameCount();
     }
     return runtime.time().frameCount() > sceneSeenFrame_;
@@ -93,39 +270,60 @@ bool ScriptedDriver::SceneSettled(engine::Runtime& runtime) {
 
 bool ScriptedDriver::Update(engine::Runtime& runtime) {
     if (failed_) return false;
+    if (!RunSteps(runtime)) return false;
+    // Pointer motion counts for one frame only, so a held sweep is fed again for every frame.
+    if (!sweeps_.empty()) {
+        auto& controls = touch_controls::GetControls(runtime);
+        for (const auto& [name, amount] : sweeps_) controls.AddAxisDelta(name, amount);
+    }
+    return true;
+}
+
+bool ScriptedDriver::RunSteps(engine::Runtime& runtime) {
     const bool settled = SceneSettled(runtime);
     const double now = runtime.time().unscaledTime();
     // Several steps may complete in one frame (a press, then the next press on the same screen).
     while (next_ < steps_.size()) {
         const Step& step = steps_[next_];
         if (stepStarted_ < 0) stepStarted_ = now;
-        const double elapsed = now - stepStarted_;
+        const bool late = now - stepStarted_ > kStepTimeout;
         bool done = false;
         switch (step.kind) {
-            case Step::Kind::Press:
-                done = settled && engine::PressOperation(runtime, step.argument);
-                if (done) engine::LogInfo("Script pressed " + step.argument);
-                if (!done && elapsed > kStepTimeout) {
-                    return Fail("no button for '" + step.argument + "' appeared");
-                }
+            case Step::Kind::Press: {
+                engine::Button* button = settled ? Target(runtime, step) : nullptr;
+                done = button && button->Click();
+                if (done) engine::LogInfo("Script pressed " + Describe(step));
+                if (!done && late) return Fail(Missing(runtime, step));
                 break;
+            }
             case Step::Kind::Click: {
+                engine::Button* button = settled ? Target(runtime, step) : nullptr;
                 bool covered = false;
-                done = settled && ClickOperation(runtime, step.argument, covered);
-                if (done) engine::LogInfo("Script clicked " + step.argument);
-                if (!done && elapsed > kStepTimeout) {
-                    return Fail(covered ? "the button for '" + step.argument +
+                done = button && ClickThroughPointer(runtime, *button, covered);
+                if (done) engine::LogInfo("Script clicked " + Describe(step));
+                if (!done && late) {
+                    return Fail(covered ? "the button for '" + Describe(step) +
                                               "' stayed covered where it would be clicked"
-                                        : "no button for '" + step.argument + "' appeared");
+                                        : Missing(runtime, step));
                 }
                 break;
             }
+            case Step::Kind::Labels:
+                done = settled;
+                if (done) PrintLabels(runtime);
+                if (!done && late) return Fail("the screen never showed a first frame to read");
+                break;
+            case Step::Kind::Hold:
+            case Step::Kind::Release:
+                Control(runtime, step);
+                done = true;
+                break;
             case Step::Kind::Wait:
-                done = elapsed >= step.seconds;
+                done = now - stepStarted_ >= step.seconds;
                 break;
             case Step::Kind::Scene:
                 done = settled && sceneNameSeen_ == step.argument;
-                if (!done && elapsed > kStepTimeout) {
+                if (!done && late) {
                     return Fail("scene '" + step.argument + "' did not become active");
                 }
                 break;

@@ -1,35 +1,69 @@
 #pragma once
 // Drives the screens the way a player would, for tests and bots: presses buttons by the name of
-// the operation they are bound to, waits, and waits for scenes. Steps, separated by ';':
+// the operation they are bound to, reads the labels shown, holds the game's controls, waits, and
+// waits for scenes. Steps, separated by ';':
 //
-//   press OP      click the first active, interactable button bound to OP; waits for one to appear
-//   click OP      the same through the pointer: a click at the centre of that button's rectangle
+//   press OP      click the topmost active, interactable button bound to OP; waits for one to
+//                 appear
+//   press OP N    click the Nth button bound to OP, numbered from 1 as the screen shows them:
+//                 canvases in draw order, each in hierarchy order (the level screen's buttons
+//                 1, 2, 3... are its levels 1, 2, 3...). Inactive buttons are not counted; locked
+//                 ones (disabled or not interactable) are, and the step waits for its button to
+//                 appear and to be pressable
+//   click OP [N]  the same through the pointer: a click at the centre of that button's rectangle
 //                 on the screen, through the interface's hit testing, as a player's click lands;
 //                 waits while something else lies over that point
+//   labels        print the labels shown now, one a line on standard output, as NAME: TEXT (the
+//                 text's object name, then its text; a line break in a text reads as \n): every
+//                 enabled text with something to draw on an active object under an active,
+//                 enabled canvas, in draw order, covered or not
+//   hold NAME     hold the button NAME of the game's controls ("Fire", "Jump", "Forward") until
+//                 released
+//   hold NAME = V hold the axis NAME at V ("Joystick Move Y = 1" walks forward, "Joystick Look X
+//                 = 0.5" turns right), -1 to 1; the pointer-motion axes ("Mouse X", "Mouse Y",
+//                 "Mouse Scroll Wheel") take any amount and are fed it again every frame, as a
+//                 steady sweep of the mouse
+//   release NAME  let go of a held button, or bring an axis back to 0
 //   wait S        wait S seconds on the run's clock (unscaled, so it also passes in a frozen game)
 //   scene NAME    wait until NAME is the active scene and has run its first frame
 //   quit          ask the application to quit
 //
-// Like a player's finger, the driver never presses on a screen that has not yet been shown: a
-// newly loaded scene gets its first frame before any press, click or scene step completes on it.
-// A step that can't complete within its time-out fails the script.
+// Control names are the touch-controls layer's (kits/touch/touch_names.h), spaces and all; they
+// are fed as the bot feeds them, and a button held by the script stays held beside the same
+// button held by a key. A step that can't be read (an unknown verb or control, a number that is
+// not one, NaN, infinite or out of range) fails the whole script before it starts.
+//
+// Like a player's finger, the driver never presses on, or reads, a screen that has not yet been
+// shown: a newly loaded scene (told apart by its load serial, so a reload of the same scene
+// counts as new) gets its first frame before any press, click, labels or scene step completes on
+// it. A step that can't complete within its time-out fails the script.
 
+#include <cstdint>
+#include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
+class Button;
 class Runtime;
-}
+}  // namespace engine
 
 namespace app {
 
 class ScriptedDriver {
   public:
     struct Step {
-        enum class Kind { Press, Click, Wait, Scene, Quit } kind;
-        std::string argument;
-        double seconds = 0;
+        enum class Kind { Press, Click, Wait, Scene, Labels, Hold, Release, Quit } kind;
+        std::string argument;  // the operation, the scene or the control
+        double seconds = 0;    // wait
+        int number = 0;        // press, click: which of the operation's buttons, from 1; 0: topmost
+        float value = 0;       // hold of an axis
     };
+
+    // Labels go to standard output, or to `labels`.
+    ScriptedDriver();
+    explicit ScriptedDriver(std::ostream& labels);
 
     // Returns false with `error` set when the script can't be read.
     bool Parse(const std::string& script, std::string& error);
@@ -45,20 +79,30 @@ class ScriptedDriver {
 
   private:
     bool Fail(const std::string& why);
-    // Clicks the button bound to `operation` at its centre; `covered` says whether it exists but
-    // something else would take a click there.
-    static bool ClickOperation(engine::Runtime& runtime, const std::string& operation,
-                               bool& covered);
+    bool RunSteps(engine::Runtime& runtime);
+    // The button a press or click step means, if it can be pressed now.
+    static engine::Button* Target(engine::Runtime& runtime, const Step& step);
+    // Why a press or click step found no button to press.
+    static std::string Missing(engine::Runtime& runtime, const Step& step);
+    // Clicks `button` at its centre; `covered` says whether something else would take a click
+    // there.
+    static bool ClickThroughPointer(engine::Runtime& runtime, engine::Button& button,
+                                    bool& covered);
+    void PrintLabels(engine::Runtime& runtime);
+    void Control(engine::Runtime& runtime, const Step& step);
     // Whether the active scene has run at least one frame since it became active.
     bool SceneSettled(engine::Runtime& runtime);
 
+    std::ostream& labels_;
     std::vector<Step> steps_;
     std::size_t next_ = 0;
     double stepStarted_ = -1;  // unscaled time at which the current step began
     bool failed_ = false;
-    const void* sceneSeen_ = nullptr;
+    std::uint64_t sceneSerialSeen_ = 0;  // Scene::loadSerial; 0 before any
     std::string sceneNameSeen_;
     long long sceneSeenFrame_ = 0;
+    // Pointer-motion axes held by the script, with the amount fed for every frame.
+    std::vector<std::pair<std::string, float>> sweeps_;
     std::string failure_;
 };
 

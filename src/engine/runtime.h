@@ -212,6 +212,7 @@ class Runtime {
     std::vector<PendingLoad> loadBatch_;
     std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
     std::vector<std::function<void(Scene&)>> sceneLoadedListeners_;
+    std::uint64_t scenesMade_ = 0;  // the last Scene::loadSerial given
     int asyncLoadFrames_ = 3;
     int asyncFramesSpent_ = 0;
     bool hasDeadComponents_ = false;  // components_ holds null entries

@@ -19,6 +19,9 @@ std::vector<std::string> SceneRegistry::Names() const {
     return names;
 }
 
+Scene::Scene(std::string name, Runtime& runtime)
+    : name_(std::move(name)), runtime_(runtime), loadSerial_(++runtime.scenesMade_) {}
+
 Object& Scene::CreateObject(std::string name, Object* parent) {
     return runtime_.NewObject(std::move(name), *this, parent);
 }

@@ -2,6 +2,7 @@
 // Scenes: named sets of objects built by a registered builder. Loading takes effect between
 // frames; see Runtime for the loading calls.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,6 +38,10 @@ class Scene {
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
+    // Which of the runtime's scenes this is, counted from 1 as they are made. A scene loaded in
+    // place of another of the same name can take its memory, and so its address, but never its
+    // serial: this tells a reloaded screen from the one it replaced.
+    std::uint64_t loadSerial() const { return loadSerial_; }
     Runtime& runtime() const { return runtime_; }
     bool isLoaded() const { return loaded_; }
     // True while the builder runs.
@@ -52,10 +57,11 @@ class Scene {
     friend class Object;
     friend class Template;
 
-    Scene(std::string name, Runtime& runtime) : name_(std::move(name)), runtime_(runtime) {}
+    Scene(std::string name, Runtime& runtime);
 
     std::string name_;
     Runtime& runtime_;
+    std::uint64_t loadSerial_;
     std::vector<Object*> roots_;
     bool loaded_ = false;
     bool building_ = false;

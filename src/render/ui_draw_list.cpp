@@ -174,7 +174,7 @@ void UiDrawList::Visit(const engine::Object& object, const Style& style) {
             AddShape(whole, visible, dimmed ? Shaded(image->color, kDisabledShade) : image->color,
                      shape, param);
         } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
-            if (text->text().empty() || text->color.a <= 0) continue;
+            if (!text->HasVisibleText()) continue;
             const FontStyle font = ContainsBold(text->font) ? FontStyle::Bold : FontStyle::Regular;
             const float pixels = static_cast<float>(text->fontSize) * style.unit;
             if (pixels < 1) continue;

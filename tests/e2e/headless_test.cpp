@@ -37,9 +37,10 @@ std::vector<nlohmann::json> EventLines(const std::filesystem::path& folder) {
     return events;
 }
 
-int RunHunt(const std::string& arguments, const std::filesystem::path& log) {
+int RunHunt(const std::string& arguments, const std::filesystem::path& log,
+            const std::filesystem::path& out = "/dev/null") {
     const std::string command =
-        std::string(HUNT_BINARY) + " " + arguments + " 2>" + log.string() + " >/dev/null";
+        std::string(HUNT_BINARY) + " " + arguments + " 2>" + log.string() + " >" + out.string();
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -149,6 +150,91 @@ TEST(Headless, AFirstSessionThroughTheMenu) {
     std::vector<std::string> names;
     for (const auto& event : EventLines(data.path())) names.push_back(event["event"]);
     EXPECT_EQ(names, (std::vector<std::string>{"MainMenu", "Gun Selection", "MainMenu"}));
+}
+
+// The screens on the way to the first hunt, as a script reaches them.
+const std::string kToTheLevels =
+    "scene MainMenu; press Play; scene GunSelection; press Next; scene LevelSelection";
+const std::string kToTheFirstHunt = kToTheLevels + "; press LevelSelect 1; scene GamePlay";
+
+// Runs a script headless with a fixed seed; returns the exit code, with the labels it printed
+// in `printed` and the log in `log`.
+int RunScript(const std::string& script, std::string& printed, std::string& log) {
+    testing_support::TempFolder data;
+    const auto logFile = data.path() / "run.log";
+    const auto out = data.path() / "out.txt";
+    const int code = RunHunt(
+        "--headless --seed 1 --data-dir " + data.path().string() + " --script \"" + script + "\"",
+        logFile, out);
+    printed = ReadFile(out);
+    log = ReadFile(logFile);
+    return code;
+}
+
+// Whether `lines` appear in `text` as whole lines, in this order.
+bool ShowsInOrder(const std::string& text, const std::vector<std::string>& lines) {
+    std::size_t from = 0;
+    for (const std::string& line : lines) {
+        const auto found = ("\n" + text).find("\n" + line + "\n", from);
+        if (found == std::string::npos) return false;
+        from = found + line.size() + 1;
+    }
+    return true;
+}
+
+// Coins read on the menus, a level picked by its number, and a kill made by holding Fire while
+// sweeping the view low across the ground, where the charging boar comes.
+TEST(Headless, AScriptReadsTheScreensAndHuntsWithTheControls) {
+    std::string printed, log;
+    ASSERT_EQ(RunScript("scene MainMenu; labels; " + kToTheFirstHunt +
+                            "; press LevelStart; hold Mouse Y = -10; wait 0.01; release Mouse Y;"
+                            "hold Fire; hold Joystick Look X = 0.7; press NextLevel; "
+                            "release Fire; release Joystick Look X; scene LevelSelection; labels;"
+                            "press LevelSelect 2; scene GamePlay; labels",
+                        printed, log),
+              0)
+        << log;
+    EXPECT_TRUE(ShowsInOrder(
+        printed, {"TotalScore: 0", "Caption: PLAY", "TotalScore: 100", "Title: CHOOSE A LEVEL",
+                  "Caption: 1", "Goal: Hunt 1 boar", "InstructionText: Hunt 2 deer"}))
+        << printed;
+    EXPECT_NE(log.find("Script pressed LevelSelect 2"), std::string::npos);
+}
+
+// The reset reloads the hunt under the same name; the press that follows at once must land on
+// the new hunt after its first frame, or the hunt's opening would show its instructions again.
+TEST(Headless, APressRightAfterAReloadLandsOnTheShownHunt) {
+    std::string printed, log;
+    ASSERT_EQ(RunScript(kToTheFirstHunt +
+                            "; press LevelStart; press Pause; press Resst; press LevelStart; "
+                            "wait 0.5; labels",
+                        printed, log),
+              0)
+        << log;
+    EXPECT_TRUE(ShowsInOrder(printed, {"KillAnimals: 0", "TotalAimal: /1"})) << printed;
+    EXPECT_EQ(printed.find("YOUR HUNT"), std::string::npos) << printed;
+}
+
+TEST(Headless, BadScriptsAreRefusedAndStuckStepsFail) {
+    const struct Case {
+        std::string script;
+        int exitCode;
+        const char* logged;
+    } cases[] = {
+        {"hold Fyre", 2, "unknown control 'Fyre' in script: 'hold Fyre'"},
+        {"wait inf", 2, "bad wait in script: 'wait inf'"},
+        {"scene MainMenu; press Play 0", 2, "bad button number in script: 'press Play 0'"},
+        {kToTheLevels + "; press LevelSelect 3", 1,
+         "the button for 'LevelSelect 3' stayed disabled or not interactable"},
+        {kToTheLevels + "; press LevelSelect 11", 1,
+         "no button for 'LevelSelect 11' appeared (10 shown)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::string printed, log;
+        EXPECT_EQ(RunScript(c.script, printed, log), c.exitCode);
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
 }
 
 }  // namespace

@@ -59,6 +59,22 @@ TEST_F(SceneTest, SingleLoadSwapsScenesBetweenFramesInOrder) {
     EXPECT_EQ(runtime().activeScene()->name(), "New");
 }
 
+TEST_F(SceneTest, AReloadedSceneHasALoadSerialOfItsOwn) {
+    RegisterScene("Level", "level");
+    RegisterScene("Hud", "hud");
+    runtime().LoadScene("Level");
+    Step();
+    const auto first = runtime().activeScene()->loadSerial();
+    runtime().LoadScene("Level");
+    Step();
+    const auto reloaded = runtime().activeScene()->loadSerial();
+    runtime().LoadScene("Hud", engine::LoadMode::Additive);
+    Step();
+    EXPECT_THAT(LoadedNames(), ElementsAre("Level", "Hud"));
+    EXPECT_GT(reloaded, first);
+    EXPECT_GT(runtime().loadedScenes().back()->loadSerial(), reloaded);
+}
+
 TEST_F(SceneTest, AdditiveLoadAddsBesideTheActiveScene) {
     RegisterScene("Level", "level");
     RegisterScene("Hud", "hud");

@@ -11,6 +11,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 
@@ -57,6 +58,22 @@ void VisitCanvasesTopFirst(Runtime& runtime, Visit visit) {
     for (Canvas* canvas : CanvasesTopFirst(runtime)) {
         if (VisitTopFirst(canvas->object(), visit)) return;
     }
+}
+
+// Components of type T that `match` on the canvases' active objects, in draw order: the reverse
+// of what a pointer meets, topmost first.
+template <class T, class Match>
+std::vector<T*> FindInDrawOrder(Runtime& runtime, Match match) {
+    std::vector<T*> found;
+    VisitCanvasesTopFirst(runtime, [&](Object& object) {
+        const auto components = object.GetComponents<T>();
+        for (auto component = components.rbegin(); component != components.rend(); ++component) {
+            if (match(**component)) found.push_back(*component);
+        }
+        return false;
+    });
+    std::reverse(found.begin(), found.end());
+    return found;
 }
 
 template <class Handler>
@@ -128,9 +145,24 @@ Button* FindButtonByOperation(Runtime& runtime, std::string_view operation) {
     return nullptr;
 }
 
+std::vector<Button*> FindButtonsByOperation(Runtime& runtime, std::string_view operation) {
+    const auto bound = [&](const Button& button) { return button.operation == operation; };
+    std::vector<Button*> found = FindInDrawOrder<Button>(runtime, bound);
+    for (Button* button : runtime.FindObjectsOfType<Button>()) {
+        if (bound(*button) && !RootCanvasOf(button->object())) found.push_back(button);
+    }
+    return found;
+}
+
 bool PressOperation(Runtime& runtime, std::string_view operation) {
     Button* button = FindButtonByOperation(runtime, operation);
     return button && button->Click();
+}
+
+std::vector<Text*> FindShownTexts(Runtime& runtime) {
+    return FindInDrawOrder<Text>(runtime, [](const Text& text) {
+        return text.IsActiveAndEnabled() && text.HasVisibleText();
+    });
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Pointer hit testing over the loaded canvases, so hosts can click and drag the interface, and
-// pressing buttons by operation name, so scripts can drive screens as a player would.
+// pressing buttons by operation name and reading the texts shown, so scripts can drive and read
+// screens as a player would.
 //
 // A pointer (screen pixels, origin lower-left, y up) hits the topmost raycast-target graphic under
 // it that is active and enabled: canvases by descending sort order (equal orders: the later
@@ -12,12 +13,14 @@
 // modelled).
 
 #include <string_view>
+#include <vector>
 
 #include "engine/math.h"
 // Complete types, since callers go on to use what they find.
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 
@@ -36,8 +39,20 @@ bool ClickAt(Runtime& runtime, Vector2 screenPixel);
 // the pointer sees them, then buttons outside any canvas in the order they were added), whether
 // or not something covers it; nullptr when none.
 Button* FindButtonByOperation(Runtime& runtime, std::string_view operation);
+// The buttons bound to `operation` on active objects, as a player counts them on the screen:
+// canvases in draw order (lowest sort order first), each in depth-first hierarchy order, then
+// buttons outside any canvas in the order they were added. Disabled and non-interactable ones
+// are listed too (a locked level is still the third level button), so that a count made while
+// one of them is locked points at the same buttons as one made later.
+std::vector<Button*> FindButtonsByOperation(Runtime& runtime, std::string_view operation);
 // Clicks FindButtonByOperation's button. Returns false, logging nothing, when there is none, since
 // drivers poll until the button appears.
 bool PressOperation(Runtime& runtime, std::string_view operation);
+
+// The texts a player sees now: enabled, with visible text (Text::HasVisibleText), on active
+// objects under the active, enabled canvases, in the order they are drawn (canvases by
+// ascending sort order, each in depth-first hierarchy order). A text covered by a panel on top
+// still counts, as it is still drawn.
+std::vector<Text*> FindShownTexts(Runtime& runtime);
 
 }  // namespace engine

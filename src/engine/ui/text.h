@@ -29,6 +29,9 @@ class Text : public Graphic {
 
     const std::string& text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
+    // Whether drawing it puts anything on the screen: some text, not wholly transparent. What
+    // the renderer draws and what a script reads as shown.
+    bool HasVisibleText() const { return !text_.empty() && color.a > 0; }
 
     int fontSize = 14;
     TextAlignment alignment = TextAlignment::UpperLeft;
