@@ -45,15 +45,11 @@ class Runtime {
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
-    Scheduler& scheduler() { return scheduler_; }
     PreferenceStore& preferences() { return *preferences_; }
     Random& random() { return *random_; }
     Application& application() { return application_; }
     SceneRegistry& sceneRegistry() { return sceneRegistry_; }
     const Clock& clock() const { return clock_; }
-    // The colliders taking part in physics queries; engine-internal (engine/spatial/physics.h is
-    // the system's door to them).
-    PhysicsWorld& physicsWorld() { return *physics_; }
 
     // ---- Objects
     // A new active object at the root of the active scene.
@@ -152,6 +148,8 @@ class Runtime {
     friend class Component;
     friend class Scene;
     friend class Template;
+    // The engine's own way to the scheduler and the physics world (engine/runtime_internal.h).
+    friend struct RuntimeInternals;
 
     Object& NewObject(std::string name, Scene& scene, Object* parent);
     void Register(Component& component);
