@@ -37,7 +37,8 @@ class Runtime {
     Runtime& operator=(const Runtime&) = delete;
 
     // The runtime of this run. Services reached through a static accessor use it; exactly one
-    // runtime exists at a time.
+    // runtime exists at a time. Without one, reaching for it is a mistake of the caller's: it is
+    // logged as an error and std::logic_error is thrown.
     static Runtime& Current();
     static Runtime* CurrentOrNull();
     // Counts runtimes made in this process; per-run statics reset when it changes.
