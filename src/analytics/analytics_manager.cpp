@@ -2,13 +2,16 @@
 
 namespace Halvane::Analytics {
 
-engine::PerRun<engine::Ref<AnalyticsManager>> AnalyticsManager::sInstance;
+// The later manager wins: a scene that brings its own manager brings the adapters it wants, so the
+// earlier manager goes together with its adapters. Which manager there is, is scene content, so it
+// goes with its scene.
+engine::Service<AnalyticsManager> AnalyticsManager::sInstance{
+    "AnalyticsManager",
+    &AnalyticsManager::SetUp,
+    {.duplicate = engine::OnDuplicate::ReplaceEarlier, .lifetime = engine::Lifetime::SceneOwned}};
 
 AnalyticsManager* AnalyticsManager::Instance() {
-    if (AnalyticsManager* known = sInstance.get().Get()) return known;
-    auto& manager = engine::Runtime::Current().FindOrCreate<AnalyticsManager>("AnalyticsManager");
-    manager.SetUp();
-    return &manager;
+    return sInstance.GetOrCreate();
 }
 
 void AnalyticsManager::OnCreated() {
@@ -20,17 +23,7 @@ void AnalyticsManager::SetUp() {
     for (BaseAnalyticsAdapter* adapter : object().GetComponents<BaseAnalyticsAdapter>()) {
         adapters.push_back(adapter->ref<BaseAnalyticsAdapter>());
     }
-    engine::Ref<AnalyticsManager>& instance = sInstance.get();
-    // The later manager wins: a scene that brings its own manager brings the adapters it wants,
-    // so the earlier manager goes together with its adapters.
-    if (instance && instance.Get() != this) {
-        runtime().Destroy(instance->object());
-        instance = ref<AnalyticsManager>();
-    }
-    if (!isSetUpDone) {
-        instance = ref<AnalyticsManager>();
-        isSetUpDone = true;
-    }
+    sInstance.SetUp(*this, isSetUpDone);
 }
 
 void AnalyticsManager::SendEvent(const std::string& eventName, const std::string& valueName,

@@ -40,7 +40,7 @@ class AnalyticsManager : public engine::Component {
     void SetUp();
 
     std::vector<engine::Ref<BaseAnalyticsAdapter>> adapters;
-    static engine::PerRun<engine::Ref<AnalyticsManager>> sInstance;
+    static engine::Service<AnalyticsManager> sInstance;
     bool isSetUpDone = false;
 };
 

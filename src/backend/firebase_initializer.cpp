@@ -4,15 +4,12 @@
 
 namespace Halvane::Firebase {
 
-engine::PerRun<engine::Ref<FirebaseInitializer>> FirebaseInitializer::sInstance;
+engine::Service<FirebaseInitializer> FirebaseInitializer::sInstance{"FirebaseInitializer",
+                                                                    &FirebaseInitializer::SetUp};
 InitializeNotification FirebaseInitializer::OnFirebaseInitialize;
 
 FirebaseInitializer* FirebaseInitializer::Instance() {
-    if (FirebaseInitializer* known = sInstance.get().Get()) return known;
-    auto& initializer =
-        engine::Runtime::Current().FindOrCreate<FirebaseInitializer>("FirebaseInitializer");
-    initializer.SetUp();
-    return &initializer;
+    return sInstance.GetOrCreate();
 }
 
 bool FirebaseInitializer::isInitialized() const {
@@ -24,20 +21,13 @@ void FirebaseInitializer::OnCreated() {
 }
 
 void FirebaseInitializer::SetUp() {
-    engine::Ref<FirebaseInitializer>& instance = sInstance.get();
-    if (instance && instance.Get() != this) {
-        removed = true;
-        runtime().Destroy(*this);
-        return;
-    }
-    if (isSetUpDone) return;
-    instance = ref<FirebaseInitializer>();
-    isSetUpDone = true;
-    runtime().KeepAcrossLoads(object());
+    sInstance.SetUp(*this, isSetUpDone);
 }
 
 void FirebaseInitializer::OnFirstFrame() {
-    if (removed) return;
+    // A duplicate that the set-up removed exists until the end of the frame; it must not run a
+    // second check, which would report the backend ready twice.
+    if (sInstance.IsRemoved(*this)) return;
     StartRoutine(Inisialize());
 }
 

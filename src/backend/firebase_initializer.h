@@ -37,14 +37,11 @@ class FirebaseInitializer : public engine::Component {
   private:
     void SetUp();
 
-    static engine::PerRun<engine::Ref<FirebaseInitializer>> sInstance;
+    static engine::Service<FirebaseInitializer> sInstance;
 
     backend_sdk::DependencyStatus dependencyStatus =
         backend_sdk::DependencyStatus::UnavailableOther;
     bool isSetUpDone = false;
-    // Set when the set-up removed this component as a duplicate; its removal only takes effect at
-    // the end of a frame, and a duplicate must not run a second check meanwhile.
-    bool removed = false;
 };
 
 }  // namespace Halvane::Firebase

@@ -2,7 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/object.h"
-#include "engine/runtime.h"
+#include "engine/runtime_internal.h"
 
 namespace engine {
 
@@ -31,27 +31,29 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                  "' is inactive");
         return {};
     }
-    return runtime().scheduler().Start(std::move(routine), this, liveness_);
+    return RuntimeInternals::scheduler(runtime()).Start(std::move(routine), this, liveness_);
 }
 
 void Component::StopRoutine(const RoutineHandle& routine) {
-    runtime().scheduler().Stop(routine);
+    RuntimeInternals::scheduler(runtime()).Stop(routine);
 }
 
 void Component::StopAllRoutines() {
-    runtime().scheduler().StopOwnedBy(this);
+    RuntimeInternals::scheduler(runtime()).StopOwnedBy(this);
 }
 
 void Component::CallAfterScaled(double delay, std::function<void()> call, double repeatEvery) {
-    runtime().scheduler().CallAfterScaled(delay, std::move(call), this, liveness_, repeatEvery);
+    RuntimeInternals::scheduler(runtime()).CallAfterScaled(delay, std::move(call), this, liveness_,
+                                                           repeatEvery);
 }
 
 void Component::CallAfterUnscaled(double delay, std::function<void()> call, double repeatEvery) {
-    runtime().scheduler().CallAfterUnscaled(delay, std::move(call), this, liveness_, repeatEvery);
+    RuntimeInternals::scheduler(runtime()).CallAfterUnscaled(delay, std::move(call), this,
+                                                             liveness_, repeatEvery);
 }
 
 void Component::CancelCalls() {
-    runtime().scheduler().StopCallsOf(this);
+    RuntimeInternals::scheduler(runtime()).StopCallsOf(this);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <stdexcept>
 
 #include "engine/log.h"
 #include "engine/preferences.h"
@@ -54,6 +55,15 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::Current() {
+    if (!gCurrent) {
+        // Reached from a service's Instance() or a scene change made outside any run: a program
+        // or test that never made its runtime, or still holds a service of one that has ended.
+        constexpr const char* kMistake =
+            "No engine runtime exists: make an engine::Runtime before reaching a service or "
+            "loading a scene, and keep it for as long as they are used";
+        LogError(kMistake);
+        throw std::logic_error(kMistake);
+    }
     return *gCurrent;
 }
 Runtime* Runtime::CurrentOrNull() {

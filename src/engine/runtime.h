@@ -37,7 +37,8 @@ class Runtime {
     Runtime& operator=(const Runtime&) = delete;
 
     // The runtime of this run. Services reached through a static accessor use it; exactly one
-    // runtime exists at a time.
+    // runtime exists at a time. Without one, reaching for it is a mistake of the caller's: it is
+    // logged as an error and std::logic_error is thrown.
     static Runtime& Current();
     static Runtime* CurrentOrNull();
     // Counts runtimes made in this process; per-run statics reset when it changes.
@@ -45,15 +46,11 @@ class Runtime {
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
-    Scheduler& scheduler() { return scheduler_; }
     PreferenceStore& preferences() { return *preferences_; }
     Random& random() { return *random_; }
     Application& application() { return application_; }
     SceneRegistry& sceneRegistry() { return sceneRegistry_; }
     const Clock& clock() const { return clock_; }
-    // The colliders taking part in physics queries; engine-internal (engine/spatial/physics.h is
-    // the system's door to them).
-    PhysicsWorld& physicsWorld() { return *physics_; }
 
     // ---- Objects
     // A new active object at the root of the active scene.
@@ -152,6 +149,8 @@ class Runtime {
     friend class Component;
     friend class Scene;
     friend class Template;
+    // The engine's own way to the scheduler and the physics world (engine/runtime_internal.h).
+    friend struct RuntimeInternals;
 
     Object& NewObject(std::string name, Scene& scene, Object* parent);
     void Register(Component& component);

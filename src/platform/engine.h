@@ -1,8 +1,8 @@
 #pragma once
-// The one door from the system to the engine: objects and components, scenes, clocks, timed
-// routines, the preference store, the log, application services, the user-interface model and
-// audio. Implemented by our own runtime in src/engine; a port to another engine replaces what
-// stands behind these headers, not the system code that includes this one.
+// The one door from the system to the engine: objects and components, scenes, single-instance
+// services, clocks, timed routines, the preference store, the log, application services, the
+// user-interface model and audio. Implemented by our own runtime in src/engine; a port to another
+// engine replaces what stands behind these headers, not the system code that includes this one.
 //
 // Validity: everything here is used on the main thread, except the log, tasks and the clock,
 // which are safe from any thread.
@@ -21,6 +21,7 @@
 #include "engine/routine.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "engine/service.h"
 #include "engine/spatial/camera.h"
 #include "engine/spatial/collider.h"
 #include "engine/spatial/geometry.h"

@@ -28,7 +28,8 @@ void RunGuarded(const std::function<void()>& action) {
 }
 }  // namespace
 
-engine::PerRun<engine::Ref<On0TimeScaleHandler>> On0TimeScaleHandler::sInstance;
+engine::Service<On0TimeScaleHandler> On0TimeScaleHandler::sInstance{"On0TimeScaleHandler",
+                                                                    &On0TimeScaleHandler::SetUp};
 engine::PerRun<bool> On0TimeScaleHandler::isSetUpDone{false};
 
 TimeScaleHandlerData::TimeScaleHandlerData(float _waitBeforeAction, std::function<void()> _action)
@@ -36,11 +37,7 @@ TimeScaleHandlerData::TimeScaleHandlerData(float _waitBeforeAction, std::functio
       action(std::move(_action)) {}
 
 On0TimeScaleHandler* On0TimeScaleHandler::Instance() {
-    if (On0TimeScaleHandler* known = sInstance.get().Get()) return known;
-    auto& handler =
-        engine::Runtime::Current().FindOrCreate<On0TimeScaleHandler>("On0TimeScaleHandler");
-    handler.SetUp();
-    return &handler;
+    return sInstance.GetOrCreate();
 }
 
 void On0TimeScaleHandler::OnCreated() {
@@ -48,15 +45,7 @@ void On0TimeScaleHandler::OnCreated() {
 }
 
 void On0TimeScaleHandler::SetUp() {
-    engine::Ref<On0TimeScaleHandler>& instance = sInstance.get();
-    if (instance && instance.Get() != this) {
-        runtime().Destroy(*this);
-        return;
-    }
-    if (isSetUpDone.get()) return;
-    instance = ref<On0TimeScaleHandler>();
-    isSetUpDone = true;
-    runtime().KeepAcrossLoads(object());
+    sInstance.SetUp(*this, isSetUpDone.get());
 }
 
 void On0TimeScaleHandler::Run(std::function<void()> action) {

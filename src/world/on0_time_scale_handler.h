@@ -51,7 +51,9 @@ class On0TimeScaleHandler : public engine::Component {
   private:
     void SetUp();
 
-    static engine::PerRun<engine::Ref<On0TimeScaleHandler>> sInstance;
+    static engine::Service<On0TimeScaleHandler> sInstance;
+    // Once per run, not per handler: a handler made after the first one was destroyed is found
+    // and used, but neither becomes the known handler nor is kept across loads.
     static engine::PerRun<bool> isSetUpDone;
 
     // Shared between the threads that queue and the main thread; every access holds the lock.

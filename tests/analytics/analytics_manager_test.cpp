@@ -14,6 +14,7 @@
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "support/local_backend_run.h"
+#include "support/single_service_tests.h"
 
 namespace {
 
@@ -40,6 +41,12 @@ void SendEveryForm(AnalyticsManager& manager) {
     manager.SendEvent("MainMenu");
     manager.SendEvent("Hunt", std::vector<AnalyticsParameter>{{"animals", 4}});
 }
+
+INSTANTIATE_TYPED_TEST_SUITE_P(
+    AnalyticsManager, SingleService,
+    testing_support::ServiceCase<testing_support::Promise(
+        testing_support::kServiceClass<AnalyticsManager>, "AnalyticsManager",
+        engine::OnDuplicate::ReplaceEarlier, engine::Lifetime::SceneOwned)>);
 
 TEST(AnalyticsManager, InstanceWithoutAManagerMakesABareOneThatDropsEveryEventSilently) {
     LocalBackendRun run;

@@ -17,6 +17,7 @@
 #include "engine/task.h"
 #include "platform/backend_sdk.h"
 #include "support/local_backend_run.h"
+#include "support/single_service_tests.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -80,6 +81,12 @@ struct ScriptedRun {
         runtime.Step();
     }
 };
+
+INSTANTIATE_TYPED_TEST_SUITE_P(
+    FirebaseInitializer, SingleService,
+    testing_support::ServiceCase<testing_support::Promise(
+        testing_support::kServiceClass<FirebaseInitializer>, "FirebaseInitializer",
+        engine::OnDuplicate::RemoveComponent, engine::Lifetime::KeptOnceSetUp)>);
 
 TEST(FirebaseInitializer, InstanceWithoutASceneObjectMakesOneAndTheCheckStartsOnTheNextFrame) {
     ScriptedRun run;

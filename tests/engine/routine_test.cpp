@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/routine.h"
+#include "engine/runtime_internal.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -171,7 +172,7 @@ TEST(RoutineNestingTest, AwaitingRoutinesGoOnInTheFrameTheAwaitedOneEnds) {
         EXPECT_THAT(lines.lines(),
                     ElementsAre("in 2", "in 1", "in 0", "work", "out 0", "out 1", "out 2"));
         EXPECT_TRUE(handle.IsDone());
-        EXPECT_EQ(engine.runtime().scheduler().RoutineCount(), 0u);
+        EXPECT_EQ(engine::RuntimeInternals::scheduler(engine.runtime()).RoutineCount(), 0u);
     }
 }
 
@@ -188,7 +189,7 @@ TEST_F(RoutineTest, StoppingARoutineStopsTheRoutineItAwaits) {
     Step(2);
     EXPECT_EQ(ticks, 2);
     EXPECT_TRUE(handle.IsDone());
-    EXPECT_EQ(runtime().scheduler().RoutineCount(), 0u);
+    EXPECT_EQ(engine::RuntimeInternals::scheduler(runtime()).RoutineCount(), 0u);
 }
 
 TEST(RoutineOwnerTest, StopsWithItsObjectOrComponentButNotWhenMerelyDisabled) {

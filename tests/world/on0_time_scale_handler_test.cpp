@@ -11,7 +11,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/runtime.h"
-#include "engine/scene.h"
+#include "support/single_service_tests.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -54,29 +54,11 @@ TEST(TimeScaleHandlerData, ConstructorsMarkUnseenEntriesAndTurnAZeroDelayIntoDue
     }
 }
 
-TEST(On0TimeScaleHandler, InstanceMakesOneHandlerOnItsOwnObjectThatSurvivesSceneLoads) {
-    RunnerRun run;
-    run.runtime.sceneRegistry().Register("Next", [](engine::Scene&) {});
-
-    On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
-    ASSERT_NE(handler, nullptr);
-    EXPECT_EQ(handler->object().name(), "On0TimeScaleHandler");
-    EXPECT_EQ(On0TimeScaleHandler::Instance(), handler);
-    auto kept = handler->ref<On0TimeScaleHandler>();
-
-    run.runtime.LoadScene("Next");
-    run.Frame();
-    ASSERT_TRUE(kept);
-    EXPECT_EQ(On0TimeScaleHandler::Instance(), kept.Get());
-    EXPECT_EQ(run.runtime.FindObjectsOfType<On0TimeScaleHandler>().size(), 1u);
-}
-
-TEST(On0TimeScaleHandler, InstanceTakesAHandlerAlreadyInTheScene) {
-    RunnerRun run;
-    auto& placed = run.runtime.CreateObject("Services").AddComponent<On0TimeScaleHandler>();
-    EXPECT_EQ(On0TimeScaleHandler::Instance(), &placed);
-    EXPECT_EQ(run.runtime.FindObjectsOfType<On0TimeScaleHandler>().size(), 1u);
-}
+INSTANTIATE_TYPED_TEST_SUITE_P(
+    On0TimeScaleHandler, SingleService,
+    testing_support::ServiceCase<testing_support::Promise(
+        testing_support::kServiceClass<On0TimeScaleHandler>, "On0TimeScaleHandler",
+        engine::OnDuplicate::RemoveComponent, engine::Lifetime::KeptOnceSetUp)>);
 
 TEST(On0TimeScaleHandler, ALaterHandlerRemovesItselfAndTheFirstKeepsRunning) {
     RunnerRun run;

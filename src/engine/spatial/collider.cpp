@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/object.h"
-#include "engine/runtime.h"
+#include "engine/runtime_internal.h"
 #include "engine/spatial/physics.h"
 #include "engine/spatial/physics_world.h"
 #include "engine/spatial/rigid_body.h"
@@ -69,11 +69,11 @@ RigidBody* Collider::attachedBody() const {
 }
 
 void Collider::OnEnabled() {
-    runtime().physicsWorld().Add(*this);
+    RuntimeInternals::physicsWorld(runtime()).Add(*this);
 }
 
 void Collider::OnDisabled() {
-    runtime().physicsWorld().Remove(*this);
+    RuntimeInternals::physicsWorld(runtime()).Remove(*this);
 }
 
 // ---- Box

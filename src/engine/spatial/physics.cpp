@@ -1,6 +1,6 @@
 #include "engine/spatial/physics.h"
 
-#include "engine/runtime.h"
+#include "engine/runtime_internal.h"
 #include "engine/spatial/collider.h"
 #include "engine/spatial/physics_world.h"
 
@@ -12,7 +12,7 @@ bool Physics::Raycast(Runtime& runtime, const Ray& ray, float maxDistance, Rayca
     bool found = false;
     float nearest = maxDistance;
     RaycastHit candidate;
-    for (const Collider* collider : runtime.physicsWorld().colliders()) {
+    for (const Collider* collider : RuntimeInternals::physicsWorld(runtime).colliders()) {
         if (collider->isTrigger && triggers == TriggerHits::Ignore) continue;
         // Each hit shortens the search, so later colliders only count when nearer.
         if (collider->Raycast(ray, nearest, candidate)) {
