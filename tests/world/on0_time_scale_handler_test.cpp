@@ -12,28 +12,14 @@
 #include "engine/object.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
-#include "support/test_engine.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
 using engine::LogLevel;
 using Halvane::Quality::On0TimeScaleHandler;
 using Halvane::Quality::TimeScaleHandlerData;
-
-// A runtime on a virtual clock that only moves when a test says so.
-struct RunnerRun {
-    engine::LogCapture log;
-    testing_support::TestEngine engine;
-    engine::VirtualClock& clock = engine.clock();
-    engine::Runtime& runtime = engine.runtime();
-
-    // Moves real time to `time` and runs one frame there.
-    void FrameAt(double time) {
-        clock.AdvanceTo(time);
-        runtime.Step();
-    }
-    void Frame() { FrameAt(clock.Now() + 0.1); }
-};
+using testing_support::EngineHarness;
 
 TEST(TimeScaleHandlerData, ConstructorsMarkUnseenEntriesAndTurnAZeroDelayIntoDueAtOnce) {
     const TimeScaleHandlerData empty;
@@ -55,8 +41,8 @@ TEST(TimeScaleHandlerData, ConstructorsMarkUnseenEntriesAndTurnAZeroDelayIntoDue
 }
 
 TEST(On0TimeScaleHandler, InstanceMakesOneHandlerOnItsOwnObjectThatSurvivesSceneLoads) {
-    RunnerRun run;
-    run.runtime.sceneRegistry().Register("Next", [](engine::Scene&) {});
+    EngineHarness run;
+    run.runtime().sceneRegistry().Register("Next", [](engine::Scene&) {});
 
     On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
     ASSERT_NE(handler, nullptr);
@@ -64,24 +50,24 @@ TEST(On0TimeScaleHandler, InstanceMakesOneHandlerOnItsOwnObjectThatSurvivesScene
     EXPECT_EQ(On0TimeScaleHandler::Instance(), handler);
     auto kept = handler->ref<On0TimeScaleHandler>();
 
-    run.runtime.LoadScene("Next");
+    run.runtime().LoadScene("Next");
     run.Frame();
     ASSERT_TRUE(kept);
     EXPECT_EQ(On0TimeScaleHandler::Instance(), kept.Get());
-    EXPECT_EQ(run.runtime.FindObjectsOfType<On0TimeScaleHandler>().size(), 1u);
+    EXPECT_EQ(run.runtime().FindObjectsOfType<On0TimeScaleHandler>().size(), 1u);
 }
 
 TEST(On0TimeScaleHandler, InstanceTakesAHandlerAlreadyInTheScene) {
-    RunnerRun run;
-    auto& placed = run.runtime.CreateObject("Services").AddComponent<On0TimeScaleHandler>();
+    EngineHarness run;
+    auto& placed = run.runtime().CreateObject("Services").AddComponent<On0TimeScaleHandler>();
     EXPECT_EQ(On0TimeScaleHandler::Instance(), &placed);
-    EXPECT_EQ(run.runtime.FindObjectsOfType<On0TimeScaleHandler>().size(), 1u);
+    EXPECT_EQ(run.runtime().FindObjectsOfType<On0TimeScaleHandler>().size(), 1u);
 }
 
 TEST(On0TimeScaleHandler, ALaterHandlerRemovesItselfAndTheFirstKeepsRunning) {
-    RunnerRun run;
+    EngineHarness run;
     On0TimeScaleHandler* first = On0TimeScaleHandler::Instance();
-    auto& later = run.runtime.CreateObject("Duplicate").AddComponent<On0TimeScaleHandler>();
+    auto& later = run.runtime().CreateObject("Duplicate").AddComponent<On0TimeScaleHandler>();
     auto laterRef = later.ref<On0TimeScaleHandler>();
     run.Frame();
 
@@ -104,8 +90,8 @@ TEST(On0TimeScaleHandler, ImmediateAndZeroDelayActionsRunOnceAtTheNextFrameStepE
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        RunnerRun run;
-        run.runtime.time().SetTimeScale(0);
+        EngineHarness run;
+        run.runtime().time().SetTimeScale(0);
         On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
         int ran = 0;
         c.queue(*handler, [&] { ++ran; });
@@ -119,11 +105,11 @@ TEST(On0TimeScaleHandler, ImmediateAndZeroDelayActionsRunOnceAtTheNextFrameStepE
 }
 
 TEST(On0TimeScaleHandler, ADelayIsCountedInRealTimeFromTheStepThatFirstSeesTheEntry) {
-    RunnerRun run;
-    run.runtime.time().SetTimeScale(0);  // a frozen game must not hold real-time work back
+    EngineHarness run;
+    run.runtime().time().SetTimeScale(0);  // a frozen game must not hold real-time work back
     On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
     std::vector<double> ranAt;
-    handler->Run(2.0f, [&] { ranAt.push_back(run.runtime.time().UnscaledTimeNow()); });
+    handler->Run(2.0f, [&] { ranAt.push_back(run.runtime().time().UnscaledTimeNow()); });
 
     run.FrameAt(0.5);  // first seen: due at 2.5
     run.FrameAt(1.5);
@@ -137,7 +123,7 @@ TEST(On0TimeScaleHandler, ADelayIsCountedInRealTimeFromTheStepThatFirstSeesTheEn
 }
 
 TEST(On0TimeScaleHandler, AnEntryWithoutAMarkerWaitsForTimeToPassAfterItIsFirstSeen) {
-    RunnerRun run;
+    EngineHarness run;
     On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
     int ran = 0;
     TimeScaleHandlerData entry;  // remainingTime 0: due at the very moment it is first seen
@@ -153,7 +139,7 @@ TEST(On0TimeScaleHandler, AnEntryWithoutAMarkerWaitsForTimeToPassAfterItIsFirstS
 }
 
 TEST(On0TimeScaleHandler, OfTwoEntriesDueTogetherTheSecondWaitsOneStepInTheFreedPosition) {
-    RunnerRun run;
+    EngineHarness run;
     On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
     std::vector<std::string> order;
     handler->Run([&] { order.push_back("first"); });
@@ -176,7 +162,7 @@ TEST(On0TimeScaleHandler, AnActionQueuedByAnActionRunsWhenTheStepReachesItsPosit
     for (const Case c : {Case{"alone: lands in the freed position", false, 2},
                          Case{"behind a waiting entry: reached in the same step", true, 1}}) {
         SCOPED_TRACE(c.label);
-        RunnerRun run;
+        EngineHarness run;
         On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
         bool inner = false;
         bool innerRanInsideOuter = false;
@@ -198,7 +184,7 @@ TEST(On0TimeScaleHandler, AnActionQueuedByAnActionRunsWhenTheStepReachesItsPosit
 }
 
 TEST(On0TimeScaleHandler, AFailingActionIsLoggedAndDroppedAndTheOthersStillRun) {
-    RunnerRun run;
+    EngineHarness run;
     On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
     int failures = 0;
     std::vector<std::string> ran;
@@ -218,12 +204,12 @@ TEST(On0TimeScaleHandler, AFailingActionIsLoggedAndDroppedAndTheOthersStillRun) 
     EXPECT_EQ(failures, 2);
     // Each failure frees a position that the following entry moves into, so those run later.
     EXPECT_EQ(ran, (std::vector<std::string>{"after", "last"}));
-    EXPECT_EQ(run.log.Count(LogLevel::Error, "On0TimeScaleHandler"), 2);
-    EXPECT_EQ(run.log.Count(LogLevel::Error, "broken reward"), 1);
+    EXPECT_EQ(run.log().Count(LogLevel::Error, "On0TimeScaleHandler"), 2);
+    EXPECT_EQ(run.log().Count(LogLevel::Error, "broken reward"), 1);
 }
 
 TEST(On0TimeScaleHandler, AnEntryWithoutAnActionIsRemovedWithoutEffect) {
-    RunnerRun run;
+    EngineHarness run;
     On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
     handler->Run(std::function<void()>{});
     handler->Run(0.0f, std::function<void()>{});
@@ -234,11 +220,11 @@ TEST(On0TimeScaleHandler, AnEntryWithoutAnActionIsRemovedWithoutEffect) {
     handler->Run([&] { ++ran; });
     run.Frame();  // reached at once: the empty entries have left the queue
     EXPECT_EQ(ran, 1);
-    EXPECT_TRUE(run.log.Lines().empty());
+    EXPECT_TRUE(run.log().Lines().empty());
 }
 
 TEST(On0TimeScaleHandler, DeactivateLeavesTheRunnerRunning) {
-    RunnerRun run;
+    EngineHarness run;
     On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
     handler->Deactivate();
     int ran = 0;
@@ -250,15 +236,15 @@ TEST(On0TimeScaleHandler, DeactivateLeavesTheRunnerRunning) {
 TEST(On0TimeScaleHandler, EveryRunStartsWithoutAHandler) {
     On0TimeScaleHandler* first = nullptr;
     {
-        RunnerRun run;
+        EngineHarness run;
         first = On0TimeScaleHandler::Instance();
         ASSERT_NE(first, nullptr);
     }
-    RunnerRun run;
-    EXPECT_TRUE(run.runtime.FindObjectsOfType<On0TimeScaleHandler>().empty());
+    EngineHarness run;
+    EXPECT_TRUE(run.runtime().FindObjectsOfType<On0TimeScaleHandler>().empty());
     On0TimeScaleHandler* second = On0TimeScaleHandler::Instance();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(run.runtime.FindObjectsOfType<On0TimeScaleHandler>().size(), 1u);
+    EXPECT_EQ(run.runtime().FindObjectsOfType<On0TimeScaleHandler>().size(), 1u);
     int ran = 0;
     second->Run([&] { ++ran; });
     run.Frame();
