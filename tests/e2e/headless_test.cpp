@@ -116,9 +116,10 @@ TEST(Headless, AFirstSessionThroughTheMenu) {
     std::optional<std::string> coinsShown;
     app::ScriptedDriver driver;
     std::string error;
-    ASSERT_TRUE(driver.Parse("scene MainMenu; wait 0.1; press Setting; press SettingBack;"
-                             "press Play; scene GunSelection; press Back; scene MainMenu; wait 0.1",
-                             error))
+    ASSERT_TRUE(
+        driver.Parse("scene MainMenu; wait 0.1; press Setting; press SettingBack;"
+                     "press Play; scene GunSelection; press Back; scene MainMenu; wait 0.1",
+                     error))
         << error;
     ASSERT_TRUE(run.Drive(driver, 60, [&] {
         auto* menu = run.runtime().FindObjectOfType<game::Mainmenu>();

@@ -38,8 +38,8 @@ TEST(CallbackGuard, AThrowingCallbackIsLoggedAndEverythingElseRuns) {
     EXPECT_EQ(faulty.frames, 3) << "a fault in one frame does not stop the next";
     EXPECT_EQ(healthy.frames, 3);
     EXPECT_EQ(engine.log().Count(engine::LogLevel::Error,
-                        "OnFirstFrame of a component on 'Broken' failed: "
-                        "broken start"),
+                                 "OnFirstFrame of a component on 'Broken' failed: "
+                                 "broken start"),
               1);
     EXPECT_EQ(engine.log().Count(engine::LogLevel::Error, "OnFrame of a component on 'Broken'"), 3);
 }

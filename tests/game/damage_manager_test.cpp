@@ -134,11 +134,13 @@ TEST_F(DamageTest, AKillLeavesTheCorpseDropsAPickupAndCountsWithSoundAndBanner) 
     ASSERT_EQ(corpses.size(), 1u);
     EXPECT_EQ(corpses[0]->what, "Corpse0") << "the kill leaves the first corpse";
     EXPECT_TRUE(SamePose(corpses[0]->object(), deer));
-    EXPECT_THAT(corpses[0]->object().FindChild("Head")->transform().localPosition, Near(Vector3{0, 0.2f, 1}));
+    EXPECT_THAT(corpses[0]->object().FindChild("Head")->transform().localPosition,
+                Near(Vector3{0, 0.2f, 1}));
     EXPECT_FALSE(deer.activeSelf());
     const auto drops = Copies("Drop");
     ASSERT_EQ(drops.size(), 1u);
-    EXPECT_THAT(drops[0]->object().worldPosition(), Near(deer.worldPosition() + Vector3{0, 0.5f, 0}));
+    EXPECT_THAT(drops[0]->object().worldPosition(),
+                Near(deer.worldPosition() + Vector3{0, 0.5f, 0}));
     EXPECT_LT(engine::Angle(drops[0]->object().worldRotation(), deer.worldRotation()), 0.01f);
     EXPECT_EQ(hunt.killing, 1);
     EXPECT_EQ(hunt.KillAnimals->text(), "1");

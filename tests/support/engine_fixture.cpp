@@ -22,7 +22,9 @@ engine::RuntimeOptions OptionsFor(const std::filesystem::path& folder) {
 }
 }  // namespace
 
-EngineHarness::EngineHarness() { MakeRuntime(); }
+EngineHarness::EngineHarness() {
+    MakeRuntime();
+}
 
 EngineHarness::EngineHarness(WithoutRuntime) {}
 
@@ -42,7 +44,9 @@ void EngineHarness::Step(int frames, double secondsPerFrame) {
     for (int i = 0; i < frames; ++i) Frame(secondsPerFrame);
 }
 
-void EngineHarness::Run(double seconds) { Step(FramesIn(seconds)); }
+void EngineHarness::Run(double seconds) {
+    Step(FramesIn(seconds));
+}
 
 double EngineHarness::RunUntil(const std::function<bool()>& done, double seconds) {
     const double start = clock_.Now();
@@ -50,7 +54,9 @@ double EngineHarness::RunUntil(const std::function<bool()>& done, double seconds
     return clock_.Now() - start;
 }
 
-void EngineHarness::Restart() { MakeRuntime(); }
+void EngineHarness::Restart() {
+    MakeRuntime();
+}
 
 void EngineHarness::MakeRuntime() {
     // One runtime at a time: the old one goes before the new one is made.

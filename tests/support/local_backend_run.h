@@ -19,8 +19,8 @@ class LocalBackendRun : public EngineHarness {
 
     // `options.clock` and `options.dataFolder` are filled in; the check takes
     // kDependencyCheckSeconds unless the options say otherwise.
-    explicit LocalBackendRun(local_backend::LocalBackend::Options options =
-                                 {.dependencyCheckSeconds = kDependencyCheckSeconds}) {
+    explicit LocalBackendRun(local_backend::LocalBackend::Options options = {
+                                 .dependencyCheckSeconds = kDependencyCheckSeconds}) {
         options.clock = &clock();
         options.dataFolder = dataFolder();
         backend_ = std::make_shared<local_backend::LocalBackend>(options);
