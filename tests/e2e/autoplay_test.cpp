@@ -16,6 +16,7 @@
 
 namespace {
 
+// What a bot's play left behind: its levels, the backend's events and the saved preferences.
 struct BotRun {
     std::vector<app::AutoplayBot::LevelResult> results;
     std::vector<std::string> events;
