@@ -16,9 +16,9 @@
 #include "engine/scene.h"
 #include "engine/task.h"
 #include "platform/backend_sdk.h"
+#include "support/engine_fixture.h"
 #include "support/local_backend_run.h"
 #include "support/single_service_tests.h"
-#include "support/temp_folder.h"
 
 namespace {
 
@@ -29,12 +29,6 @@ using Halvane::Firebase::FirebaseInitializer;
 using Halvane::Firebase::YieldTask;
 
 constexpr double kCheckSeconds = testing_support::LocalBackendRun::kDependencyCheckSeconds;
-
-engine::RuntimeOptions OptionsFor(const testing_support::TempFolder& folder) {
-    engine::RuntimeOptions options;
-    options.app.dataFolder = folder.path();
-    return options;
-}
 
 // The local backend's dependency check, with a short delay, brings the initializer up.
 struct BackendRun : testing_support::LocalBackendRun {
@@ -66,20 +60,12 @@ class ScriptedBackend final : public backend_sdk::BackendSdk {
     } analytics_;
 };
 
-struct ScriptedRun {
-    testing_support::TempFolder folder;
-    engine::VirtualClock clock;
-    engine::LogCapture log;
-    engine::Runtime runtime{clock, OptionsFor(folder)};
-    std::shared_ptr<ScriptedBackend> backend = std::make_shared<ScriptedBackend>();
-
+// The scripted backend installed for the run's length.
+struct ScriptedRun : testing_support::EngineHarness {
     ScriptedRun() { backend_sdk::Install(backend); }
-    ~ScriptedRun() { backend_sdk::Install(nullptr); }
+    ~ScriptedRun() override { backend_sdk::Install(nullptr); }
 
-    void Frame() {
-        clock.Advance(1.0 / 30);
-        runtime.Step();
-    }
+    std::shared_ptr<ScriptedBackend> backend = std::make_shared<ScriptedBackend>();
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(
@@ -106,18 +92,7 @@ TEST(FirebaseInitializer, InstanceWithoutASceneObjectMakesOneAndTheCheckStartsOn
 }
 
 TEST(FirebaseInitializer, BecomesReadyAndNotifiesOnceInOrderWhateverTheCheckReported) {
-    struct Case {
-        const char* label;
-        DependencyStatus result;
-        bool fails;
-    };
-    const Case cases[] = {
-        {"available", DependencyStatus::Available, false},
-        {"missing", DependencyStatus::UnavailableMissing, false},
-        {"update required", DependencyStatus::UnavailableUpdateRequired, false},
-        {"fault", DependencyStatus::Available, true},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : testing_support::kDependencyOutcomes) {
         SCOPED_TRACE(c.label);
         BackendRun run({.dependencyCheckSeconds = kCheckSeconds,
                         .dependencyResult = c.result,
@@ -169,19 +144,16 @@ TEST(FirebaseInitializer, ACheckThatNeverCompletesKeepsClientsWaitingForGood) {
 }
 
 TEST(FirebaseInitializer, WithoutAnInstalledBackendTheCheckIsLoggedAndCountsAsCompleted) {
-    testing_support::TempFolder folder;
-    engine::VirtualClock clock;
-    engine::LogCapture log;
-    engine::Runtime runtime{clock, OptionsFor(folder)};
+    testing_support::EngineHarness run;
     backend_sdk::Install(nullptr);
     int notified = 0;
     FirebaseInitializer::OnFirebaseInitialize.Add(&notified, [&] { ++notified; });
 
     FirebaseInitializer* initializer = FirebaseInitializer::Instance();
-    runtime.Step();
+    run.runtime().Step();
     EXPECT_TRUE(initializer->isInitialized());
     EXPECT_EQ(notified, 1);
-    EXPECT_EQ(log.Count(LogLevel::Error, "FirebaseInitializer"), 1);
+    EXPECT_EQ(run.log().Count(LogLevel::Error, "FirebaseInitializer"), 1);
 }
 
 TEST(FirebaseInitializer, AClientAskingAfterTheCheckInitializesAtOnceAndIsNeverNotified) {
@@ -260,22 +232,22 @@ TEST(FirebaseInitializer, AListenerMayRemoveItselfOrAnotherWhileBeingCalled) {
 TEST(FirebaseInitializer,
      APlacedInitializerIsFoundAndSurvivesSceneLoadsWhileALaterOneRemovesItself) {
     ScriptedRun run;
-    run.runtime.sceneRegistry().Register("WithAnother", [](engine::Scene& scene) {
+    run.runtime().sceneRegistry().Register("WithAnother", [](engine::Scene& scene) {
         scene.CreateObject("Backend").AddComponent<FirebaseInitializer>();
     });
-    auto& placed = run.runtime.CreateObject("Boot").AddComponent<FirebaseInitializer>();
+    auto& placed = run.runtime().CreateObject("Boot").AddComponent<FirebaseInitializer>();
     EXPECT_EQ(FirebaseInitializer::Instance(), &placed);
     auto placedRef = placed.ref<FirebaseInitializer>();
     run.Frame();
     EXPECT_EQ(run.backend->checks, 1);
 
-    run.runtime.LoadScene("WithAnother");
+    run.runtime().LoadScene("WithAnother");
     run.Frame();  // the scene switch: the newcomer sets up and removes itself
     run.Frame();
     run.Frame();
     ASSERT_TRUE(placedRef);
     EXPECT_EQ(FirebaseInitializer::Instance(), placedRef.Get());
-    EXPECT_EQ(run.runtime.FindObjectsOfType<FirebaseInitializer>().size(), 1u);
+    EXPECT_EQ(run.runtime().FindObjectsOfType<FirebaseInitializer>().size(), 1u);
     EXPECT_EQ(run.backend->checks, 1);
 
     run.backend->check.SetResult(DependencyStatus::Available);
@@ -286,7 +258,7 @@ TEST(FirebaseInitializer,
 TEST(FirebaseInitializer, ADuplicateMadeBetweenFramesRunsNoSecondCheck) {
     ScriptedRun run;
     FirebaseInitializer* first = FirebaseInitializer::Instance();
-    auto& duplicate = run.runtime.CreateObject("Late").AddComponent<FirebaseInitializer>();
+    auto& duplicate = run.runtime().CreateObject("Late").AddComponent<FirebaseInitializer>();
     auto duplicateRef = duplicate.ref<FirebaseInitializer>();
     run.Frame();
     EXPECT_FALSE(duplicateRef);
@@ -304,17 +276,17 @@ TEST(FirebaseInitializer, EveryRunStartsNotReadyWithNoListeners) {
     }
     ScriptedRun run;
     EXPECT_FALSE(FirebaseInitializer::OnFirebaseInitialize.HasListeners());
-    EXPECT_TRUE(run.runtime.FindObjectsOfType<FirebaseInitializer>().empty());
+    EXPECT_TRUE(run.runtime().FindObjectsOfType<FirebaseInitializer>().empty());
     EXPECT_FALSE(FirebaseInitializer::Instance()->isInitialized());
 }
 
 TEST(FbInisializer, HasNoBehaviourOfItsOwn) {
     ScriptedRun run;
-    run.runtime.CreateObject("Boot").AddComponent<FbInisializer>();
+    run.runtime().CreateObject("Boot").AddComponent<FbInisializer>();
     for (int i = 0; i < 3; ++i) run.Frame();
-    EXPECT_TRUE(run.runtime.FindObjectsOfType<FirebaseInitializer>().empty());
+    EXPECT_TRUE(run.runtime().FindObjectsOfType<FirebaseInitializer>().empty());
     EXPECT_EQ(run.backend->checks, 0);
-    EXPECT_TRUE(run.log.Lines().empty());
+    EXPECT_TRUE(run.log().Lines().empty());
 }
 
 // --- YieldTask --------------------------------------------------------------------------------
@@ -346,7 +318,7 @@ TEST(YieldTask, KeepsWaitingUntilTheTaskCompletesInAnyWay) {
         EXPECT_TRUE(instruction.keepWaiting());
 
         auto& waiter =
-            run.runtime.CreateObject("Waiter").AddComponent<TaskWaiter>(source.GetTask());
+            run.runtime().CreateObject("Waiter").AddComponent<TaskWaiter>(source.GetTask());
         for (int i = 0; i < 3; ++i) run.Frame();
         EXPECT_EQ(waiter.resumedInFrame, -1);
 
@@ -363,7 +335,7 @@ TEST(YieldTask, KeepsWaitingUntilTheTaskCompletesInAnyWay) {
         }
         EXPECT_FALSE(instruction.keepWaiting());
         run.Frame();
-        EXPECT_EQ(waiter.resumedInFrame, run.runtime.time().frameCount());
+        EXPECT_EQ(waiter.resumedInFrame, run.runtime().time().frameCount());
     }
 }
 
@@ -371,7 +343,7 @@ TEST(YieldTask, ATaskAlreadyCompletedDoesNotHoldTheRoutine) {
     ScriptedRun run;
     engine::TaskSource<int> source;
     source.SetResult(1);
-    auto& waiter = run.runtime.CreateObject("Waiter").AddComponent<TaskWaiter>(source.GetTask());
+    auto& waiter = run.runtime().CreateObject("Waiter").AddComponent<TaskWaiter>(source.GetTask());
     run.Frame();
     EXPECT_EQ(waiter.resumedInFrame, 1);
 }

@@ -7,9 +7,7 @@
 
 #include "backend/firebase_initializer.h"
 #include "backend/initialize_notification.h"
-#include "engine/clock.h"
-#include "engine/runtime.h"
-#include "support/temp_folder.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
@@ -18,11 +16,7 @@ using Halvane::Firebase::FirebaseInitializer;
 // Clients may attach to and detach from the backend's notification from any thread, also while
 // the main thread raises it.
 TEST(InitializeNotificationThreads, AddingAndRemovingFromManyThreadsKeepsEveryListenerIntact) {
-    testing_support::TempFolder folder;
-    engine::VirtualClock clock;
-    engine::RuntimeOptions options;
-    options.app.dataFolder = folder.path();
-    engine::Runtime runtime{clock, options};
+    const testing_support::EngineHarness engine;  // the run the notification belongs to
     auto& notification = FirebaseInitializer::OnFirebaseInitialize;
 
     constexpr int kThreads = 4;

@@ -9,15 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
-#include "app/session.h"
 #include "content/assets.h"
-#include "platform/engine.h"
-#include "sdk/backend/local_backend.h"
+#include "support/local_backend_run.h"
+#include "support/session_run.h"
 #include "support/temp_folder.h"
 
 namespace {
 
+// What a bot's play left behind: its levels, the backend's events and the saved preferences.
 struct BotRun {
     std::vector<app::AutoplayBot::LevelResult> results;
     std::vector<std::string> events;
@@ -27,37 +26,24 @@ struct BotRun {
 
 // Plays with the bot in a data folder whose preference file starts as `stored`.
 BotRun Play(app::AutoplayBot::Options botOptions, const nlohmann::json& stored = {}) {
-    testing_support::TempFolder data;
+    testing_support::SessionRun session;
     if (!stored.is_null()) {
         nlohmann::json file;
         for (const auto& [key, value] : stored.items()) {
             file[key] = {{"type", "int"}, {"value", value}};
         }
-        std::ofstream(data.path() / "preferences.json") << file.dump();
+        std::ofstream(session.dataFolder() / "preferences.json") << file.dump();
     }
-    app::Options options;
-    options.dataDir = data.path();
-    engine::VirtualClock clock;
+    session.Start();
     BotRun run;
-    {
-        app::Session session(options, clock);
-        auto& runtime = session.runtime();
-        app::AutoplayBot bot(botOptions);
-        // A generous bound on game time: ten minutes for a few levels.
-        while (!bot.finished() && runtime.time().unscaledTime() < 600) {
-            clock.Advance(1.0 / 30);
-            runtime.Step();
-            if (!bot.Update(runtime)) {
-                run.stuck = true;
-                break;
-            }
-        }
-        run.results = bot.results();
-        for (const auto& event : session.backend().RecordedEvents())
-            run.events.push_back(event.name);
-    }
-    std::ifstream in(data.path() / "preferences.json");
-    run.saved = nlohmann::json::parse(in, nullptr, false);
+    app::AutoplayBot bot(botOptions);
+    // A generous bound on game time: ten minutes for a few levels.
+    run.stuck = !session.Drive(bot, 600);
+    run.results = bot.results();
+    run.events = testing_support::EventNames(session.backend());
+    session.End();
+    run.saved = nlohmann::json::parse(
+        testing_support::ReadFile(session.dataFolder() / "preferences.json"), nullptr, false);
     return run;
 }
 

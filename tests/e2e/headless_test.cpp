@@ -7,33 +7,27 @@
 #include <sys/wait.h>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/options.h"
 #include "app/scripted_driver.h"
-#include "app/session.h"
 #include "game/mainmenu.h"
 #include "platform/engine.h"
+#include "support/session_run.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::ReadFile;
 
 std::vector<nlohmann::json> EventLines(const std::filesystem::path& folder) {
     std::vector<nlohmann::json> events;
-    std::ifstream in(folder / "analytics.jsonl");
-    for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line));
+    for (const auto& line : testing_support::ReadLines(folder / "analytics.jsonl")) {
+        events.push_back(nlohmann::json::parse(line));
+    }
     return events;
 }
 
@@ -118,37 +112,29 @@ TEST(Headless, ATerminatedRunStillSavesItsProgress) {
 
 // Boot, the main menu with 0 coins, settings opened and closed, Play, and back.
 TEST(Headless, AFirstSessionThroughTheMenu) {
-    testing_support::TempFolder data;
-    app::Options options;
-    options.dataDir = data.path();
-    engine::VirtualClock clock;
+    testing_support::SessionRun run;
+    run.Start();
     std::optional<std::string> coinsShown;
-    {
-        app::Session session(options, clock);
-        auto& runtime = session.runtime();
-        app::ScriptedDriver driver;
-        std::string error;
-        ASSERT_TRUE(
-            driver.Parse("scene MainMenu; wait 0.1; press Setting; press SettingBack;"
-                         "press Play; scene GunSelection; press Back; scene MainMenu; wait 0.1",
-                         error))
-            << error;
-        while (!driver.finished() && runtime.time().unscaledTime() < 60) {
-            clock.Advance(1.0 / 30);
-            runtime.Step();
-            ASSERT_TRUE(driver.Update(runtime)) << driver.failure();
-            auto* menu = runtime.FindObjectOfType<game::Mainmenu>();
-            if (menu && !coinsShown) coinsShown = menu->TotalScore->text();
-        }
-        ASSERT_TRUE(driver.finished());
-        EXPECT_EQ(coinsShown, "0");
-    }
-    const auto saved = nlohmann::json::parse(ReadFile(data.path() / "preferences.json"));
+    app::ScriptedDriver driver;
+    std::string error;
+    ASSERT_TRUE(
+        driver.Parse("scene MainMenu; wait 0.1; press Setting; press SettingBack;"
+                     "press Play; scene GunSelection; press Back; scene MainMenu; wait 0.1",
+                     error))
+        << error;
+    ASSERT_TRUE(run.Drive(driver, 60, [&] {
+        auto* menu = run.runtime().FindObjectOfType<game::Mainmenu>();
+        if (menu && !coinsShown) coinsShown = menu->TotalScore->text();
+    })) << driver.failure();
+    ASSERT_TRUE(driver.finished());
+    EXPECT_EQ(coinsShown, "0");
+    run.End();
+    const auto saved = nlohmann::json::parse(ReadFile(run.dataFolder() / "preferences.json"));
     EXPECT_EQ(saved["SettingOn"]["value"], 1) << saved.dump();
     EXPECT_TRUE(saved.contains("MusicValue"));
     EXPECT_TRUE(saved.contains("UnlockGun0"));
     std::vector<std::string> names;
-    for (const auto& event : EventLines(data.path())) names.push_back(event["event"]);
+    for (const auto& event : EventLines(run.dataFolder())) names.push_back(event["event"]);
     EXPECT_EQ(names, (std::vector<std::string>{"MainMenu", "Gun Selection", "MainMenu"}));
 }
 

@@ -30,15 +30,6 @@ class ClickStepTest : public testing_support::EngineTest {
         cover->SetActive(false);
     }
 
-    // Runs the script frame by frame for at most `seconds`; returns whether it is still sound.
-    bool Run(app::ScriptedDriver& driver, double seconds) {
-        for (double t = 0; t < seconds && !driver.finished(); t += kFrame) {
-            Step();
-            if (!driver.Update(runtime())) return false;
-        }
-        return true;
-    }
-
     int clicks = 0;
     engine::Object* cover = nullptr;
 };
@@ -47,10 +38,10 @@ TEST_F(ClickStepTest, ClicksTheButtonThroughThePointer) {
     app::ScriptedDriver driver;
     std::string error;
     ASSERT_TRUE(driver.Parse("click Go; click Go", error)) << error;
-    ASSERT_TRUE(Run(driver, 1));
+    ASSERT_TRUE(Drive(driver, 1));
     EXPECT_TRUE(driver.finished());
     EXPECT_EQ(clicks, 2) << "one click a frame";
-    EXPECT_EQ(log.Count(engine::LogLevel::Info, "Script clicked Go"), 2);
+    EXPECT_EQ(log().Count(engine::LogLevel::Info, "Script clicked Go"), 2);
 }
 
 TEST_F(ClickStepTest, WaitsWhileCoveredAndFailsWhenItStaysSo) {
@@ -58,28 +49,28 @@ TEST_F(ClickStepTest, WaitsWhileCoveredAndFailsWhenItStaysSo) {
     app::ScriptedDriver pressed;
     std::string error;
     ASSERT_TRUE(pressed.Parse("press Go", error));
-    ASSERT_TRUE(Run(pressed, 1));
+    ASSERT_TRUE(Drive(pressed, 1));
     EXPECT_EQ(clicks, 1) << "a press reaches a covered button, a click does not";
 
     app::ScriptedDriver waiting;
     ASSERT_TRUE(waiting.Parse("click Go", error));
-    ASSERT_TRUE(Run(waiting, 2));
+    ASSERT_TRUE(Drive(waiting, 2));
     EXPECT_FALSE(waiting.finished());
     cover->SetActive(false);
-    ASSERT_TRUE(Run(waiting, 1));
+    ASSERT_TRUE(Drive(waiting, 1));
     EXPECT_TRUE(waiting.finished());
     EXPECT_EQ(clicks, 2);
 
     cover->SetActive(true);
     app::ScriptedDriver failing;
     ASSERT_TRUE(failing.Parse("click Go", error));
-    EXPECT_FALSE(Run(failing, app::ScriptedDriver::kStepTimeout + 1));
+    EXPECT_FALSE(Drive(failing, app::ScriptedDriver::kStepTimeout + 1));
     EXPECT_EQ(failing.failure(), "the button for 'Go' stayed covered where it would be clicked");
     EXPECT_EQ(clicks, 2);
 
     app::ScriptedDriver missing;
     ASSERT_TRUE(missing.Parse("click Nothing", error));
-    EXPECT_FALSE(Run(missing, app::ScriptedDriver::kStepTimeout + 1));
+    EXPECT_FALSE(Drive(missing, app::ScriptedDriver::kStepTimeout + 1));
     EXPECT_EQ(missing.failure(), "no button for 'Nothing' appeared");
 }
 

@@ -16,10 +16,8 @@ using engine::AudioSource;
 using engine::SilentAudioDevice;
 using CallKind = SilentAudioDevice::CallKind;
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public testing_support::EngineTest {
   protected:
-    engine::Runtime& runtime() { return engine_.runtime(); }
-
     AudioSource& AddSource(const char* clip, bool loop = false) {
         auto& source = runtime().CreateObject(clip).AddComponent<AudioSource>();
         source.clip = clip;
@@ -33,7 +31,6 @@ class AudioTest : public ::testing::Test {
 
     std::shared_ptr<SilentAudioDevice> device_ = std::make_shared<SilentAudioDevice>();
     engine::AudioDeviceScope scope_{device_};
-    testing_support::EngineHarness engine_;
 };
 
 TEST_F(AudioTest, PlayStartsTheClipAtTheVolumeAndStopEndsIt) {

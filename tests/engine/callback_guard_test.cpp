@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/log.h"
-#include "support/test_engine.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
@@ -30,22 +30,18 @@ class Healthy : public engine::Component {
 };
 
 TEST(CallbackGuard, AThrowingCallbackIsLoggedAndEverythingElseRuns) {
-    testing_support::TestEngine engine;
-    engine::LogCapture log;
+    testing_support::EngineHarness engine;
     auto& runtime = engine.runtime();
     auto& faulty = runtime.CreateObject("Broken").AddComponent<Faulty>();
     auto& healthy = runtime.CreateObject("Fine").AddComponent<Healthy>();
-    for (int i = 0; i < 3; ++i) {
-        engine.clock().Advance(1.0 / 30);
-        runtime.Step();
-    }
+    engine.Step(3);
     EXPECT_EQ(faulty.frames, 3) << "a fault in one frame does not stop the next";
     EXPECT_EQ(healthy.frames, 3);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error,
-                        "OnFirstFrame of a component on 'Broken' failed: "
-                        "broken start"),
+    EXPECT_EQ(engine.log().Count(engine::LogLevel::Error,
+                                 "OnFirstFrame of a component on 'Broken' failed: "
+                                 "broken start"),
               1);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "OnFrame of a component on 'Broken'"), 3);
+    EXPECT_EQ(engine.log().Count(engine::LogLevel::Error, "OnFrame of a component on 'Broken'"), 3);
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ TEST_F(DestructionTest, ADestroyedObjectTakesNoComponentsAndNoChildren) {
     EXPECT_FALSE(late.ref());
     EXPECT_EQ(late.Count(Callback::Created), 0);
     EXPECT_EQ(other.parent(), nullptr);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "destroyed object 'a'"), 3);
+    EXPECT_EQ(log().Count(engine::LogLevel::Error, "destroyed object 'a'"), 3);
     Step();
 }
 

@@ -14,7 +14,6 @@
 #include <fstream>
 #include <limits>
 #include <random>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -27,19 +26,13 @@ namespace fs = std::filesystem;
 using engine::LogCapture;
 using engine::LogLevel;
 using engine::PreferenceStore;
+using testing_support::ReadFile;
 
 class PreferencesTest : public ::testing::Test {
   protected:
     void WriteFile(const fs::path& path, const std::string& text) const {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << text;
-    }
-
-    std::string ReadFile(const fs::path& path) const {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
 
     fs::path WithSuffix(const std::string& suffix) const { return fs::path(file_).concat(suffix); }

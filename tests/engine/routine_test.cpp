@@ -245,7 +245,7 @@ TEST_F(RoutineTest, CannotStartOnAnInactiveObject) {
     recorder.object().SetActive(false);
     const auto handle = recorder.StartRoutine(Never(&calls));
     EXPECT_TRUE(handle.IsDone());
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "inactive"), 1);
+    EXPECT_EQ(log().Count(engine::LogLevel::Error, "inactive"), 1);
     calls.Take();
     Step();
     EXPECT_THAT(calls.lines(), IsEmpty());
@@ -291,7 +291,7 @@ TEST_F(RoutineTest, AnErrorInsideARoutineEndsItAndIsLogged) {
     const auto handle = Record("a").StartRoutine(Throws());
     Step();
     EXPECT_TRUE(handle.IsDone());
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "out of ammunition"), 1);
+    EXPECT_EQ(log().Count(engine::LogLevel::Error, "out of ammunition"), 1);
 }
 
 TEST(DelayedCallTest, CountsItsOwnClockAndRepeats) {

@@ -99,7 +99,7 @@ TEST_F(SceneTest, KeptObjectsSurviveSingleLoadsWithTheirChildren) {
     auto& loose = Record("loose").object();
     loose.SetParent(&Record("root").object());
     runtime().KeepAcrossLoads(loose);
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "loose"), 1);
+    EXPECT_EQ(log().Count(engine::LogLevel::Warning, "loose"), 1);
     const auto looseReference = loose.ref();
     calls.Take();
 
@@ -143,7 +143,7 @@ TEST_F(SceneTest, AnUnknownNameLogsAnErrorAndChangesNothing) {
     runtime().LoadScene("Nowhere");
     EXPECT_EQ(runtime().LoadSceneAsync("Nowhere"), nullptr);
     Step();
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Nowhere"), 2);
+    EXPECT_EQ(log().Count(engine::LogLevel::Error, "Nowhere"), 2);
     EXPECT_THAT(LoadedNames(), ElementsAre("Level"));
 }
 

@@ -20,12 +20,7 @@ using engine::Vector2;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-class ControlsTest : public ::testing::Test {
-  protected:
-    engine::Runtime& runtime() { return engine_.runtime(); }
-
-    testing_support::EngineHarness engine_;
-};
+class ControlsTest : public testing_support::EngineTest {};
 
 TEST_F(ControlsTest, FillAmountIsClampedOnAssignment) {
     auto& image = runtime().CreateObject("bar").AddComponent<engine::Image>();
@@ -133,24 +128,22 @@ TEST_F(SliderTest, PointerPositionAlongTheRectangleSetsTheValue) {
 
 TEST_F(ControlsTest, AuthoredClickListenersRunFirstAndSurviveRemoveAll) {
     auto& button = runtime().CreateObject("button").AddComponent<engine::Button>();
-    std::vector<std::string> calls;
     auto& onClick = button.onClick();
-    onClick.AddListener([&] { calls.push_back("added 1"); });
-    onClick.AddAuthoredListener([&] { calls.push_back("authored 1"); });
+    onClick.AddListener([&] { calls.Add("added 1"); });
+    onClick.AddAuthoredListener([&] { calls.Add("authored 1"); });
     onClick.AddListener([&] {
-        calls.push_back("added 2, removes all");
+        calls.Add("added 2, removes all");
         onClick.RemoveAllListeners();
     });
-    onClick.AddAuthoredListener([&] { calls.push_back("authored 2"); });
-    onClick.AddListener([&] { calls.push_back("added 3"); });
+    onClick.AddAuthoredListener([&] { calls.Add("authored 2"); });
+    onClick.AddListener([&] { calls.Add("added 3"); });
 
     ASSERT_TRUE(button.Click());
     // Removing during a click spares the rest of that click.
-    EXPECT_EQ(calls, (std::vector<std::string>{"authored 1", "authored 2", "added 1",
-                                               "added 2, removes all", "added 3"}));
-    calls.clear();
+    EXPECT_EQ(calls.Take(), (std::vector<std::string>{"authored 1", "authored 2", "added 1",
+                                                      "added 2, removes all", "added 3"}));
     ASSERT_TRUE(button.Click());
-    EXPECT_EQ(calls, (std::vector<std::string>{"authored 1", "authored 2"}));
+    EXPECT_EQ(calls.Take(), (std::vector<std::string>{"authored 1", "authored 2"}));
 }
 
 TEST_F(ControlsTest, ClickFiresOnlyWhenActiveEnabledAndInteractable) {

@@ -30,7 +30,7 @@ using testing_support::AddElement;
 //      Settings     [Volume----]
 //      Exit
 //   Privacy  More  Rate
-class FocusTest : public ::testing::Test {
+class FocusTest : public testing_support::EngineTest {
   protected:
     FocusTest() {
         runtime().application().SetScreenSize(800, 600);
@@ -49,8 +49,6 @@ class FocusTest : public ::testing::Test {
         volume_ = &volume.AddComponent<engine::Slider>();
         volume_->SetValue(0.5f);
     }
-
-    engine::Runtime& runtime() { return engine_.runtime(); }
 
     Button& AddButton(Object& parent, const std::string& name, Rect place) {
         Object& object = AddElement(parent, name, place).object();
@@ -77,7 +75,6 @@ class FocusTest : public ::testing::Test {
         return Focused();
     }
 
-    testing_support::EngineHarness engine_;
     Object* canvas_ = nullptr;
     engine::Slider* volume_ = nullptr;
     engine::InterfaceFocus focus_;
@@ -175,7 +172,7 @@ TEST_F(FocusTest, APanelKeepsTheFocusOnItsOwnButtonsUntilItCloses) {
 TEST_F(FocusTest, ADestroyedControlLeavesNoDanglingFocus) {
     Walk({Down});
     runtime().Destroy(Find("Settings"));
-    engine_.Step();
+    Step();
     EXPECT_EQ(Focused(), "none");
     focus_.Refresh(runtime());
     EXPECT_EQ(Focused(), "Play");

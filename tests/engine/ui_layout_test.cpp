@@ -24,11 +24,10 @@ using testing_support::AddCanvas;
 using testing_support::AddElement;
 
 // An 800 × 600 screen, so the default canvas has scale 1, and a panel at (100, 50) sized 400 × 300.
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public testing_support::EngineTest {
   protected:
     LayoutTest() { runtime().application().SetScreenSize(800, 600); }
 
-    engine::Runtime& runtime() { return engine_.runtime(); }
     RectTransform& AddToPanel(std::string name) {
         return panel_.object()
             .scene()
@@ -36,7 +35,6 @@ class LayoutTest : public ::testing::Test {
             .AddComponent<RectTransform>();
     }
 
-    testing_support::EngineHarness engine_;
     engine::Canvas& canvas_ = AddCanvas(runtime(), "Canvas");
     RectTransform& panel_ = AddElement(canvas_.object(), "Panel", {{100, 50}, {400, 300}});
 };

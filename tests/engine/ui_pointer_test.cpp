@@ -24,11 +24,9 @@ using testing_support::AddCanvas;
 using testing_support::AddElement;
 
 // A 1600 × 1200 screen: the canvases have scale 2, so a pixel is half a canvas unit.
-class PointerTest : public ::testing::Test {
+class PointerTest : public testing_support::EngineTest {
   protected:
     PointerTest() { runtime().application().SetScreenSize(1600, 1200); }
-
-    engine::Runtime& runtime() { return engine_.runtime(); }
 
     engine::Image& AddImage(Object& parent, std::string name, Rect placement) {
         return AddElement(parent, std::move(name), placement)
@@ -43,7 +41,6 @@ class PointerTest : public ::testing::Test {
     }
     static Vector2 Pixel(float x, float y) { return {2 * x, 2 * y}; }
 
-    testing_support::EngineHarness engine_;
     std::map<std::string, int> clicks_;
 };
 

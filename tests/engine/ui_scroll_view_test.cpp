@@ -14,7 +14,7 @@ using engine::Vector2;
 
 // A 200 × 100 view at (50, 50) on an 800 × 600 canvas of scale 1; the content hangs from the view's
 // upper-left corner, as a list does, and starts 300 × 500.
-class ScrollViewTest : public ::testing::Test {
+class ScrollViewTest : public testing_support::EngineTest {
   protected:
     ScrollViewTest() {
         runtime().application().SetScreenSize(800, 600);
@@ -24,9 +24,6 @@ class ScrollViewTest : public ::testing::Test {
         scroll_.velocity = {5, 7};
     }
 
-    engine::Runtime& runtime() { return engine_.runtime(); }
-
-    testing_support::EngineHarness engine_;
     engine::Canvas& canvas_ = testing_support::AddCanvas(runtime(), "Canvas");
     RectTransform& view_ =
         testing_support::AddElement(canvas_.object(), "View", {{50, 50}, {200, 100}});

@@ -15,17 +15,14 @@
 #include "platform/animal_ai_kit.h"
 #include "platform/engine.h"
 #include "support/engine_fixture.h"
+#include "support/spatial_matchers.h"
 
 namespace {
 
 using engine::Quaternion;
 using engine::Vector3;
+using testing_support::Near;
 
-void ExpectNear(Vector3 actual, Vector3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 bool SamePose(const engine::Object& a, const engine::Object& b) {
     return Distance(a.worldPosition(), b.worldPosition()) < 1e-4f &&
            engine::Angle(a.worldRotation(), b.worldRotation()) < 0.01f;
@@ -50,7 +47,7 @@ engine::Template Corpse(const std::string& name) {
     });
 }
 
-class DamageTest : public ::testing::Test, public testing_support::EngineHarness {
+class DamageTest : public testing_support::EngineTest {
   protected:
     DamageTest() {
         events = analytics_test::ManagerWith<analytics_test::RecordingAdapter>(runtime())
@@ -119,7 +116,6 @@ class DamageTest : public ::testing::Test, public testing_support::EngineHarness
         return count;
     }
     std::vector<std::string> Events() const { return events->received; }
-    void Run(double seconds) { Step(static_cast<int>(seconds / kFrame + 0.5)); }
 
     std::shared_ptr<engine::SilentAudioDevice> device =
         std::make_shared<engine::SilentAudioDevice>();
@@ -138,11 +134,13 @@ TEST_F(DamageTest, AKillLeavesTheCorpseDropsAPickupAndCountsWithSoundAndBanner) 
     ASSERT_EQ(corpses.size(), 1u);
     EXPECT_EQ(corpses[0]->what, "Corpse0") << "the kill leaves the first corpse";
     EXPECT_TRUE(SamePose(corpses[0]->object(), deer));
-    ExpectNear(corpses[0]->object().FindChild("Head")->transform().localPosition, {0, 0.2f, 1});
+    EXPECT_THAT(corpses[0]->object().FindChild("Head")->transform().localPosition,
+                Near(Vector3{0, 0.2f, 1}));
     EXPECT_FALSE(deer.activeSelf());
     const auto drops = Copies("Drop");
     ASSERT_EQ(drops.size(), 1u);
-    ExpectNear(drops[0]->object().worldPosition(), deer.worldPosition() + Vector3{0, 0.5f, 0});
+    EXPECT_THAT(drops[0]->object().worldPosition(),
+                Near(deer.worldPosition() + Vector3{0, 0.5f, 0}));
     EXPECT_LT(engine::Angle(drops[0]->object().worldRotation(), deer.worldRotation()), 0.01f);
     EXPECT_EQ(hunt.killing, 1);
     EXPECT_EQ(hunt.KillAnimals->text(), "1");
@@ -190,7 +188,7 @@ TEST_F(DamageTest, AKillWithoutAHuntIsReportedAndTheAnimalStillFalls) {
     damage.KillEnemy();
     EXPECT_FALSE(damage.object().activeSelf());
     EXPECT_EQ(Copies("Corpse").size(), 1u);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "no hunt manager"), 1);
+    EXPECT_EQ(log().Count(engine::LogLevel::Error, "no hunt manager"), 1);
 }
 
 TEST_F(DamageTest, AnAnimalAlreadyKilledIsNotKilledAgain) {
@@ -275,7 +273,7 @@ TEST_F(DamageTest, DeathPosesTheCorpseLikeTheAnimalAndRemovesTheAnimalASecondLat
     EXPECT_TRUE(SamePose(corpse, deer));
     EXPECT_TRUE(SamePose(*corpse.FindChild("Head"), *deer.FindChild("Head")));
     EXPECT_TRUE(SamePose(*corpse.FindChild("Head/Ear"), *deer.FindChild("Head/Ear")));
-    ExpectNear(corpse.FindChild("Tail")->transform().localPosition, {0, 0.2f, -1});
+    EXPECT_THAT(corpse.FindChild("Tail")->transform().localPosition, Near(Vector3{0, 0.2f, -1}));
     EXPECT_FALSE(deer.activeSelf());
     EXPECT_EQ(Plays("deer_hit"), 1);
     Run(0.9);
@@ -349,8 +347,8 @@ TEST(DamageManager, PoseCopyMatchesChildrenByNameDownTheCorpsesOwnHierarchy) {
     EXPECT_TRUE(SamePose(dst, src));
     EXPECT_TRUE(SamePose(dstLeg, leg));
     EXPECT_TRUE(SamePose(dstFoot, foot));
-    ExpectNear(stray.transform().localPosition, {9, 9, 9});
-    ExpectNear(dst.FindChild("Only In Dst")->transform().localPosition, {7, 0, 0});
+    EXPECT_THAT(stray.transform().localPosition, Near(Vector3{9, 9, 9}));
+    EXPECT_THAT(dst.FindChild("Only In Dst")->transform().localPosition, Near(Vector3{7, 0, 0}));
 }
 
 TEST_F(DamageTest, WaitRestoresTheIdleClip) {
@@ -384,7 +382,7 @@ TEST_F(DamageTest, TheSpawnerDrawsEachOfItsThreeDrops) {
         if (spawner.item == 0) ++made;
     }
     EXPECT_EQ(Copies("Drop").size(), 40u + static_cast<std::size_t>(made));
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "has no drop"), 20 - made);
+    EXPECT_EQ(log().Count(engine::LogLevel::Error, "has no drop"), 20 - made);
 }
 
 TEST_F(DamageTest, ShortLivedObjectsGoFourSecondsOfGameTimeAfterTheyStart) {

@@ -15,6 +15,7 @@
 #include "game/saved_progress.h"
 #include "platform/engine.h"
 #include "support/engine_fixture.h"
+#include "support/spatial_matchers.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ using namespace game::progress;
 using analytics_test::RecordingAdapter;
 using engine::Quaternion;
 using engine::Vector3;
+using testing_support::Near;
 
 // Marks the spawned animals, so that they can be counted.
 class Critter : public engine::Component {};
@@ -30,12 +32,6 @@ struct LevelRow {
     int animals;
     int reward;
 };
-
-void ExpectNear(Vector3 actual, Vector3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 // A gameplay scene reduced to what the hunt manager touches: level templates, spawn points
 // under an offset group, start points under another, the minimap, panels, labels and audio.
@@ -109,8 +105,6 @@ class Hunt : public testing_support::EngineHarness {
         object.SetActive(shown);
         return object.ref();
     }
-    // Runs `seconds` of frames at the harness's exact frame time.
-    void Run(double seconds) { Step(static_cast<int>(seconds / kFrame + 0.5)); }
     std::vector<Critter*> Animals() { return runtime().FindObjectsOfType<Critter>(); }
     std::vector<std::string> Events() const { return events->received; }
 
@@ -130,7 +124,7 @@ TEST(GameManage, StartBuildsTheChosenLevelAndWaitsForTheStartButton) {
     const auto built = hunt.runtime().FindObjectsOfType<game::LevelState>();
     ASSERT_EQ(built.size(), 1u) << "one copy of the chosen level";
     EXPECT_EQ(built[0]->TotalKillingAnimals, 3);
-    ExpectNear(built[0]->object().worldPosition(), {1, 0, 7});
+    EXPECT_THAT(built[0]->object().worldPosition(), Near(Vector3{1, 0, 7}));
     EXPECT_EQ(m.Totalkill, 3);
     EXPECT_EQ(m.TotalAimal->text(), "/3");
     EXPECT_EQ(m.KillAnimals->text(), "0");
@@ -164,10 +158,10 @@ TEST(GameManage, ThePlayerStandsOnTheLocalPlacementOfADrawnStartWithTheMinimapOn
         ASSERT_LT(index, 3);
         drawn.insert(index);
         const auto& start = m.PlayerPos[static_cast<std::size_t>(index)]->transform();
-        ExpectNear(m.fpsplayer->worldPosition(), start.localPosition);
+        EXPECT_THAT(m.fpsplayer->worldPosition(), Near(start.localPosition));
         EXPECT_LT(engine::Angle(m.fpsplayer->worldRotation(), start.localRotation), 0.01f);
         EXPECT_EQ(m.MiniCam->parent(), m.fpsplayer.Get());
-        ExpectNear(m.MiniCam->worldPosition(), m.fpsplayer->worldPosition());
+        EXPECT_THAT(m.MiniCam->worldPosition(), Near(m.fpsplayer->worldPosition()));
     }
     EXPECT_EQ(drawn.size(), 3u) << "every start point can be drawn";
 }
@@ -189,14 +183,14 @@ TEST(GameManage, LevelStartSpawnsOnDistinctPointsAndCopesWithTooFewPoints) {
         ASSERT_EQ(static_cast<int>(animals.size()), c.spawned);
         EXPECT_EQ(m.Totalkill, c.spawned);
         EXPECT_EQ(m.TotalAimal->text(), "/" + std::to_string(c.spawned));
-        EXPECT_EQ(hunt.log.Count(engine::LogLevel::Error, "spawn points") > 0, c.reported);
+        EXPECT_EQ(hunt.log().Count(engine::LogLevel::Error, "spawn points") > 0, c.reported);
         EXPECT_FALSE(On(m.InstructionPanel));
         const std::set<int> used(m.usedNumbers.begin(), m.usedNumbers.end());
         EXPECT_EQ(static_cast<int>(used.size()), c.spawned) << "no point is used twice";
         // Every animal stands on the world placement of a point of its own.
         for (std::size_t i = 0; i < animals.size(); ++i) {
             const auto& point = m.AnimalSpawnpoint[static_cast<std::size_t>(m.usedNumbers[i])];
-            ExpectNear(animals[i]->object().worldPosition(), point->worldPosition());
+            EXPECT_THAT(animals[i]->object().worldPosition(), Near(point->worldPosition()));
             EXPECT_LT(engine::Angle(animals[i]->object().worldRotation(), point->worldRotation()),
                       0.01f);
         }
@@ -339,7 +333,7 @@ TEST(GameManage, ALevelTheSceneDoesNotListIsReportedAndNothingSpawns) {
     Hunt hunt({{2, 100}, {2, 100}}, 6, /*selected=*/5);
     hunt.Step();
     auto& m = *hunt.manager;
-    EXPECT_GE(hunt.log.Count(engine::LogLevel::Error, "no level 5"), 1);
+    EXPECT_GE(hunt.log().Count(engine::LogLevel::Error, "no level 5"), 1);
     EXPECT_TRUE(hunt.runtime().FindObjectsOfType<game::LevelState>().empty());
     m.LevelStart();
     EXPECT_TRUE(hunt.Animals().empty());

@@ -8,7 +8,6 @@
 #include <functional>
 #include <set>
 
-#include "backend/firebase_initializer.h"
 #include "content/animals.h"
 #include "content/assets.h"
 #include "game/damage_manager.h"
@@ -41,10 +40,7 @@ class Hunt {
                   const std::function<void(testing_support::GameRun&)>& before = {}) {
         run.store().SetInt(kSelectedLevel, level);
         if (before) before(run);
-        if (backend) {
-            Halvane::Firebase::FirebaseInitializer::Instance();
-            run.FramesPastTheCheck();
-        }
+        if (backend) run.BackendReady();
         run.Open("GamePlay");
         manager = game::GameManage::GamePlay;
     }
@@ -57,11 +53,7 @@ class Hunt {
     std::vector<game::DamageManager*> Animals() {
         return run.runtime().FindObjectsOfType<game::DamageManager>();
     }
-    std::vector<std::string> BackendEvents() {
-        std::vector<std::string> names;
-        for (const auto& event : run.backend().RecordedEvents()) names.push_back(event.name);
-        return names;
-    }
+    std::vector<std::string> BackendEvents() { return testing_support::EventNames(run.backend()); }
     // Holds fire with the crosshair on the animal's head until it is killed: two frames at most.
     void ShootInSight(game::DamageManager& animal) {
         auto& controls = touch_controls::GetControls(run.runtime());

@@ -478,7 +478,7 @@ TEST_F(InputTest, AKillWithoutAHuntIsReportedAndNothingBreaks) {
     engine::Object& deer = Animal();
     Step(2);
     EXPECT_FALSE(deer.activeSelf());
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "no hunt manager"), 1);
+    EXPECT_EQ(log().Count(engine::LogLevel::Error, "no hunt manager"), 1);
 }
 
 TEST_F(InputTest, WhileThePlayerRestartsOnlyFireIsLetGo) {

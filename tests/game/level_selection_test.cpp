@@ -46,7 +46,9 @@ class LevelScreen {
     // The events the screen's own analytics manager delivered to the backend.
     std::vector<std::string> Events() {
         std::vector<std::string> events;
-        for (const auto& name : run.EventNames()) events.push_back("name " + name);
+        for (const auto& name : testing_support::EventNames(run.backend())) {
+            events.push_back("name " + name);
+        }
         return events;
     }
 

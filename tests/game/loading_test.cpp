@@ -30,7 +30,7 @@ class LoadingTest : public ::testing::Test {
 
 TEST_F(LoadingTest, TheBarIsAFiveSecondTimerThatThenHandsOverToTheNextScene) {
     Show("GunSelection");
-    // The first frame already adds that frame's time: a thirtieth of a second is 0.67 %.
+    // The first frame already adds that frame's time: a frame of 1/32 s is 0.63 %.
     run.Frame();
     EXPECT_EQ(Label(), "1%");
     ASSERT_TRUE(loading->async);

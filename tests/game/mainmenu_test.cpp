@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "backend/firebase_initializer.h"
 #include "game/saved_progress.h"
 #include "support/game_run.h"
 
@@ -25,8 +24,7 @@ class MainmenuTest : public ::testing::Test {
 TEST_F(MainmenuTest, StartShowsTheBalanceAndSendsItsEvent) {
     run.store().SetInt(kTotalScore, 1250);
     // The backend is up before the menu opens, as after the boot screen.
-    Halvane::Firebase::FirebaseInitializer::Instance();
-    run.FramesPastTheCheck();
+    run.BackendReady();
     Open();
     EXPECT_EQ(menu->TotalScore->text(), "1250");
     const auto events = run.backend().RecordedEvents();

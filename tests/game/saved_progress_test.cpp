@@ -5,16 +5,15 @@
 #include <limits>
 
 #include "platform/engine.h"
-#include "support/test_engine.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
 using namespace game::progress;
 
-class SavedProgressTest : public ::testing::Test {
+class SavedProgressTest : public testing_support::EngineTest {
   protected:
-    testing_support::TestEngine engine;
-    engine::PreferenceStore& store = engine.runtime().preferences();
+    engine::PreferenceStore& store = runtime().preferences();
 };
 
 TEST_F(SavedProgressTest, PurchaseNeedsTheBalanceAndNeverGoesBelowZero) {
@@ -76,7 +75,7 @@ TEST_F(SavedProgressTest, AFreshInstallOwnsGunZeroOnlyOnceTheGunScreenOpened) {
 }
 
 TEST_F(SavedProgressTest, StoredVolumesApplyOnlyOnceTheSettingsWereOpened) {
-    auto& object = engine.runtime().CreateObject("audio");
+    auto& object = runtime().CreateObject("audio");
     auto& music = object.AddComponent<engine::AudioSource>();
     auto& sound = object.AddComponent<engine::AudioSource>();
     music.SetVolume(0.6f);

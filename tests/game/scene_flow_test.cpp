@@ -36,7 +36,8 @@ TEST_P(SceneFlowTest, TheButtonLeadsToItsScene) {
     if (t.throughLoadingPanel) {
         EXPECT_NEAR(took, 4.95, 0.1) << "the loading bar takes five seconds";
     } else {
-        EXPECT_LE(took, 1.0 / 30 + 1e-9) << "an immediate load takes effect in the next frame";
+        EXPECT_LE(took, testing_support::GameRun::kFrame + 1e-9)
+            << "an immediate load takes effect in the next frame";
     }
 }
 

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,13 +21,6 @@
 #include <stb/stb_image.h>
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool OnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -124,7 +116,7 @@ class DesktopSmoke : public testing::Test {
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::string Log() const { return ReadFile(log_); }
+    std::string Log() const { return testing_support::ReadFile(log_); }
 
     testing_support::TempFolder folder_;
     std::filesystem::path log_;

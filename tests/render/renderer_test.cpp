@@ -30,7 +30,7 @@ struct Pixel {
     int r, g, b, a;
 };
 
-class RendererTest : public ::testing::Test {
+class RendererTest : public testing_support::EngineTest {
   protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display to open a GL context on";
@@ -56,7 +56,6 @@ class RendererTest : public ::testing::Test {
         if (sdl_) SDL_Quit();
     }
 
-    engine::Runtime& runtime() { return engine_.runtime(); }
     engine::Camera& AddCamera(const char* name, Vector3 turn) {
         engine::Object& object = runtime().CreateObject(name);
         object.transform().localRotation = engine::Quaternion::FromEuler(turn);
@@ -80,7 +79,6 @@ class RendererTest : public ::testing::Test {
         return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
     }
 
-    testing_support::EngineHarness engine_;
     bool sdl_ = false;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

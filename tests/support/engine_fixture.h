@@ -92,40 +92,83 @@ class Recorder : public engine::Component {
     std::array<Action, kCallbackKinds> actions_;
 };
 
-// One runtime on a virtual clock, with a fresh data folder, a callback log and a log capture.
-// Usable on its own (one per case of a table) and as the base of EngineTest.
+// One runtime on a virtual clock, with a fresh data folder, a callback log and a log capture: the
+// base of every test harness here (LocalBackendRun adds the local backend, GameRun the game's
+// scenes, SessionRun runs the program's own session instead of a bare runtime). Usable on its
+// own (one per case of a table) and as the base of EngineTest.
 class EngineHarness {
   public:
-    // Exact in binary, so that frame times add up without rounding.
-    static constexpr double kFrame = 1.0 / 32.0;
+    static constexpr int kFramesPerSecond = 32;
+    // The tests' one frame length. Exact in binary, so that frame times add up without rounding.
+    static constexpr double kFrame = 1.0 / kFramesPerSecond;
+    // Fixed, so that no test depends on the machine it runs on.
+    static constexpr const char* kDeviceId = "0123456789abcdef0123456789abcdef";
 
     EngineHarness();
-    ~EngineHarness();
+    virtual ~EngineHarness();
     EngineHarness(const EngineHarness&) = delete;
     EngineHarness& operator=(const EngineHarness&) = delete;
 
     engine::VirtualClock& clock() { return clock_; }
     engine::Runtime& runtime() { return *runtime_; }
+    engine::LogCapture& log() { return log_; }
     const std::filesystem::path& dataFolder() const { return folder_.path(); }
 
+    // Advances the clock by `seconds`, then steps one frame.
+    void Frame(double seconds = kFrame);
+    // Moves the clock to `time`, then steps one frame.
+    void FrameAt(double time);
     // `frames` times: advances the clock by `secondsPerFrame`, then steps one frame.
     void Step(int frames = 1, double secondsPerFrame = kFrame);
+    // The whole number of frames nearest to `seconds` of clock time.
+    void Run(double seconds);
+    // Frames until `done()` holds, at most `seconds`; returns the clock time they took.
+    double RunUntil(const std::function<bool()>& done, double seconds);
+    // Frames for a driver of the game (a script, the bot) until it has finished, at most
+    // `seconds`: each frame is stepped, then handed to `driver.Update`, then to `eachFrame`.
+    // Returns false as soon as the driver reports a failure.
+    template <class Driver>
+    bool Drive(Driver& driver, double seconds, const std::function<void()>& eachFrame = {}) {
+        for (int frame = 0; frame < FramesIn(seconds) && !driver.finished(); ++frame) {
+            Frame();
+            if (!driver.Update(runtime())) return false;
+            if (eachFrame) eachFrame();
+        }
+        return true;
+    }
     // Ends this runtime and makes a fresh one on the same clock and data folder.
-    void Restart();
+    virtual void Restart();
 
     // A new active root object named `name` carrying a Recorder of the same name.
     Recorder& Record(const std::string& name, bool listEveryFrame = false);
 
     // Declared before the runtime, which records into it while it is torn down.
     CallbackLog calls;
-    engine::LogCapture log;
+
+  protected:
+    // For a layer whose runtime is made by what it tests: none is made here, and the layer
+    // hands over the one it has (or nullptr once it is gone) with UseRuntime.
+    struct WithoutRuntime {};
+    explicit EngineHarness(WithoutRuntime);
+    void UseRuntime(engine::Runtime* runtime) { runtime_ = runtime; }
 
   private:
+    // Frames of kFrame that `seconds` round to.
+    static int FramesIn(double seconds);
+    // Replaces the runtime this harness owns with a fresh one.
+    void MakeRuntime();
+
+    engine::LogCapture log_;
     TempFolder folder_;
     engine::VirtualClock clock_;
-    std::unique_ptr<engine::Runtime> runtime_;
+    std::unique_ptr<engine::Runtime> ownRuntime_;
+    engine::Runtime* runtime_ = nullptr;
 };
 
-class EngineTest : public ::testing::Test, public EngineHarness {};
+class EngineTest : public ::testing::Test, public EngineHarness {
+  protected:
+    // The harness's, not the test's own Run.
+    using EngineHarness::Run;
+};
 
 }  // namespace testing_support

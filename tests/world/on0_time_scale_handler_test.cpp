@@ -11,29 +11,16 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/runtime.h"
+#include "engine/scene.h"
+#include "support/engine_fixture.h"
 #include "support/single_service_tests.h"
-#include "support/test_engine.h"
 
 namespace {
 
 using engine::LogLevel;
 using Halvane::Quality::On0TimeScaleHandler;
 using Halvane::Quality::TimeScaleHandlerData;
-
-// A runtime on a virtual clock that only moves when a test says so.
-struct RunnerRun {
-    engine::LogCapture log;
-    testing_support::TestEngine engine;
-    engine::VirtualClock& clock = engine.clock();
-    engine::Runtime& runtime = engine.runtime();
-
-    // Moves real time to `time` and runs one frame there.
-    void FrameAt(double time) {
-        clock.AdvanceTo(time);
-        runtime.Step();
-    }
-    void Frame() { FrameAt(clock.Now() + 0.1); }
-};
+using testing_support::EngineHarness;
 
 TEST(TimeScaleHandlerData, ConstructorsMarkUnseenEntriesAndTurnAZeroDelayIntoDueAtOnce) {
     const TimeScaleHandlerData empty;
@@ -61,9 +48,9 @@ INSTANTIATE_TYPED_TEST_SUITE_P(
         engine::OnDuplicate::RemoveComponent, engine::Lifetime::KeptOnceSetUp)>);
 
 TEST(On0TimeScaleHandler, ALaterHandlerRemovesItselfAndTheFirstKeepsRunning) {
-    RunnerRun run;
+    EngineHarness run;
     On0TimeScaleHandler* first = On0TimeScaleHandler::Instance();
-    auto& later = run.runtime.CreateObject("Duplicate").AddComponent<On0TimeScaleHandler>();
+    auto& later = run.runtime().CreateObject("Duplicate").AddComponent<On0TimeScaleHandler>();
     auto laterRef = later.ref<On0TimeScaleHandler>();
     run.Frame();
 
@@ -86,8 +73,8 @@ TEST(On0TimeScaleHandler, ImmediateAndZeroDelayActionsRunOnceAtTheNextFrameStepE
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        RunnerRun run;
-        run.runtime.time().SetTimeScale(0);
+        EngineHarness run;
+        run.runtime().time().SetTimeScale(0);
         On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
         int ran = 0;
         c.queue(*handler, [&] { ++ran; });
@@ -101,11 +88,11 @@ TEST(On0TimeScaleHandler, ImmediateAndZeroDelayActionsRunOnceAtTheNextFrameStepE
 }
 
 TEST(On0TimeScaleHandler, ADelayIsCountedInRealTimeFromTheStepThatFirstSeesTheEntry) {
-    RunnerRun run;
-    run.runtime.time().SetTimeScale(0);  // a frozen game must not hold real-time work back
+    EngineHarness run;
+    run.runtime().time().SetTimeScale(0);  // a frozen game must not hold real-time work back
     On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
     std::vector<double> ranAt;
-    handler->Run(2.0f, [&] { ranAt.push_back(run.runtime.time().UnscaledTimeNow()); });
+    handler->Run(2.0f, [&] { ranAt.push_back(run.runtime().time().UnscaledTimeNow()); });
 
     run.FrameAt(0.5);  // first seen: due at 2.5
     run.FrameAt(1.5);
@@ -119,7 +106,7 @@ TEST(On0TimeScaleHandler, ADelayIsCountedInRealTimeFromTheStepThatFirstSeesTheEn
 }
 
 TEST(On0TimeScaleHandler, AnEntryWithoutAMarkerWaitsForTimeToPassAfterItIsFirstSeen) {
-    RunnerRun run;
+    EngineHarness run;
     On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
     int ran = 0;
     TimeScaleHandlerData entry;  // remainingTime 0: due at the very moment it is first seen
@@ -135,7 +122,7 @@ TEST(On0TimeScaleHandler, AnEntryWithoutAMarkerWaitsForTimeToPassAfterItIsFirstS
 }
 
 TEST(On0TimeScaleHandler, OfTwoEntriesDueTogetherTheSecondWaitsOneStepInTheFreedPosition) {
-    RunnerRun run;
+    EngineHarness run;
     On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
     std::vector<std::string> order;
     handler->Run([&] { order.push_back("first"); });
@@ -158,7 +145,7 @@ TEST(On0TimeScaleHandler, AnActionQueuedByAnActionRunsWhenTheStepReachesItsPosit
     for (const Case c : {Case{"alone: lands in the freed position", false, 2},
                          Case{"behind a waiting entry: reached in the same step", true, 1}}) {
         SCOPED_TRACE(c.label);
-        RunnerRun run;
+        EngineHarness run;
         On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
         bool inner = false;
         bool innerRanInsideOuter = false;
@@ -180,7 +167,7 @@ TEST(On0TimeScaleHandler, AnActionQueuedByAnActionRunsWhenTheStepReachesItsPosit
 }
 
 TEST(On0TimeScaleHandler, AFailingActionIsLoggedAndDroppedAndTheOthersStillRun) {
-    RunnerRun run;
+    EngineHarness run;
     On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
     int failures = 0;
     std::vector<std::string> ran;
@@ -200,12 +187,12 @@ TEST(On0TimeScaleHandler, AFailingActionIsLoggedAndDroppedAndTheOthersStillRun) 
     EXPECT_EQ(failures, 2);
     // Each failure frees a position that the following entry moves into, so those run later.
     EXPECT_EQ(ran, (std::vector<std::string>{"after", "last"}));
-    EXPECT_EQ(run.log.Count(LogLevel::Error, "On0TimeScaleHandler"), 2);
-    EXPECT_EQ(run.log.Count(LogLevel::Error, "broken reward"), 1);
+    EXPECT_EQ(run.log().Count(LogLevel::Error, "On0TimeScaleHandler"), 2);
+    EXPECT_EQ(run.log().Count(LogLevel::Error, "broken reward"), 1);
 }
 
 TEST(On0TimeScaleHandler, AnEntryWithoutAnActionIsRemovedWithoutEffect) {
-    RunnerRun run;
+    EngineHarness run;
     On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
     handler->Run(std::function<void()>{});
     handler->Run(0.0f, std::function<void()>{});
@@ -216,11 +203,11 @@ TEST(On0TimeScaleHandler, AnEntryWithoutAnActionIsRemovedWithoutEffect) {
     handler->Run([&] { ++ran; });
     run.Frame();  // reached at once: the empty entries have left the queue
     EXPECT_EQ(ran, 1);
-    EXPECT_TRUE(run.log.Lines().empty());
+    EXPECT_TRUE(run.log().Lines().empty());
 }
 
 TEST(On0TimeScaleHandler, DeactivateLeavesTheRunnerRunning) {
-    RunnerRun run;
+    EngineHarness run;
     On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
     handler->Deactivate();
     int ran = 0;
@@ -232,15 +219,15 @@ TEST(On0TimeScaleHandler, DeactivateLeavesTheRunnerRunning) {
 TEST(On0TimeScaleHandler, EveryRunStartsWithoutAHandler) {
     On0TimeScaleHandler* first = nullptr;
     {
-        RunnerRun run;
+        EngineHarness run;
         first = On0TimeScaleHandler::Instance();
         ASSERT_NE(first, nullptr);
     }
-    RunnerRun run;
-    EXPECT_TRUE(run.runtime.FindObjectsOfType<On0TimeScaleHandler>().empty());
+    EngineHarness run;
+    EXPECT_TRUE(run.runtime().FindObjectsOfType<On0TimeScaleHandler>().empty());
     On0TimeScaleHandler* second = On0TimeScaleHandler::Instance();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(run.runtime.FindObjectsOfType<On0TimeScaleHandler>().size(), 1u);
+    EXPECT_EQ(run.runtime().FindObjectsOfType<On0TimeScaleHandler>().size(), 1u);
     int ran = 0;
     second->Run([&] { ++ran; });
     run.Frame();

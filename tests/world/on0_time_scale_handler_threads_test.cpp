@@ -8,7 +8,7 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "support/test_engine.h"
+#include "support/engine_fixture.h"
 #include "world/on0_time_scale_handler.h"
 
 namespace {
@@ -18,10 +18,7 @@ using Halvane::Quality::On0TimeScaleHandler;
 // SDK callbacks hand work to the main thread through the runner from their own threads while the
 // main thread keeps stepping frames; every action must run once, and only on the main thread.
 TEST(On0TimeScaleHandlerThreads, ActionsPostedFromManyThreadsRunOnceEachOnTheMainThread) {
-    engine::LogCapture log;
-    testing_support::TestEngine engine;
-    engine::VirtualClock& clock = engine.clock();
-    engine::Runtime& runtime = engine.runtime();
+    testing_support::EngineHarness engine;
 
     constexpr int kThreads = 4;
     constexpr int kPerThread = 400;
@@ -71,13 +68,11 @@ TEST(On0TimeScaleHandlerThreads, ActionsPostedFromManyThreadsRunOnceEachOnTheMai
 
     // Step frames while the posters run, then until the queue has drained.
     while (finished.load() < kThreads) {
-        clock.Advance(0.01);
-        runtime.Step();
+        engine.Frame(0.01);
     }
     for (auto& poster : posters) poster.join();
     for (int extra = 0; ran < kTotal && extra < 20000; ++extra) {
-        clock.Advance(0.01);
-        runtime.Step();
+        engine.Frame(0.01);
     }
 
     EXPECT_EQ(ran, kTotal);
@@ -87,11 +82,10 @@ TEST(On0TimeScaleHandlerThreads, ActionsPostedFromManyThreadsRunOnceEachOnTheMai
     EXPECT_EQ(wrong, 0);
     // Nothing ran twice after the queue drained.
     for (int i = 0; i < 10; ++i) {
-        clock.Advance(1.0);
-        runtime.Step();
+        engine.Frame(1.0);
     }
     EXPECT_EQ(ran, kTotal);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(engine.log().Count(engine::LogLevel::Error), 0);
 }
 
 }  // namespace

@@ -318,7 +318,7 @@ TEST_F(TerrainTest, RaysHitTheHillsideFromAboveOnly) {
     EXPECT_FALSE(Physics::Raycast(runtime(), {{0.5f, 2.5f, -0.5f}, {0.3f, 1, 0}}, hit));
 
     terrain_.SetGrid(std::make_shared<engine::HeightGrid>(engine::HeightGrid::Flat(1, 3, 2)));
-    EXPECT_TRUE(log.Contains("invalid height grid"));
+    EXPECT_TRUE(log().Contains("invalid height grid"));
     EXPECT_FALSE(Physics::Raycast(runtime(), {{0, 50, 0}, {0, -1, 0}}, hit));
     EXPECT_FLOAT_EQ(terrain_.SampleHeight(0, 0), 1);
 }

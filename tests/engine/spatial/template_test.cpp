@@ -171,7 +171,7 @@ TEST_F(TemplateTest, EmptyTemplateMakesNothing) {
     EXPECT_EQ(empty.prototype(), nullptr);
     EXPECT_EQ(empty.Instantiate(runtime(), {}, {}), nullptr);
     EXPECT_EQ(Template("NoBuilder", nullptr).Instantiate(runtime()), nullptr);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "empty template"), 2);
+    EXPECT_EQ(log().Count(engine::LogLevel::Error, "empty template"), 2);
     EXPECT_THAT(runtime().activeScene()->roots(), IsEmpty());
 }
 

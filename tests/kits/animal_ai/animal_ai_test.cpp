@@ -20,13 +20,13 @@ using animal_ai::AnimalAI;
 using State = AnimalAI::State;
 using testing_support::EngineHarness;
 
-constexpr int kOneSecond = 32;  // frames of EngineHarness::kFrame
+constexpr int kOneSecond = EngineHarness::kFramesPerSecond;
 
 float HorizontalDistance(engine::Vector3 a, engine::Vector3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
-class AnimalTest : public ::testing::Test, public EngineHarness {
+class AnimalTest : public testing_support::EngineTest {
   protected:
     AnimalAI& MakeAnimal(AnimalAI::Kind kind, engine::Vector3 at = {}) {
         engine::Object& object = runtime().CreateObject("Animal");

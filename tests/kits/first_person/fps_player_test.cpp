@@ -101,7 +101,7 @@ TEST_F(WeaponsTest, ASlotBeyondTheWeaponOrderIsReportedAndSkipped) {
     Step();
     EXPECT_EQ(Owned(weapons), (std::set<int>{2}));
     EXPECT_EQ(weapons.selections(), (std::vector<int>{2}));
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "no weapon slot 5"), 1);
+    EXPECT_EQ(log().Count(engine::LogLevel::Error, "no weapon slot 5"), 1);
 }
 
 TEST_F(WeaponsTest, WithoutAChoiceTheFirstGunIsGranted) {

@@ -9,11 +9,13 @@
 
 #include "platform/fps_kit.h"
 #include "support/engine_fixture.h"
+#include "support/spatial_matchers.h"
 
 namespace {
 
 using fps_kit::FPSRigidBodyWalker;
 using testing_support::EngineHarness;
+using testing_support::Near;
 
 struct TestInput : engine::Component, fps_kit::InputFields {};
 
@@ -53,13 +55,7 @@ void MakeTerrain(engine::Runtime& runtime, const std::function<float(float, floa
         std::make_shared<engine::HeightGrid>(std::move(grid)));
 }
 
-void ExpectNear(engine::Vector3 actual, engine::Vector3 expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-constexpr int kOneSecond = 32;  // frames of EngineHarness::kFrame
+constexpr int kOneSecond = EngineHarness::kFramesPerSecond;
 
 TEST(WalkerTest, MovesForOneSecondAtTheSpeedTheFieldsAskFor) {
     const struct Case {
@@ -105,7 +101,7 @@ TEST(WalkerTest, MovesForOneSecondAtTheSpeedTheFieldsAskFor) {
         Rig rig(engine.runtime());
         c.hold(*rig.input, *rig.walker);
         engine.Step(kOneSecond);
-        ExpectNear(rig.feet(), c.after);
+        EXPECT_THAT(rig.feet(), Near(c.after, 1e-3f));
     }
 }
 
@@ -116,10 +112,10 @@ TEST(WalkerTest, LookInputTurnsThePlayerAndPitchesTheCameraWithinTheLimit) {
     engine.Step();
     rig.input->lookX = 0;
     EXPECT_FLOAT_EQ(rig.walker->yaw(), 90);
-    ExpectNear(rig.walker->object().forward(), {1, 0, 0});
+    EXPECT_THAT(rig.walker->object().forward(), Near(engine::Vector3{1, 0, 0}, 1e-3f));
     rig.input->moveY = 1;
     engine.Step(kOneSecond);
-    ExpectNear(rig.feet(), {4, 0, 0});
+    EXPECT_THAT(rig.feet(), Near(engine::Vector3{4, 0, 0}, 1e-3f));
     rig.input->moveY = 0;
 
     const struct {
@@ -146,10 +142,10 @@ TEST(WalkerTest, ThePlayerStandsOnTheTerrain) {
     EXPECT_NEAR(rig.feet().y, 3, 1e-4f) << "lifted onto the ground";
     rig.input->moveX = 1;  // up the slope
     engine.Step(kOneSecond);
-    ExpectNear(rig.feet(), {4, 5, 0});
+    EXPECT_THAT(rig.feet(), Near(engine::Vector3{4, 5, 0}, 1e-3f));
     rig.input->moveX = -1;  // and down it again, without leaving the ground
     engine.Step(2 * kOneSecond);
-    ExpectNear(rig.feet(), {-4, 1, 0});
+    EXPECT_THAT(rig.feet(), Near(engine::Vector3{-4, 1, 0}, 1e-3f));
     EXPECT_TRUE(rig.walker->grounded());
 }
 
@@ -227,7 +223,7 @@ TEST(WalkerTest, AFrozenGameOrADeadPlayerDoesNotMove) {
         rig.input->lookX = 10;
         rig.input->lookY = 10;
         engine.Step(kOneSecond);
-        ExpectNear(rig.feet(), {1, 0, 1});
+        EXPECT_THAT(rig.feet(), Near(engine::Vector3{1, 0, 1}, 1e-3f));
         EXPECT_EQ(rig.walker->yaw(), 0.0f);
         EXPECT_EQ(rig.walker->pitch(), 0.0f);
     }

@@ -95,7 +95,7 @@ TEST_F(BindingTableTest, AnEventFromAnotherDeviceOrAnUnboundCodeFeedsNothing) {
     Apply(controls, {Device::Keyboard, "key:F12", 1});
     Step();
     EXPECT_FALSE(controls.GetButton("Forward"));
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+    EXPECT_EQ(log().Count(engine::LogLevel::Warning), 0);
 }
 
 TEST_F(BindingTableTest, AButtonStaysHeldWhileAnyOfItsInputsHoldsIt) {

@@ -71,7 +71,7 @@ TEST_F(TouchControlsTest, EveryNameTheGameReadsIsDefinedAsItsKind) {
         controls.SetButton(button, true);
         EXPECT_TRUE(controls.GetButton(button));
     }
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+    EXPECT_EQ(log().Count(engine::LogLevel::Warning), 0);
     EXPECT_FALSE(controls.Defines("Jumpp"));
 }
 
@@ -81,8 +81,8 @@ TEST_F(TouchControlsTest, UnknownNamesReadAsNothingAndAreReportedOnce) {
     EXPECT_FALSE(controls.GetButton("Jumpp"));
     EXPECT_FALSE(controls.GetButton("Mouse X")) << "an axis is no button";
     EXPECT_EQ(controls.GetAxis("Fire"), 0.0f) << "a button is no axis";
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Jumpp"), 1);
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Mouse X"), 1);
+    EXPECT_EQ(log().Count(engine::LogLevel::Warning, "Jumpp"), 1);
+    EXPECT_EQ(log().Count(engine::LogLevel::Warning, "Mouse X"), 1);
 }
 
 TEST_F(TouchControlsTest, EdgesBelongToTheFrameAfterTheFeed) {

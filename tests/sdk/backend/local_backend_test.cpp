@@ -12,6 +12,7 @@
 
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "support/local_backend_run.h"
 #include "support/temp_folder.h"
 
 namespace backend_sdk {
@@ -29,36 +30,13 @@ using backend_sdk::DependencyStatus;
 using backend_sdk::Parameter;
 using engine::LogLevel;
 using local_backend::LocalBackend;
-using local_backend::RecordedEvent;
-
-std::vector<std::string> ReadLines(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::vector<std::string> Names(const std::vector<RecordedEvent>& events) {
-    std::vector<std::string> names;
-    for (const auto& event : events) names.push_back(event.name);
-    return names;
-}
+using testing_support::EventNames;
+using testing_support::ReadLines;
 
 // --- Dependency check -----------------------------------------------------------------------
 
 TEST(LocalBackendDependencyCheck, CompletesWithTheConfiguredOutcomeOnlyOnceTheDelayHasPassed) {
-    struct Case {
-        const char* label;
-        DependencyStatus result;
-        bool fails;
-    };
-    const Case cases[] = {
-        {"available", DependencyStatus::Available, false},
-        {"missing", DependencyStatus::UnavailableMissing, false},
-        {"update required", DependencyStatus::UnavailableUpdateRequired, false},
-        {"fault", DependencyStatus::Available, true},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : testing_support::kDependencyOutcomes) {
         SCOPED_TRACE(c.label);
         engine::VirtualClock clock;
         LocalBackend backend({.clock = &clock,
@@ -179,7 +157,7 @@ TEST_F(LocalBackendAnalytics, DropsEventsWhileCollectionIsOff) {
     analytics().SetAnalyticsCollectionEnabled(true);
     analytics().LogEvent("After");
 
-    EXPECT_EQ(Names(backend.RecordedEvents()), (std::vector<std::string>{"Before", "After"}));
+    EXPECT_EQ(EventNames(backend), (std::vector<std::string>{"Before", "After"}));
     EXPECT_EQ(FileLines().size(), 2u);
 }
 
@@ -282,7 +260,7 @@ TEST(LocalBackendAnalyticsFile, ThatCannotBeWrittenIsReportedOnceWhileTheTapCarr
     backend.analytics().LogEvent("Two");
 
     EXPECT_EQ(log.Count(LogLevel::Error, "cannot write"), 1);
-    EXPECT_EQ(Names(backend.RecordedEvents()), (std::vector<std::string>{"One", "Two"}));
+    EXPECT_EQ(EventNames(backend), (std::vector<std::string>{"One", "Two"}));
 }
 
 TEST(LocalBackendAnalyticsFile, IsNotWrittenWithoutADataFolder) {
