@@ -28,10 +28,7 @@ std::string Play(EngineHarness& engine, app::ScriptedDriver& driver, const std::
                  double seconds = app::ScriptedDriver::kStepTimeout + 1) {
     std::string error;
     if (!driver.Parse(script, error)) return "refused: " + error;
-    for (double t = 0; t < seconds && !driver.finished(); t += EngineHarness::kFrame) {
-        engine.Step();
-        if (!driver.Update(engine.runtime())) return driver.failure();
-    }
+    if (!engine.Drive(driver, seconds)) return driver.failure();
     return driver.finished() ? "" : "unfinished";
 }
 
