@@ -21,7 +21,7 @@ std::string Trim(const std::string& text) {
 
 }  // namespace
 
-bool ScriptedDriver::Parse(const std::string& script, std::string& error) {
+engine::Status ScriptedDriver::Parse(const std::string& script) {
     std::stringstream stream(script);
     std::string part;
     while (std::getline(stream, part, ';')) {
@@ -43,18 +43,16 @@ bool ScriptedDriver::Parse(const std::string& script, std::string& error) {
             const char* end = argument.data() + argument.size();
             const auto [rest, failure] = std::from_chars(argument.data(), end, step.seconds);
             if (failure != std::errc() || rest != end || step.seconds < 0) {
-                error = "bad wait in script: '" + part + "'";
-                return false;
+                return engine::Failure{"bad wait in script: '" + part + "'"};
             }
         } else if (verb == "quit" && argument.empty()) {
             step.kind = Step::Kind::Quit;
         } else {
-            error = "unknown script step: '" + part + "'";
-            return false;
+            return engine::Failure{"unknown script step: '" + part + "'"};
         }
         steps_.push_back(step);
     }
-    return true;
+    return {};
 }
 
 bool ScriptedDriver::Fail(const std::string& why) {

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/result.h"
+
 namespace engine {
 class Runtime;
 }
@@ -31,8 +33,8 @@ class ScriptedDriver {
         double seconds = 0;
     };
 
-    // Returns false with `error` set when the script can't be read.
-    bool Parse(const std::string& script, std::string& error);
+    // Fails, naming the step ("unknown script step: 'jump'"), when the script can't be read.
+    engine::Status Parse(const std::string& script);
 
     // Called once per frame, after the frame step. Returns false once the script has failed.
     bool Update(engine::Runtime& runtime);

@@ -126,12 +126,11 @@ TEST(Headless, AFirstSessionThroughTheMenu) {
         app::Session session(options, clock);
         auto& runtime = session.runtime();
         app::ScriptedDriver driver;
-        std::string error;
-        ASSERT_TRUE(
-            driver.Parse("scene MainMenu; wait 0.1; press Setting; press SettingBack;"
-                         "press Play; scene GunSelection; press Back; scene MainMenu; wait 0.1",
-                         error))
-            << error;
+        ASSERT_EQ(driver
+                      .Parse("scene MainMenu; wait 0.1; press Setting; press SettingBack;"
+                             "press Play; scene GunSelection; press Back; scene MainMenu; wait 0.1")
+                      .error(),
+                  "");
         while (!driver.finished() && runtime.time().unscaledTime() < 60) {
             clock.Advance(1.0 / 30);
             runtime.Step();
