@@ -79,12 +79,12 @@ void Report(const char* what, const Times& times, double mib) {
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
     const double startMiB = ResidentMiB();
-    std::string error;
-    const auto window = render::SdlWindow::Open({}, error);
-    if (!window) {
-        std::fprintf(stderr, "hunt_desktop_bench: no window: %s\n", error.c_str());
+    const auto opened = render::SdlWindow::Open({});
+    if (!opened) {
+        std::fprintf(stderr, "hunt_desktop_bench: no window: %s\n", opened.error().c_str());
         return 1;
     }
+    render::SdlWindow* const window = opened->get();
     const render::WindowMetrics metrics = window->metrics();
     const int width = metrics.drawableWidth, height = metrics.drawableHeight;
     engine::RealClock wall;
@@ -110,13 +110,22 @@ int main(int argc, char** argv) {
         app::Session session(options, clock);
         engine::Runtime& runtime = session.runtime();
         runtime.application().SetScreenSize(width, height);
-        render::Renderer renderer({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                   "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
+        const auto created =
+            render::Renderer::Create({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
+        if (!created) {
+            std::fprintf(stderr, "hunt_desktop_bench: %s\n", created.error().c_str());
+            return 1;
+        }
+        render::Renderer& renderer = **created;
         app::ScriptedDriver driver;
-        driver.Parse(
+        const engine::Status script = driver.Parse(
             "scene MainMenu; press Play; scene GunSelection; press Next; scene LevelSelection; "
-            "press LevelSelect; scene GamePlay; press LevelStart; wait 1",
-            error);
+            "press LevelSelect; scene GamePlay; press LevelStart; wait 1");
+        if (!script) {
+            std::fprintf(stderr, "hunt_desktop_bench: %s\n", script.error().c_str());
+            return 1;
+        }
         while (!driver.finished() && !driver.failed() && runtime.time().unscaledTime() < 120) {
             clock.Advance(1.0 / 30);
             runtime.Step();

@@ -2,19 +2,14 @@
 
 #if HUNT_HAS_DESKTOP
 
-#include <SDL.h>
-
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <thread>
+#include <optional>
 
 #include "app/autoplay_bot.h"
-#include "app/frame_pacer.h"
+#include "app/run_loop.h"
 #include "app/scripted_driver.h"
 #include "app/session.h"
-#include "app/stop_signal.h"
 #include "content/hunt_in_play.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_device.h"
@@ -22,19 +17,16 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "kits/menu_navigation/menu_navigation.h"
+#include "render/frame_state.h"
 #include "render/renderer.h"
 #include "render/sdl_audio.h"
 #include "render/sdl_input.h"
+#include "render/sdl_platform.h"
 #include "render/sdl_window.h"
 
 namespace app {
 
 namespace {
-
-bool Set(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value && *value;
-}
 
 // The interface's fonts, from the Debian package fonts-dejavu-core or wherever else they lie.
 std::filesystem::path FindFont(const char* file) {
@@ -48,12 +40,82 @@ std::filesystem::path FindFont(const char* file) {
     return {};
 }
 
-int Run(const Options& options, ScriptedDriver& driver, render::SdlWindow& window) {
-    // The renderer and the sounds are made first, so that the run's clock starts with the game.
-    render::Renderer renderer({FindFont("DejaVuSans.ttf"), FindFont("DejaVuSans-Bold.ttf")});
-    std::string audioError;
-    std::shared_ptr<engine::AudioDevice> audio = render::SdlAudioDevice::Open(audioError);
-    if (!audio) engine::LogWarning("Playing without sound: " + audioError);
+// The window's part of each frame, wiring the front-end's two halves to the game: the events
+// before the step; after it, the screens' navigation, the drawing, the pointer's capture and the
+// screenshot. The game's rules that the front-end must know (whether the hunt is being played,
+// where the focus is) are read here and handed over in the frame's state.
+class WindowFrame final : public FrameHook {
+  public:
+    WindowFrame(const Options& options, const ScriptedDriver& driver, engine::Runtime& runtime,
+                render::SdlWindow& window, render::Renderer& renderer)
+        : options_(options),
+          driver_(driver),
+          runtime_(runtime),
+          window_(window),
+          renderer_(renderer),
+          input_(runtime),
+          navigation_({content::IsWayBack, std::string(content::kPauseOperation)}) {}
+
+    void BeforeStep() override {
+        // The events meet the game as it stands now, after the last frame's navigation.
+        frame_.huntInPlay = content::HuntIsBeingPlayed(runtime_);
+        metrics_ = render::PumpEvents(window_, input_, runtime_.application(), frame_);
+    }
+
+    bool AfterStep() override {
+        frame_.huntInPlay = content::HuntIsBeingPlayed(runtime_);
+        if (input_.TakePointerUse()) navigation_.HideFocus();
+        navigation_.Update(runtime_, touch_controls::GetControls(runtime_), !frame_.huntInPlay);
+        input_.FinishFrame();
+        frame_.interface = {navigation_.shownFocus(), input_.touchInUse()};
+        renderer_.Draw(runtime_, metrics_.drawableWidth, metrics_.drawableHeight, frame_.interface);
+        const bool saved = SaveScreenshotWhenDue();
+        window_.Swap();
+        // After the step, so that a panel that opened in this frame frees the pointer at once.
+        window_.SetPointerCaptured(input_.UpdateCapture(window_.focused(), frame_.huntInPlay));
+        return saved;
+    }
+
+  private:
+    // Once the screenshot is due, saves the frame just drawn and asks the game to quit. False
+    // when it could not be saved.
+    bool SaveScreenshotWhenDue() {
+        if (options_.screenshot.empty() || !driver_.finished() ||
+            runtime_.time().unscaledTime() < options_.screenshotAfter) {
+            return true;
+        }
+        runtime_.application().Quit();
+        const int width = metrics_.drawableWidth, height = metrics_.drawableHeight;
+        const engine::Status written = render::WritePng(options_.screenshot, width, height,
+                                                        renderer_.ReadPixels(width, height));
+        if (!written) {
+            engine::LogError(written.error());
+            return false;
+        }
+        engine::LogInfo("Screenshot saved to " + options_.screenshot.string());
+        return true;
+    }
+
+    const Options& options_;
+    const ScriptedDriver& driver_;
+    engine::Runtime& runtime_;
+    render::SdlWindow& window_;
+    render::Renderer& renderer_;
+    render::SdlInput input_;
+    touch_controls::MenuNavigation navigation_;
+    render::FrameState frame_;
+    render::WindowMetrics metrics_;
+};
+
+int Run(const Options& options, ScriptedDriver& driver, render::SdlWindow& window,
+        render::Renderer& renderer) {
+    // The sounds are made before the session, so that the run's clock starts with the game.
+    std::shared_ptr<engine::AudioDevice> audio;
+    if (auto opened = render::SdlAudioDevice::Open()) {
+        audio = *opened;
+    } else {
+        engine::LogWarning("Playing without sound: " + opened.error());
+    }
     // Without an output the silent device stands in, so sources still start and stop.
     const engine::AudioDeviceScope audioScope(audio);
 
@@ -61,70 +123,15 @@ int Run(const Options& options, ScriptedDriver& driver, render::SdlWindow& windo
     Session session(options, clock);
     engine::Runtime& runtime = session.runtime();
     engine::LogInfo("Desktop run, data in " + runtime.application().dataFolder().string());
-    render::SdlInput input(runtime);
-    touch_controls::MenuNavigation navigation(
-        {content::IsWayBack, std::string(content::kPauseOperation)});
     std::optional<AutoplayBot> bot;
     if (options.autoplay) bot.emplace(AutoplayBot::Options{options.levels, options.autoplayIdle});
-
-    const double seconds = options.seconds.value_or(1e300);
-    const long long frames = options.frames.value_or(-1);
-    FramePacer pacer;
-    int exitCode = 0;
-    for (;;) {
-        // Paced on the run's clock; the rate is read every frame, as the game may change it.
-        const double wait =
-            pacer.Delay(runtime.time().UnscaledTimeNow(), runtime.time().EffectiveFrameRate());
-        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-
-        // Inputs are fed between frames.
-        const render::WindowMetrics before = window.metrics();
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) runtime.application().Quit();
-            if (render::IsFullscreenToggle(event)) window.ToggleFullscreen();
-            input.Handle(event, before);
-        }
-        // The interface lays out for the drawable as it is now, resized or not.
-        const render::WindowMetrics metrics = window.metrics();
-        runtime.application().SetScreenSize(metrics.drawableWidth, metrics.drawableHeight);
-
-        runtime.Step();
-        if (!driver.Update(runtime) || (bot && !bot->Update(runtime))) {
-            exitCode = 1;
-            break;
-        }
-        const bool hunting = content::HuntIsBeingPlayed(runtime);
-        if (input.TakePointerUse()) navigation.HideFocus();
-        navigation.Update(runtime, touch_controls::GetControls(runtime), !hunting);
-        input.FinishFrame();
-        renderer.Draw(runtime, metrics.drawableWidth, metrics.drawableHeight,
-                      {navigation.shownFocus(), input.touchInUse()});
-        // Read before the swap, which leaves the back buffer undefined.
-        if (!options.screenshot.empty() && driver.finished() &&
-            runtime.time().unscaledTime() >= options.screenshotAfter) {
-            const auto pixels = renderer.ReadPixels(metrics.drawableWidth, metrics.drawableHeight);
-            if (render::WritePng(options.screenshot, metrics.drawableWidth, metrics.drawableHeight,
-                                 pixels)) {
-                engine::LogInfo("Screenshot saved to " + options.screenshot.string());
-            } else {
-                exitCode = 1;
-            }
-            runtime.application().Quit();
-        }
-        window.Swap();
-        // After the step, so that a panel that opened in this frame frees the pointer at once.
-        window.SetPointerCaptured(input.UpdateCapture(window.focused(), hunting));
-
-        if (runtime.application().quitRequested() || StopRequested()) break;
-        if (frames >= 0 && runtime.time().frameCount() >= frames) break;
-        // The clock sums frame times, so allow for the rounding of that sum.
-        if (runtime.time().unscaledTime() >= seconds - 1e-9) break;
-    }
-    session.Shutdown();
-    engine::LogInfo("Desktop run ended after " + std::to_string(runtime.time().frameCount()) +
-                    " frames, " + std::to_string(runtime.time().unscaledTime()) + " s");
-    return exitCode;
+    WindowFrame frame(options, driver, runtime, window, renderer);
+    const RunLoop loop{.host = Host::Desktop,
+                       .runtime = runtime,
+                       .driver = driver,
+                       .bot = bot ? &*bot : nullptr,
+                       .hook = &frame};
+    return loop.Run(BudgetFor(options, Host::Desktop));
 }
 
 }  // namespace
@@ -133,27 +140,23 @@ bool DesktopAvailable() {
     return true;
 }
 
-std::optional<int> RunDesktop(const Options& options, std::string& why) {
+engine::Result<int> RunDesktop(const Options& options) {
     ScriptedDriver driver;
-    std::string scriptError;
-    if (!driver.Parse(options.script, scriptError)) {
-        engine::LogError(scriptError);
+    if (const engine::Status script = driver.Parse(options.script); !script) {
+        engine::LogError(script.error());
         return 2;
     }
-    // A video driver asked for by name (SDL_VIDEODRIVER=offscreen, say) needs no display.
-    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER")) {
-        why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-        return std::nullopt;
-    }
+    // Outlives everything SDL makes below.
+    const render::SdlScope sdl;
     render::WindowOptions windowOptions;
     windowOptions.fullscreen = options.fullscreen;
-    std::optional<int> exitCode;
-    if (auto window = render::SdlWindow::Open(windowOptions, why)) {
-        exitCode = Run(options, driver, *window);
-    }
-    // Everything SDL made is gone with the window and the audio device.
-    SDL_Quit();
-    return exitCode;
+    const auto window = render::SdlWindow::Open(windowOptions);
+    if (!window) return engine::Failure{window.error()};
+    // Made before the session, so that the run's clock starts with the game.
+    const auto renderer =
+        render::Renderer::Create({FindFont("DejaVuSans.ttf"), FindFont("DejaVuSans-Bold.ttf")});
+    if (!renderer) return engine::Failure{renderer.error()};
+    return Run(options, driver, **window, **renderer);
 }
 
 }  // namespace app
@@ -166,9 +169,9 @@ bool DesktopAvailable() {
     return false;
 }
 
-std::optional<int> RunDesktop(const Options&, std::string& why) {
-    why = "this build has no desktop front-end (built with HUNT_DESKTOP off or without SDL2)";
-    return std::nullopt;
+engine::Result<int> RunDesktop(const Options&) {
+    return engine::Failure{
+        "this build has no desktop front-end (built with HUNT_DESKTOP off or without SDL2)"};
 }
 
 }  // namespace app

@@ -1,13 +1,14 @@
 #pragma once
-// Runs the game without a window: frame after frame on the virtual clock (or the real one, paced
-// to the target frame rate) until the time or frame budget is spent, the script fails or the game
-// asks to quit.
+// Runs the game without a window: the shared frame loop (app/run_loop.h) on the virtual clock,
+// or on the real one paced to the target frame rate, until the time or frame budget is spent,
+// the script and the bot are done, one of them fails or the game asks to quit.
 
 #include "app/options.h"
 
 namespace app {
 
-// Returns the process exit code: 0 on a finished run, 1 when the script failed.
+// Returns the process exit code: 0 on a finished run, 1 when the script or the bot failed, 2
+// when the script can't be read.
 int RunHeadless(const Options& options);
 
 }  // namespace app

@@ -15,12 +15,12 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const app::ParseResult parsed = app::ParseOptions(arguments);
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "hunt: %s\n\n%s", parsed.error.c_str(), app::Usage().c_str());
+    const engine::Result<app::Options> parsed = app::ParseOptions(arguments);
+    if (!parsed) {
+        std::fprintf(stderr, "hunt: %s\n\n%s", parsed.error().c_str(), app::Usage().c_str());
         return 2;
     }
-    app::Options options = parsed.options;
+    app::Options options = *parsed;
     if (options.help) {
         std::fputs(app::Usage().c_str(), stdout);
         return 0;
@@ -36,16 +36,17 @@ int main(int argc, char** argv) {
     if (!options.logFile.empty()) log.AddSink(std::make_shared<engine::FileSink>(options.logFile));
 
     if (!options.headless) {
-        std::string why;
-        if (const auto exitCode = app::RunDesktop(options, why)) return *exitCode;
+        const engine::Result<int> desktop = app::RunDesktop(options);
+        if (desktop) return *desktop;
         if (!options.screenshot.empty()) {
-            std::fprintf(stderr, "hunt: no window for the screenshot: %s\n", why.c_str());
+            std::fprintf(stderr, "hunt: no window for the screenshot: %s\n",
+                         desktop.error().c_str());
             return 1;
         }
         // Without a display the game still plays: the bot takes the player's place.
         std::fprintf(stderr,
                      "hunt: no display (%s); playing headless instead (--headless --autoplay)\n",
-                     why.c_str());
+                     desktop.error().c_str());
         options.headless = true;
         options.autoplay = true;
     }

@@ -46,9 +46,8 @@ std::string Usage() {
            "  --help                this text\n";
 }
 
-ParseResult ParseOptions(const std::vector<std::string>& arguments) {
-    ParseResult result;
-    Options& o = result.options;
+engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
+    Options o;
     using Reader = std::function<bool(const std::string&)>;
     const std::map<std::string, Reader> withValue = {
         {"--seconds",
@@ -115,23 +114,18 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
         } else if (argument == "--help" || argument == "-h") {
             o.help = true;
         } else if (const auto reader = withValue.find(argument); reader != withValue.end()) {
-            if (i + 1 >= arguments.size()) {
-                result.error = argument + " needs a value";
-                return result;
-            }
+            if (i + 1 >= arguments.size()) return engine::Failure{argument + " needs a value"};
             if (!reader->second(arguments[++i])) {
-                result.error = "bad value for " + argument + ": '" + arguments[i] + "'";
-                return result;
+                return engine::Failure{"bad value for " + argument + ": '" + arguments[i] + "'"};
             }
         } else {
-            result.error = "unknown option '" + argument + "'";
-            return result;
+            return engine::Failure{"unknown option '" + argument + "'"};
         }
     }
     if (o.headless && !o.screenshot.empty()) {
-        result.error = "--screenshot needs the window: it can't be used with --headless";
+        return engine::Failure{"--screenshot needs the window: it can't be used with --headless"};
     }
-    return result;
+    return o;
 }
 
 std::filesystem::path DefaultDataFolder() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/result.h"
+
 namespace app {
 
 struct Options {
@@ -32,12 +34,9 @@ struct Options {
     bool fullscreen = false;  // start the window fullscreen
 };
 
-struct ParseResult {
-    Options options;
-    std::string error;  // empty when the command line was understood
-};
-
-ParseResult ParseOptions(const std::vector<std::string>& arguments);
+// The options, or a failure that says which argument was not understood and how
+// ("bad value for --fps: '0'").
+engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments);
 std::string Usage();
 
 // $XDG_DATA_HOME/hunt, else ~/.local/share/hunt, else ./hunt-data.

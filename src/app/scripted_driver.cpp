@@ -64,67 +64,61 @@ std::optional<ControlKind> KindOfControl(std::string_view name) {
 }
 
 // Reads "OP" or "OP N" into the step.
-bool ParseButton(const std::string& part, const std::string& argument, Step& step,
-                 std::string& error) {
+engine::Status ParseButton(const std::string& part, const std::string& argument, Step& step) {
     const std::vector<std::string> words = Words(argument);
     if (words.empty() || words.size() > 2) {
-        error = "unknown script step: '" + part + "'";
-        return false;
+        return engine::Failure{"unknown script step: '" + part + "'"};
     }
     step.argument = words[0];
-    if (words.size() == 1) return true;
+    if (words.size() == 1) return {};
     const std::string& number = words[1];
     const char* end = number.data() + number.size();
     const auto [rest, failure] = std::from_chars(number.data(), end, step.number);
     if (failure != std::errc() || rest != end || step.number < 1) {
-        error = "bad button number in script: '" + part + "' (buttons are numbered from 1)";
-        return false;
+        return engine::Failure{"bad button number in script: '" + part +
+                               "' (buttons are numbered from 1)"};
     }
-    return true;
+    return {};
 }
 
 // Reads "NAME" or, for a hold, "NAME = V" into the step.
-bool ParseControl(const std::string& part, const std::string& argument, Step& step,
-                  std::string& error) {
+engine::Status ParseControl(const std::string& part, const std::string& argument, Step& step) {
     const auto equals = argument.find('=');
     step.argument = Trim(argument.substr(0, equals));
     if (step.argument.empty()) {
-        error = "a control's name is missing in script: '" + part + "'";
-        return false;
+        return engine::Failure{"a control's name is missing in script: '" + part + "'"};
     }
     const std::optional<ControlKind> kind = KindOfControl(step.argument);
     if (!kind) {
-        error = "unknown control '" + step.argument + "' in script: '" + part + "'";
-        return false;
+        return engine::Failure{"unknown control '" + step.argument + "' in script: '" + part + "'"};
     }
     const bool hold = step.kind == Step::Kind::Hold;
     if (equals == std::string::npos) {
-        if (!hold || *kind == ControlKind::Button) return true;
-        error = "'" + step.argument + "' is an axis: hold it at a value, as in 'hold " +
-                step.argument + " = 1', in script: '" + part + "'";
-        return false;
+        if (!hold || *kind == ControlKind::Button) return {};
+        return engine::Failure{"'" + step.argument +
+                               "' is an axis: hold it at a value, as in 'hold " + step.argument +
+                               " = 1', in script: '" + part + "'"};
     }
     if (!hold || *kind == ControlKind::Button) {
-        error = (hold ? "'" + step.argument + "' is a button: hold it without a value"
-                      : std::string("release takes no value")) +
-                ", in script: '" + part + "'";
-        return false;
+        return engine::Failure{(hold
+                                    ? "'" + step.argument + "' is a button: hold it without a value"
+                                    : std::string("release takes no value")) +
+                               ", in script: '" + part + "'"};
     }
     const std::optional<double> value = FiniteNumber(Trim(argument.substr(equals + 1)));
     // The controls take floats: a larger amount would turn into an infinite one.
     const double limit = *kind == ControlKind::Axis ? 1.0 : std::numeric_limits<float>::max();
     if (!value || std::abs(*value) > limit) {
-        error = "bad value in script: '" + part + "' (" +
-                (*kind == ControlKind::Axis ? "an axis is held from -1 to 1"
-                                            : "pointer motion is a finite amount") +
-                ")";
-        return false;
+        return engine::Failure{"bad value in script: '" + part + "' (" +
+                               (*kind == ControlKind::Axis ? "an axis is held from -1 to 1"
+                                                           : "pointer motion is a finite amount") +
+                               ")"};
     }
     step.value = static_cast<float>(*value);
-    return true;
+    return {};
 }
 
-bool ParseStep(const std::string& part, Step& step, std::string& error) {
+engine::Status ParseStep(const std::string& part, Step& step) {
     const auto space = part.find_first_of(" \t");
     const std::string verb = part.substr(0, space);
     const std::string argument =
@@ -132,33 +126,31 @@ bool ParseStep(const std::string& part, Step& step, std::string& error) {
     step = Step{Step::Kind::Quit, argument};
     if (verb == "press" || verb == "click") {
         step.kind = verb == "press" ? Step::Kind::Press : Step::Kind::Click;
-        return ParseButton(part, argument, step, error);
+        return ParseButton(part, argument, step);
     }
     if (verb == "hold" || verb == "release") {
         step.kind = verb == "hold" ? Step::Kind::Hold : Step::Kind::Release;
-        return ParseControl(part, argument, step, error);
+        return ParseControl(part, argument, step);
     }
     if (verb == "wait") {
         step.kind = Step::Kind::Wait;
         const std::optional<double> seconds = FiniteNumber(argument);
         if (!seconds || *seconds < 0) {
-            error = "bad wait in script: '" + part + "'";
-            return false;
+            return engine::Failure{"bad wait in script: '" + part + "'"};
         }
         step.seconds = *seconds;
-        return true;
+        return {};
     }
     if (verb == "scene" && !argument.empty()) {
         step.kind = Step::Kind::Scene;
-        return true;
+        return {};
     }
     if (verb == "labels" && argument.empty()) {
         step.kind = Step::Kind::Labels;
-        return true;
+        return {};
     }
-    if (verb == "quit" && argument.empty()) return true;
-    error = "unknown script step: '" + part + "'";
-    return false;
+    if (verb == "quit" && argument.empty()) return {};
+    return engine::Failure{"unknown script step: '" + part + "'"};
 }
 
 // How the log and failures name a press or click step's button.
@@ -172,17 +164,17 @@ ScriptedDriver::ScriptedDriver() : ScriptedDriver(std::cout) {}
 
 ScriptedDriver::ScriptedDriver(std::ostream& labels) : labels_(labels) {}
 
-bool ScriptedDriver::Parse(const std::string& script, std::string& error) {
+engine::Status ScriptedDriver::Parse(const std::string& script) {
     std::stringstream stream(script);
     std::string part;
     while (std::getline(stream, part, ';')) {
         part = Trim(part);
         if (part.empty()) continue;
         Step step{Step::Kind::Quit, {}};
-        if (!ParseStep(part, step, error)) return false;
+        if (engine::Status parsed = ParseStep(part, step); !parsed) return parsed;
         steps_.push_back(step);
     }
-    return true;
+    return {};
 }
 
 bool ScriptedDriver::Fail(const std::string& why) {

@@ -44,6 +44,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/result.h"
+
 namespace engine {
 class Button;
 class Runtime;
@@ -65,8 +67,8 @@ class ScriptedDriver {
     ScriptedDriver();
     explicit ScriptedDriver(std::ostream& labels);
 
-    // Returns false with `error` set when the script can't be read.
-    bool Parse(const std::string& script, std::string& error);
+    // Fails, naming the step ("unknown script step: 'jump'"), when the script can't be read.
+    engine::Status Parse(const std::string& script);
 
     // Called once per frame, after the frame step. Returns false once the script has failed.
     bool Update(engine::Runtime& runtime);

@@ -1,8 +1,9 @@
 #pragma once
 // The one door from the system to the engine: objects and components, scenes, single-instance
 // services, clocks, timed routines, the preference store, the log, application services, the
-// user-interface model and audio. Implemented by our own runtime in src/engine; a port to another
-// engine replaces what stands behind these headers, not the system code that includes this one.
+// user-interface model, audio, and the result that every fallible call returns
+// (engine/result.h). Implemented by our own runtime in src/engine; a port to another engine
+// replaces what stands behind these headers, not the system code that includes this one.
 //
 // Validity: everything here is used on the main thread, except the log, tasks and the clock,
 // which are safe from any thread.
@@ -18,6 +19,7 @@
 #include "engine/object.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
+#include "engine/result.h"
 #include "engine/routine.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"

@@ -6,7 +6,6 @@
 #include <limits>
 #include <string>
 
-#include "engine/log.h"
 #include "render/renderer.h"
 
 namespace render {
@@ -34,14 +33,13 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std
     return bytes;
 }
 
-bool WritePng(const std::filesystem::path& file, int width, int height,
-              const std::vector<std::uint8_t>& rgba) {
+engine::Status WritePng(const std::filesystem::path& file, int width, int height,
+                        const std::vector<std::uint8_t>& rgba) {
     const std::vector<std::uint8_t> bytes = EncodePng(width, height, rgba);
     if (bytes.empty()) {
-        engine::LogError("Couldn't encode a " + std::to_string(width) + "x" +
-                         std::to_string(height) + " PNG from " + std::to_string(rgba.size()) +
-                         " bytes of pixels");
-        return false;
+        return engine::Failure{"Couldn't encode a " + std::to_string(width) + "x" +
+                               std::to_string(height) + " PNG from " + std::to_string(rgba.size()) +
+                               " bytes of pixels"};
     }
     // Through a stream rather than the encoder's own file writing, so that any path works and
     // a failed write is noticed.
@@ -49,11 +47,8 @@ bool WritePng(const std::filesystem::path& file, int width, int height,
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out) {
-        engine::LogError("Couldn't write the PNG file '" + file.string() + "'");
-        return false;
-    }
-    return true;
+    if (!out) return engine::Failure{"Couldn't write the PNG file '" + file.string() + "'"};
+    return {};
 }
 
 }  // namespace render

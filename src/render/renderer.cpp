@@ -42,10 +42,17 @@ struct Renderer::Impl {
     bool errorsChecked = false;
 };
 
-Renderer::Renderer(RendererOptions options) {
+engine::Result<std::unique_ptr<Renderer>> Renderer::Create(RendererOptions options) {
+    // Without a current context GL reports no version at all, which reads as 0.
+    if (epoxy_gl_version() < 33) {
+        return engine::Failure{
+            "the renderer needs a current OpenGL 3.3 core context: open the window first"};
+    }
     engine::LogInfo("OpenGL " + GlString(GL_VERSION) + " on " + GlString(GL_RENDERER));
-    impl_ = std::make_unique<Impl>(options);
+    return std::unique_ptr<Renderer>(new Renderer(options));
 }
+
+Renderer::Renderer(const RendererOptions& options) : impl_(std::make_unique<Impl>(options)) {}
 
 Renderer::~Renderer() = default;
 

@@ -17,7 +17,8 @@
 #include <memory>
 #include <vector>
 
-#include "render/interface_state.h"
+#include "engine/result.h"
+#include "render/frame_state.h"
 
 namespace engine {
 class Runtime;
@@ -32,9 +33,10 @@ struct RendererOptions {
 
 class Renderer {
   public:
-    // Needs a current OpenGL 3.3 core context (libepoxy resolves the entry points). Missing
-    // fonts are logged; texts then draw nothing.
-    explicit Renderer(RendererOptions options);
+    // Fails, saying so, unless an OpenGL 3.3 core context (or newer) is current on the calling
+    // thread: the platform half opens one first (render/sdl_window.h). Missing fonts are only
+    // logged; texts then draw nothing.
+    static engine::Result<std::unique_ptr<Renderer>> Create(RendererOptions options);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -55,12 +57,15 @@ class Renderer {
     std::vector<std::uint8_t> ReadPixels(int widthPixels, int heightPixels) const;
 
   private:
+    explicit Renderer(const RendererOptions& options);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
-// Writes RGBA pixels (top row first) as a PNG; false with an error logged on failure.
-bool WritePng(const std::filesystem::path& file, int width, int height,
-              const std::vector<std::uint8_t>& rgba);
+// Writes RGBA pixels (top row first) as a PNG. Fails, saying what was wrong: pixels that don't
+// make the size given, or a file that can't be written.
+engine::Status WritePng(const std::filesystem::path& file, int width, int height,
+                        const std::vector<std::uint8_t>& rgba);
 
 }  // namespace render

@@ -7,10 +7,9 @@
 
 namespace render {
 
-std::shared_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
+engine::Result<std::shared_ptr<SdlAudioDevice>> SdlAudioDevice::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = std::string("no audio: ") + SDL_GetError();
-        return nullptr;
+        return engine::Failure{std::string("no audio: ") + SDL_GetError()};
     }
     std::shared_ptr<SdlAudioDevice> device(new SdlAudioDevice());
     SDL_AudioSpec wanted{};
@@ -27,9 +26,9 @@ std::shared_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
     const SDL_AudioDeviceID id =
         SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (id == 0) {
-        error = std::string("no audio output: ") + SDL_GetError();
+        const std::string error = std::string("no audio output: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return engine::Failure{error};
     }
     device->device_ = id;
     device->mixer_ = std::make_unique<Mixer>(obtained.freq, SynthesizeClips(obtained.freq));

@@ -7,15 +7,16 @@
 #include <string>
 
 #include "engine/audio/audio_device.h"
+#include "engine/result.h"
 #include "render/sdl_mixer.h"
 
 namespace render {
 
 class SdlAudioDevice final : public engine::AudioDevice {
   public:
-    // Opens the default output and synthesizes the clips at its rate. nullptr, with `error` set,
-    // when there is no output; the game then plays on the silent device.
-    static std::shared_ptr<SdlAudioDevice> Open(std::string& error);
+    // Opens the default output and synthesizes the clips at its rate. Fails, saying why, when
+    // there is no output; the game then plays on the silent device.
+    static engine::Result<std::shared_ptr<SdlAudioDevice>> Open();
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "content/hunt_in_play.h"
 #include "engine/ui/pointer.h"
 
 namespace render {
@@ -162,7 +161,8 @@ std::optional<std::pair<int, int>> TapKey(const SDL_Event& event) {
 
 }  // namespace
 
-void SdlInput::Handle(const SDL_Event& event, const WindowMetrics& metrics) {
+void SdlInput::Handle(const SDL_Event& event, const WindowMetrics& metrics,
+                      const FrameState& frame) {
     // The window's own key: Alt+Enter must not also press the focused button as Enter.
     if (IsFullscreenToggle(event)) return;
     NoteDevice(event);
@@ -208,7 +208,7 @@ void SdlInput::Handle(const SDL_Event& event, const WindowMetrics& metrics) {
             if (captured()) {
                 Apply(event);
             } else if (event.button.button == SDL_BUTTON_LEFT &&
-                       !capture_.OnClick(content::HuntIsBeingPlayed(runtime_))) {
+                       !capture_.OnClick(frame.huntInPlay)) {
                 PointerDown(kMousePointer,
                             PointerPixelFromWindow(event.button.x, event.button.y, metrics));
             }
@@ -289,8 +289,9 @@ void SdlInput::NoteDevice(const SDL_Event& event) {
 
 void SdlInput::FinishFrame() {
     pressedSinceFrame_.clear();
-    // Key and button releases carry no position, so no metrics are needed to handle them.
-    for (const SDL_Event& release : heldTaps_) Handle(release, WindowMetrics{});
+    // Key and button releases carry no position and click nothing, so they need neither the
+    // metrics nor the frame's state.
+    for (const SDL_Event& release : heldTaps_) Handle(release, WindowMetrics{}, FrameState{});
     heldTaps_.clear();
 }
 

@@ -4,10 +4,13 @@
 // events (kits/touch/touch_binding_table.h); fingers go to the on-screen controls or else, as does
 // the pointer while it is free, click and drag the interface through its hit testing
 // (engine/ui/pointer.h). While the hunt is being played the pointer is captured and looks around.
+// Whether it is, the host says (FrameState, render/frame_state.h): it is the game's rule, which
+// the front-end does not read for itself.
 //
-// Frame contract: Handle every pending event between two frames, then Step the engine, then call
-// FinishFrame once whatever reads the frame's input (the screens' navigation) has read it, then
-// UpdateCapture and put the window's pointer in the state it returns.
+// Frame contract: Handle every pending event between two frames (render/sdl_platform.h pumps
+// them), then Step the engine, then call FinishFrame once whatever reads the frame's input (the
+// screens' navigation) has read it, then UpdateCapture and put the window's pointer in the state
+// it returns.
 //
 // A key or pad button pressed and released between the same two frames is held through the
 // frame and let go by FinishFrame, so that a tap shorter than a frame still counts as held.
@@ -23,6 +26,7 @@
 #include "kits/touch/on_screen_control.h"
 #include "kits/touch/touch_binding_table.h"
 #include "platform/engine.h"
+#include "render/frame_state.h"
 #include "render/sdl_window.h"
 
 namespace render {
@@ -41,8 +45,8 @@ std::vector<touch_controls::InputEvent> TranslateEvent(const SDL_Event& event);
 // F11, or Alt with Enter: the player asks to switch between a window and the full screen.
 bool IsFullscreenToggle(const SDL_Event& event);
 
-// Whether the pointer is captured: while it is wanted (the hunt is being played,
-// content/hunt_in_play.h), the window has the focus and the player has not let go with Escape.
+// Whether the pointer is captured: while it is wanted (the hunt is being played), the window has
+// the focus and the player has not let go with Escape.
 // Escape pauses the hunt, whose panel frees the pointer anyway; where no pause follows, Escape
 // alone lets go until the next click in the window or until the pointer stops being wanted,
 // after which it captures again by itself.
@@ -71,15 +75,15 @@ class SdlInput {
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
 
-    // Handles one event; `metrics` turns its positions into screen pixels. The fullscreen
-    // toggle is the host's and is ignored here.
-    void Handle(const SDL_Event& event, const WindowMetrics& metrics);
+    // Handles one event; `metrics` turns its positions into screen pixels, `frame` says how the
+    // game stands as the events come (whether the hunt is being played). The fullscreen toggle
+    // is the window's and is ignored here.
+    void Handle(const SDL_Event& event, const WindowMetrics& metrics, const FrameState& frame);
     // After the frame's step and its readers: lets go of the taps that were held through it.
     void FinishFrame();
     // After the frame's step: whether the pointer should be captured from now on, given
-    // whether the window has the focus and whether the hunt is being played
-    // (content/hunt_in_play.h; the host asks once a frame). Letting go releases what the
-    // captured mouse held (fire, aim).
+    // whether the window has the focus and whether the hunt is being played (the host's
+    // FrameState after the step). Letting go releases what the captured mouse held (fire, aim).
     bool UpdateCapture(bool focused, bool hunting);
     bool captured() const { return capture_.captured(); }
     // Whether a mouse button or a finger went down since the last call: the player is using

@@ -13,22 +13,29 @@ std::string SdlError(const std::string& what) {
     return what + ": " + SDL_GetError();
 }
 
+bool Set(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value && *value;
+}
+
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string& error) {
+engine::Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const WindowOptions& options) {
+    // A video driver asked for by name (SDL_VIDEODRIVER=offscreen, say) needs no display.
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER")) {
+        return engine::Failure{"neither DISPLAY nor WAYLAND_DISPLAY is set"};
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        error = SdlError("no video");
-        return nullptr;
+        return engine::Failure{SdlError("no video")};
     }
     std::unique_ptr<SdlWindow> window(new SdlWindow());
     // When no display answers, SDL falls back to drivers that show nothing; only a driver asked
     // for by name (SDL_VIDEODRIVER) may be one of those.
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string driverName = driver ? driver : "";
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if ((driverName == "offscreen" || driverName == "dummy") && !(asked && *asked)) {
-        error = "SDL found only its " + driverName + " video driver, which shows nothing";
-        return nullptr;
+    if ((driverName == "offscreen" || driverName == "dummy") && !Set("SDL_VIDEODRIVER")) {
+        return engine::Failure{"SDL found only its " + driverName +
+                               " video driver, which shows nothing"};
     }
     // The renderer draws offscreen with buffers of its own and copies the frame here, so the
     // window needs neither depth nor stencil and must not be multisampled.
@@ -44,20 +51,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     window->window_ =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          options.width, options.height, flags);
-    if (!window->window_) {
-        error = SdlError("no window");
-        return nullptr;
-    }
+    if (!window->window_) return engine::Failure{SdlError("no window")};
     window->fullscreen_ = options.fullscreen;
     window->context_ = SDL_GL_CreateContext(window->window_);
-    if (!window->context_) {
-        error = SdlError("no OpenGL 3.3 core context");
-        return nullptr;
-    }
-    if (epoxy_gl_version() < 33) {
-        error = "the OpenGL context is older than 3.3";
-        return nullptr;
-    }
+    if (!window->context_) return engine::Failure{SdlError("no OpenGL 3.3 core context")};
+    if (epoxy_gl_version() < 33) return engine::Failure{"the OpenGL context is older than 3.3"};
     // The host paces frames to the engine's target frame rate itself; waiting for the display's
     // refresh on top of that would halve the rate whenever the two beat against each other.
     SDL_GL_SetSwapInterval(0);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/result.h"
+
 struct SDL_Window;
 
 namespace render {
@@ -26,9 +28,11 @@ struct WindowMetrics {
 
 class SdlWindow {
   public:
-    // Opens the window and makes its context current. nullptr, with `error` saying why, when there
-    // is no display to open it on, or no OpenGL 3.3 core context to be had there.
-    static std::unique_ptr<SdlWindow> Open(const WindowOptions& options, std::string& error);
+    // Opens the window and makes its context current. Fails, saying why, when there is no
+    // display to open it on (neither DISPLAY nor WAYLAND_DISPLAY is set and no SDL video driver
+    // is asked for by name, or SDL finds only a driver that shows nothing), or no OpenGL 3.3
+    // core context to be had there.
+    static engine::Result<std::unique_ptr<SdlWindow>> Open(const WindowOptions& options);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

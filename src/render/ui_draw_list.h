@@ -15,7 +15,7 @@
 
 #include "engine/color.h"
 #include "engine/math.h"
-#include "render/interface_state.h"
+#include "render/frame_state.h"
 #include "render/text_atlas.h"
 
 namespace engine {

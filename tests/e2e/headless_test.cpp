@@ -116,12 +116,11 @@ TEST(Headless, AFirstSessionThroughTheMenu) {
     run.Start();
     std::optional<std::string> coinsShown;
     app::ScriptedDriver driver;
-    std::string error;
-    ASSERT_TRUE(
-        driver.Parse("scene MainMenu; wait 0.1; press Setting; press SettingBack;"
-                     "press Play; scene GunSelection; press Back; scene MainMenu; wait 0.1",
-                     error))
-        << error;
+    ASSERT_EQ(driver
+                  .Parse("scene MainMenu; wait 0.1; press Setting; press SettingBack;"
+                         "press Play; scene GunSelection; press Back; scene MainMenu; wait 0.1")
+                  .error(),
+              "");
     ASSERT_TRUE(run.Drive(driver, 60, [&] {
         auto* menu = run.runtime().FindObjectOfType<game::Mainmenu>();
         if (menu && !coinsShown) coinsShown = menu->TotalScore->text();

@@ -27,16 +27,15 @@ TEST(Options, TheDesktopOptionsAreReadAndBadOnesRefused) {
         {{"--window"}, "unknown option '--window'"},
     };
     for (const auto& c : cases) {
-        const app::ParseResult result = app::ParseOptions(c.arguments);
-        EXPECT_EQ(result.error, c.error) << c.arguments.front();
+        EXPECT_EQ(app::ParseOptions(c.arguments).error(), c.error) << c.arguments.front();
     }
     const app::Options options =
-        app::ParseOptions({"--screenshot", "shot.png", "--after", "2.5", "--fullscreen"}).options;
+        app::ParseOptions({"--screenshot", "shot.png", "--after", "2.5", "--fullscreen"}).value();
     EXPECT_EQ(options.screenshot, "shot.png");
     EXPECT_DOUBLE_EQ(options.screenshotAfter, 2.5);
     EXPECT_TRUE(options.fullscreen);
     EXPECT_FALSE(options.headless);
-    const app::Options plain = app::ParseOptions({}).options;
+    const app::Options plain = app::ParseOptions({}).value();
     EXPECT_TRUE(plain.screenshot.empty());
     EXPECT_EQ(plain.screenshotAfter, 0);
     EXPECT_FALSE(plain.fullscreen);

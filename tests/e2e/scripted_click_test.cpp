@@ -36,8 +36,7 @@ class ClickStepTest : public testing_support::EngineTest {
 
 TEST_F(ClickStepTest, ClicksTheButtonThroughThePointer) {
     app::ScriptedDriver driver;
-    std::string error;
-    ASSERT_TRUE(driver.Parse("click Go; click Go", error)) << error;
+    ASSERT_TRUE(driver.Parse("click Go; click Go"));
     ASSERT_TRUE(Drive(driver, 1));
     EXPECT_TRUE(driver.finished());
     EXPECT_EQ(clicks, 2) << "one click a frame";
@@ -47,13 +46,12 @@ TEST_F(ClickStepTest, ClicksTheButtonThroughThePointer) {
 TEST_F(ClickStepTest, WaitsWhileCoveredAndFailsWhenItStaysSo) {
     cover->SetActive(true);
     app::ScriptedDriver pressed;
-    std::string error;
-    ASSERT_TRUE(pressed.Parse("press Go", error));
+    ASSERT_TRUE(pressed.Parse("press Go"));
     ASSERT_TRUE(Drive(pressed, 1));
     EXPECT_EQ(clicks, 1) << "a press reaches a covered button, a click does not";
 
     app::ScriptedDriver waiting;
-    ASSERT_TRUE(waiting.Parse("click Go", error));
+    ASSERT_TRUE(waiting.Parse("click Go"));
     ASSERT_TRUE(Drive(waiting, 2));
     EXPECT_FALSE(waiting.finished());
     cover->SetActive(false);
@@ -63,22 +61,22 @@ TEST_F(ClickStepTest, WaitsWhileCoveredAndFailsWhenItStaysSo) {
 
     cover->SetActive(true);
     app::ScriptedDriver failing;
-    ASSERT_TRUE(failing.Parse("click Go", error));
+    ASSERT_TRUE(failing.Parse("click Go"));
     EXPECT_FALSE(Drive(failing, app::ScriptedDriver::kStepTimeout + 1));
     EXPECT_EQ(failing.failure(), "the button for 'Go' stayed covered where it would be clicked");
     EXPECT_EQ(clicks, 2);
 
     app::ScriptedDriver missing;
-    ASSERT_TRUE(missing.Parse("click Nothing", error));
+    ASSERT_TRUE(missing.Parse("click Nothing"));
     EXPECT_FALSE(Drive(missing, app::ScriptedDriver::kStepTimeout + 1));
     EXPECT_EQ(missing.failure(), "no button for 'Nothing' appeared");
 }
 
 TEST(ClickStep, NeedsAnOperation) {
     app::ScriptedDriver driver;
-    std::string error;
-    EXPECT_FALSE(driver.Parse("click", error));
-    EXPECT_EQ(error, "unknown script step: 'click'");
+    const engine::Status parsed = driver.Parse("click");
+    EXPECT_FALSE(parsed);
+    EXPECT_EQ(parsed.error(), "unknown script step: 'click'");
 }
 
 }  // namespace

@@ -26,8 +26,9 @@ using testing_support::EngineHarness;
 // what went wrong: empty for nothing, "unfinished" when the time ran out.
 std::string Play(EngineHarness& engine, app::ScriptedDriver& driver, const std::string& script,
                  double seconds = app::ScriptedDriver::kStepTimeout + 1) {
-    std::string error;
-    if (!driver.Parse(script, error)) return "refused: " + error;
+    if (const engine::Status parsed = driver.Parse(script); !parsed) {
+        return "refused: " + parsed.error();
+    }
     if (!engine.Drive(driver, seconds)) return driver.failure();
     return driver.finished() ? "" : "unfinished";
 }
@@ -81,9 +82,9 @@ TEST(ScriptSteps, BadStepsAreRefusedWithWhatIsWrong) {
     };
     for (const Case& c : cases) {
         app::ScriptedDriver driver;
-        std::string error;
-        EXPECT_EQ(driver.Parse(c.script, error), *c.error == '\0') << c.script;
-        EXPECT_EQ(error, c.error) << c.script;
+        const engine::Status parsed = driver.Parse(c.script);
+        EXPECT_EQ(parsed.ok(), *c.error == '\0') << c.script;
+        EXPECT_EQ(parsed.error(), c.error) << c.script;
     }
 }
 
@@ -176,13 +177,12 @@ TEST(ScriptSteps, HeldControlsReachTheGameUntilLetGo) {
     // The mouse holds Fire too: the script letting go must not end the mouse's hold.
     controls.SetButtonFrom("Fire", "mouse:left", true);
     app::ScriptedDriver driver;
-    std::string error;
-    ASSERT_TRUE(
-        driver.Parse("hold Jump; hold Fire; hold Joystick Move Y = -0.5; "
-                     "hold Mouse X = 3; wait 0.1; release Jump; release Fire; "
-                     "release Joystick Move Y; release Mouse X",
-                     error))
-        << error;
+    ASSERT_EQ(driver
+                  .Parse("hold Jump; hold Fire; hold Joystick Move Y = -0.5; "
+                         "hold Mouse X = 3; wait 0.1; release Jump; release Fire; "
+                         "release Joystick Move Y; release Mouse X")
+                  .error(),
+              "");
     struct Frame {
         bool jump, fire;
         float move, look;

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
-#include "engine/log.h"
 #include "render/renderer.h"
 #include "support/temp_folder.h"
 
@@ -84,9 +84,9 @@ TEST(PngWriterTest, BadInputIsRefusedWithAnError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::LogCapture log;
-        EXPECT_FALSE(render::WritePng(c.file, c.width, c.height, c.rgba));
-        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+        const engine::Status written = render::WritePng(c.file, c.width, c.height, c.rgba);
+        EXPECT_FALSE(written);
+        EXPECT_NE(written.error().find("PNG"), std::string::npos) << written.error();
         EXPECT_FALSE(std::filesystem::exists(c.file));
     }
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/spatial/camera.h"
@@ -45,9 +46,11 @@ class RendererTest : public testing_support::EngineTest {
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) GTEST_SKIP() << SDL_GetError();
         runtime().application().SetScreenSize(kWidth, kHeight);
-        renderer_ = std::make_unique<render::Renderer>(
-            render::RendererOptions{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
+        auto created =
+            render::Renderer::Create({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
+        ASSERT_TRUE(created) << created.error();
+        renderer_ = std::move(created).value();
     }
     void TearDown() override {
         renderer_.reset();  // while its context is current
@@ -155,6 +158,14 @@ TEST_F(RendererTest, AnOutlinedObjectGetsARimOfItsColour) {
         const Pixel p = At(x, kHeight / 2);
         EXPECT_FALSE(p.b > 200 && p.r < 40 && p.g < 40) << x;
     }
+}
+
+TEST_F(RendererTest, IsNotMadeWithoutACurrentContextAndSaysWhatItNeeds) {
+    ASSERT_EQ(SDL_GL_MakeCurrent(window_, nullptr), 0) << SDL_GetError();
+    const auto orphan = render::Renderer::Create({});
+    SDL_GL_MakeCurrent(window_, context_);
+    EXPECT_FALSE(orphan);
+    EXPECT_NE(orphan.error().find("OpenGL 3.3"), std::string::npos) << orphan.error();
 }
 
 TEST_F(RendererTest, ScreenshotsReadBackAfterTheSwapAndWriteAsPng) {

@@ -248,9 +248,10 @@ class SdlInputTest : public testing_support::EngineTest {
         return button;
     }
     bool Hunting() { return content::HuntIsBeingPlayed(runtime()); }
-    // Handles the events, then runs the frame they are read in.
+    // Handles the events as the host hands them over, then runs the frame they are read in.
     void Feed(std::initializer_list<SDL_Event> events) {
-        for (const SDL_Event& event : events) input.Handle(event, kWindow);
+        const render::FrameState frame{.huntInPlay = Hunting()};
+        for (const SDL_Event& event : events) input.Handle(event, kWindow, frame);
         Step();
     }
 

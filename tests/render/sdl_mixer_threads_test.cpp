@@ -51,9 +51,9 @@ TEST(MixerThreads, VoicesChangeWhileAnotherThreadMixes) {
 TEST(SdlAudioDeviceThreads, APlayedSoundRunsToItsEndOnSdlsAudioThread) {
     // SDL's silent output consumes sound in real time, as a sound card does, on its own thread.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
-    const auto device = render::SdlAudioDevice::Open(error);
-    ASSERT_TRUE(device) << error;
+    const auto opened = render::SdlAudioDevice::Open();
+    ASSERT_TRUE(opened) << opened.error();
+    const auto& device = *opened;
     const auto cry = device->Play("rabbit_hit", 1, false);  // a fifth of a second
     const auto music = device->Play("menu_music", 0.5f, true);
     ASSERT_NE(cry, 0u);

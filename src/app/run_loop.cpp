@@ -1,0 +1,68 @@
+#include "app/run_loop.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "app/autoplay_bot.h"
+#include "app/frame_pacer.h"
+#include "app/scripted_driver.h"
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+
+namespace app {
+
+RunBudget BudgetFor(const Options& options, Host host) {
+    RunBudget budget;
+    if (options.seconds) budget.seconds = *options.seconds;
+    if (options.frames) budget.frames = *options.frames;
+    if (host == Host::Headless && !options.seconds && !options.frames) {
+        if (!options.script.empty() || options.autoplay) {
+            budget.untilDone = true;
+        } else {
+            budget.seconds = 10;
+        }
+    }
+    return budget;
+}
+
+int RunLoop::Run(const RunBudget& budget) const {
+    FramePacer pacer;
+    int exitCode = 0;
+    for (;;) {
+        // The rate is read every frame, as the game may change it.
+        const int rate = runtime.time().EffectiveFrameRate();
+        if (virtualClock) {
+            virtualClock->Advance(1.0 / rate);
+        } else if (const double wait = pacer.Delay(runtime.time().UnscaledTimeNow(), rate);
+                   wait > 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
+        // Inputs reach the game between frames.
+        if (hook) hook->BeforeStep();
+        runtime.Step();
+        // The script and the bot read the frame just stepped, as a player looks at the screen.
+        if (!driver.Update(runtime) || (bot && !bot->Update(runtime))) {
+            exitCode = 1;
+            break;
+        }
+        // Shown last, so that the picture is of everything the frame did.
+        if (hook && !hook->AfterStep()) {
+            exitCode = 1;
+            break;
+        }
+        if (runtime.application().quitRequested() || stopRequested()) break;
+        if (budget.untilDone && driver.finished() && (!bot || bot->finished())) break;
+        if (budget.frames >= 0 && runtime.time().frameCount() >= budget.frames) break;
+        // The clock sums frame times, so allow for the rounding of that sum.
+        if (runtime.time().unscaledTime() >= budget.seconds - 1e-9) break;
+    }
+    runtime.Shutdown();
+    engine::LogInfo(std::string(host == Host::Headless ? "Headless" : "Desktop") +
+                    " run ended after " + std::to_string(runtime.time().frameCount()) +
+                    " frames, " + std::to_string(runtime.time().unscaledTime()) + " s");
+    return exitCode;
+}
+
+}  // namespace app
