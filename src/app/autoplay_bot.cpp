@@ -175,9 +175,9 @@ void AutoplayBot::OnHunt(engine::Runtime& runtime) {
         return;
     }
     if (Shown(hunt->CompletePanel)) {
-        Finish(runtime, true);
+        Finish(runtime, HuntEnd::Completed);
     } else if (Shown(hunt->FailPanel)) {
-        Finish(runtime, false);
+        Finish(runtime, HuntEnd::Failed);
     } else if (!options_.idle) {
         Aim(runtime);
     }
@@ -227,7 +227,8 @@ void AutoplayBot::ReleaseInput(engine::Runtime& runtime) {
     controls.ReleaseAll();
 }
 
-void AutoplayBot::Finish(engine::Runtime& runtime, bool completed) {
+void AutoplayBot::Finish(engine::Runtime& runtime, HuntEnd end) {
+    const bool completed = end == HuntEnd::Completed;
     ReleaseInput(runtime);
     huntOver_ = true;
     LevelResult result;

@@ -53,7 +53,8 @@ class AutoplayBot {
     void OnLevelScreen(engine::Runtime& runtime);
     void OnHunt(engine::Runtime& runtime);
     void Aim(engine::Runtime& runtime);
-    void Finish(engine::Runtime& runtime, bool completed);
+    enum class HuntEnd { Completed, Failed };
+    void Finish(engine::Runtime& runtime, HuntEnd end);
     void ReleaseInput(engine::Runtime& runtime);
 
     Options options_;

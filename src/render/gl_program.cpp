@@ -8,7 +8,9 @@ namespace render {
 
 namespace {
 
-std::string InfoLog(GLuint object, bool isProgram) {
+enum class GlObject { Shader, Program };
+std::string InfoLog(GLuint object, GlObject kind) {
+    const bool isProgram = kind == GlObject::Program;
     GLint length = 0;
     if (isProgram) {
         glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
@@ -35,7 +37,7 @@ GLuint Compile(const char* name, GLenum kind, std::initializer_list<const char*>
     if (!ok) {
         engine::LogError(std::string("The ") + name +
                          (kind == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-                         " shader doesn't compile: " + InfoLog(shader, false));
+                         " shader doesn't compile: " + InfoLog(shader, GlObject::Shader));
         glDeleteShader(shader);
         return 0;
     }
@@ -69,7 +71,7 @@ bool GlProgram::Build(const char* name, std::initializer_list<const char*> verte
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
         engine::LogError(std::string("The ") + name +
-                         " shader program doesn't link: " + InfoLog(program, true));
+                         " shader program doesn't link: " + InfoLog(program, GlObject::Program));
         glDeleteProgram(program);
         return false;
     }

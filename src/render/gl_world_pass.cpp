@@ -321,7 +321,8 @@ GlWorldPass::~GlWorldPass() {
     if (emptyVertexArray_) glDeleteVertexArrays(1, &emptyVertexArray_);
 }
 
-void GlWorldPass::SetWinding(bool mirrored) {
+void GlWorldPass::SetWinding(Winding winding) {
+    const bool mirrored = winding == Winding::Mirrored;
     if (mirrored == mirroredWinding_) return;
     mirroredWinding_ = mirrored;
     // The engine's triangles face the way Cross(b − a, c − a) points in its left-handed world,
@@ -351,7 +352,7 @@ void GlWorldPass::Draw(WorldDrawList& list, GlMeshCache& meshes) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     mirroredWinding_ = true;
-    SetWinding(false);
+    SetWinding(Winding::AsBuilt);
     for (const WorldView& view : list.views()) {
         glViewport(view.x, view.y, view.width, view.height);
         glScissor(view.x, view.y, view.width, view.height);
@@ -369,9 +370,9 @@ void GlWorldPass::Draw(WorldDrawList& list, GlMeshCache& meshes) {
         opaqueRuns_.clear();
         transparentRuns_.clear();
         outlineRuns_.clear();
-        Gather(list, list.opaque(), meshes, false, opaqueRuns_);
-        Gather(list, list.transparent(), meshes, false, transparentRuns_);
-        Gather(list, list.outlined(), meshes, true, outlineRuns_);
+        Gather(list, list.opaque(), meshes, Look::Shape, opaqueRuns_);
+        Gather(list, list.transparent(), meshes, Look::Shape, transparentRuns_);
+        Gather(list, list.outlined(), meshes, Look::Outline, outlineRuns_);
         if (instances_.empty()) continue;
         Upload();
 
@@ -404,7 +405,7 @@ void GlWorldPass::Draw(WorldDrawList& list, GlMeshCache& meshes) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     glUseProgram(0);
-    SetWinding(false);
+    SetWinding(Winding::AsBuilt);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -419,7 +420,7 @@ bool GlWorldPass::DrawShadowMap(WorldDrawList& list, GlMeshCache& meshes) {
     if (!list.shadow().active || list.casters().empty()) return false;
     instances_.clear();
     casterRuns_.clear();
-    Gather(list, list.casters(), meshes, false, casterRuns_);
+    Gather(list, list.casters(), meshes, Look::Shape, casterRuns_);
     if (instances_.empty()) return false;
     Upload();
 
@@ -477,7 +478,8 @@ void GlWorldPass::DrawSky(const WorldView& view) {
 }
 
 void GlWorldPass::Gather(const WorldDrawList& list, const std::vector<std::uint32_t>& indices,
-                         GlMeshCache& meshes, bool outline, std::vector<Run>& runs) {
+                         GlMeshCache& meshes, Look look, std::vector<Run>& runs) {
+    const bool outline = look == Look::Outline;
     for (const std::uint32_t index : indices) {
         const WorldItem& item = list.items()[index];
         const GlMesh* mesh = meshes.Get(*item.mesh);
@@ -512,7 +514,7 @@ void GlWorldPass::Gather(const WorldDrawList& list, const std::vector<std::uint3
 
 void GlWorldPass::DrawRuns(const std::vector<Run>& runs, GLint base) {
     for (const Run& run : runs) {
-        SetWinding(run.mirrored);
+        SetWinding(run.mirrored ? Winding::Mirrored : Winding::AsBuilt);
         glUniform1i(base, static_cast<GLint>(run.first));
         glBindVertexArray(run.mesh->vertexArray);
         glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr,

@@ -47,13 +47,18 @@ class GlWorldPass {
     // Returns whether there is a map to read (no casters, no map).
     bool DrawShadowMap(WorldDrawList& list, GlMeshCache& meshes);
     void Upload();
-    // Appends the instances of `indices` to instances_ and their runs to `runs`.
+    // Appends the instances of `indices` to instances_ and their runs to `runs`, coloured as
+    // themselves or as their outline.
+    enum class Look { Shape, Outline };
     void Gather(const WorldDrawList& list, const std::vector<std::uint32_t>& indices,
-                GlMeshCache& meshes, bool outline, std::vector<Run>& runs);
+                GlMeshCache& meshes, Look look, std::vector<Run>& runs);
     // `base` is the program's uniform for the index of a run's first instance.
     void DrawRuns(const std::vector<Run>& runs, GLint base);
     void DrawOutlines(const WorldView& view);
-    void SetWinding(bool mirrored);
+    // Which way front faces wind on the screen: as the engine builds them, or turned round by a
+    // mirroring placement.
+    enum class Winding { AsBuilt, Mirrored };
+    void SetWinding(Winding winding);
 
     GlProgram sky_, lit_, outline_, depth_;
     GLint litViewProjection_ = -1, litCamera_ = -1, litBase_ = -1, litWorldToMap_ = -1,

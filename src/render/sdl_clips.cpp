@@ -11,11 +11,16 @@ namespace {
 
 constexpr double kTau = 6.283185307179586;
 
+// Whether a clip plays round and round, so that what runs past its end is written onto its start.
+enum class Ending { Stops, Loops };
+
 // A clip being written, `seconds` long; loops are written round their end onto their start.
 class Canvas {
   public:
-    Canvas(int rate, double seconds, bool loop)
-        : rate_(rate), loop_(loop), samples_(static_cast<std::size_t>(seconds * rate)) {}
+    Canvas(int rate, double seconds, Ending ending)
+        : rate_(rate),
+          loop_(ending == Ending::Loops),
+          samples_(static_cast<std::size_t>(seconds * rate)) {}
 
     int rate() const { return rate_; }
     double seconds() const { return static_cast<double>(samples_.size()) / rate_; }
@@ -95,7 +100,7 @@ double Decay(double t, double seconds) {
 // A soft pad of chords with a plucked arpeggio over it, `beat` seconds a pluck.
 Clip Music(int rate, const std::vector<std::vector<int>>& chords, double chordSeconds, double beat,
            double brightness, unsigned seed) {
-    Canvas canvas(rate, chordSeconds * static_cast<double>(chords.size()), true);
+    Canvas canvas(rate, chordSeconds * static_cast<double>(chords.size()), Ending::Loops);
     std::minstd_rand random(seed);
     for (std::size_t c = 0; c < chords.size(); ++c) {
         const double start = chordSeconds * static_cast<double>(c);
@@ -124,7 +129,7 @@ Clip Music(int rate, const std::vector<std::vector<int>>& chords, double chordSe
 }
 
 Clip Click(int rate) {
-    Canvas canvas(rate, 0.06, false);
+    Canvas canvas(rate, 0.06, Ending::Stops);
     const Noise noise(rate, 0.06, 6000, 7);
     canvas.Add(0, 0.06, [&](double t) {
         return std::sin(kTau * 1700 * t) * Decay(t, 0.01) + 0.4 * noise(t) * Decay(t, 0.004);
@@ -135,7 +140,7 @@ Clip Click(int rate) {
 // A rifle shot: the crack, the thump of the charge and the echo off the trees.
 Clip Shot(int rate) {
     constexpr double kLength = 1.1;
-    Canvas canvas(rate, kLength, false);
+    Canvas canvas(rate, kLength, Ending::Stops);
     const Noise crack(rate, kLength, 9000, 11);
     const Noise rumble(rate, kLength, 900, 12);
     canvas.Add(0, kLength, [&](double t) {
@@ -149,7 +154,7 @@ Clip Shot(int rate) {
 // growl of `roughness` (0 clean, 1 rough) pulsing at `pulse` Hz.
 Clip Cry(int rate, double seconds, double pitch, double glide, double roughness, double pulse,
          unsigned seed) {
-    Canvas canvas(rate, seconds + 0.05, false);
+    Canvas canvas(rate, seconds + 0.05, Ending::Stops);
     const Noise breath(rate, seconds, 2500, seed);
     double phase = 0;
     canvas.Add(0, seconds, [&](double t) {
@@ -167,7 +172,7 @@ Clip Cry(int rate, double seconds, double pitch, double glide, double roughness,
 // Wind in the trees rising and falling, with birds calling now and then.
 Clip Forest(int rate) {
     constexpr double kLength = 12;
-    Canvas canvas(rate, kLength, true);
+    Canvas canvas(rate, kLength, Ending::Loops);
     // Written past the end and wrapped, so that the wind joins without a seam.
     const Noise wind(rate, kLength + 1, 400, 21);
     canvas.Add(0, kLength, [&](double t) {

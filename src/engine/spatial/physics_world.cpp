@@ -96,10 +96,10 @@ void PhysicsWorld::RunTriggers() {
     // Callbacks may disable, destroy or move anything; a pair is told only while both of its
     // colliders are still the ones that met, and the memory of destroyed ones lasts the frame.
     for (const Contact& contact : exited_) {
-        if (StillCurrent(contact)) Deliver(contact, false);
+        if (StillCurrent(contact)) Deliver(contact, Crossing::Exited);
     }
     for (const Contact& contact : entered_) {
-        if (StillCurrent(contact)) Deliver(contact, true);
+        if (StillCurrent(contact)) Deliver(contact, Crossing::Entered);
     }
 }
 
@@ -107,7 +107,8 @@ bool PhysicsWorld::StillCurrent(const Contact& contact) const {
     return contact.a->registration_ == contact.keyA && contact.b->registration_ == contact.keyB;
 }
 
-void PhysicsWorld::Deliver(const Contact& contact, bool entered) {
+void PhysicsWorld::Deliver(const Contact& contact, Crossing crossing) {
+    const bool entered = crossing == Crossing::Entered;
     const auto tell = [entered](Object& object, Collider& other) {
         // Components added by these callbacks wait for the next overlap; the list is read afresh
         // at every index, since a callback may destroy the object at once.

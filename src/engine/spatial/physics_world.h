@@ -49,7 +49,8 @@ class PhysicsWorld {
 
     static bool Overlap(const Shape& a, const Shape& b);
     bool StillCurrent(const Contact& contact) const;
-    void Deliver(const Contact& contact, bool entered);
+    enum class Crossing { Entered, Exited };
+    void Deliver(const Contact& contact, Crossing crossing);
 
     std::vector<Collider*> colliders_;
     std::uint64_t nextRegistration_ = 1;
