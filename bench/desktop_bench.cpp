@@ -26,6 +26,7 @@
 #include "app/session.h"
 #include "engine/clock.h"
 #include "engine/runtime.h"
+#include "render/interface_fonts.h"
 #include "render/renderer.h"
 #include "render/sdl_window.h"
 
@@ -110,9 +111,7 @@ int main(int argc, char** argv) {
         app::Session session(options, clock);
         engine::Runtime& runtime = session.runtime();
         runtime.application().SetScreenSize(width, height);
-        const auto created =
-            render::Renderer::Create({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
+        const auto created = render::Renderer::Create(render::FindInterfaceFonts());
         if (!created) {
             std::fprintf(stderr, "hunt_desktop_bench: %s\n", created.error().c_str());
             return 1;

@@ -2,7 +2,6 @@
 
 #if HUNT_HAS_DESKTOP
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -18,6 +17,7 @@
 #include "engine/runtime.h"
 #include "kits/menu_navigation/menu_navigation.h"
 #include "render/frame_state.h"
+#include "render/interface_fonts.h"
 #include "render/renderer.h"
 #include "render/sdl_audio.h"
 #include "render/sdl_input.h"
@@ -27,18 +27,6 @@
 namespace app {
 
 namespace {
-
-// The interface's fonts, from the Debian package fonts-dejavu-core or wherever else they lie.
-std::filesystem::path FindFont(const char* file) {
-    for (const char* folder : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF",
-                               "/usr/share/fonts/dejavu", "/usr/local/share/fonts"}) {
-        const std::filesystem::path path = std::filesystem::path(folder) / file;
-        std::error_code error;
-        if (std::filesystem::exists(path, error)) return path;
-    }
-    engine::LogWarning(std::string("The font ") + file + " was not found; texts will not show");
-    return {};
-}
 
 // The window's part of each frame, wiring the front-end's two halves to the game: the events
 // before the step; after it, the screens' navigation, the drawing, the pointer's capture and the
@@ -153,8 +141,7 @@ engine::Result<int> RunDesktop(const Options& options) {
     const auto window = render::SdlWindow::Open(windowOptions);
     if (!window) return engine::Failure{window.error()};
     // Made before the session, so that the run's clock starts with the game.
-    const auto renderer =
-        render::Renderer::Create({FindFont("DejaVuSans.ttf"), FindFont("DejaVuSans-Bold.ttf")});
+    const auto renderer = render::Renderer::Create(render::FindInterfaceFonts());
     if (!renderer) return engine::Failure{renderer.error()};
     return Run(options, driver, **window, **renderer);
 }

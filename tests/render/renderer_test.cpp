@@ -18,6 +18,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "platform/outline_kit.h"
+#include "render/interface_fonts.h"
 #include "support/engine_fixture.h"
 #include "support/ui_scene.h"
 
@@ -46,9 +47,7 @@ class RendererTest : public testing_support::EngineTest {
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) GTEST_SKIP() << SDL_GetError();
         runtime().application().SetScreenSize(kWidth, kHeight);
-        auto created =
-            render::Renderer::Create({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
+        auto created = render::Renderer::Create(render::FindInterfaceFonts());
         ASSERT_TRUE(created) << created.error();
         renderer_ = std::move(created).value();
     }

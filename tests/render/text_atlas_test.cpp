@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "render/interface_fonts.h"
 
 namespace {
 
@@ -21,8 +22,9 @@ using render::FontStyle;
 using render::GlyphQuad;
 using render::TextAtlas;
 
-const std::filesystem::path kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const std::filesystem::path kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+const render::RendererOptions kFonts = render::FindInterfaceFonts();
+const std::filesystem::path kRegular = kFonts.fontFile;
+const std::filesystem::path kBold = kFonts.boldFontFile;
 
 struct Box {
     float left = std::numeric_limits<float>::max(), bottom = left;

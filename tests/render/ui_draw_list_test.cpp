@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "platform/text_kit.h"
 #include "platform/touch_controls.h"
+#include "render/interface_fonts.h"
 #include "support/engine_fixture.h"
 #include "support/ui_scene.h"
 
@@ -31,8 +32,9 @@ using render::UiVertex;
 using testing_support::AddCanvas;
 using testing_support::AddElement;
 
-const std::filesystem::path kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const std::filesystem::path kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+const render::RendererOptions kFonts = render::FindInterfaceFonts();
+const std::filesystem::path kRegular = kFonts.fontFile;
+const std::filesystem::path kBold = kFonts.boldFontFile;
 
 // One quad of the list, read back from its six vertices.
 struct Quad {
