@@ -119,19 +119,16 @@ std::string ReasonFrom(const std::string& message) {
     return printable;
 }
 
-// An error at `offset` (bytes into `text`), with the line and column a reader of the text needs.
-ParseError ErrorAt(std::string_view text, std::size_t offset, ParseError::Kind kind,
-                   std::string reason) {
-    ParseError error;
-    error.kind = kind;
-    error.offset = offset;
+// The failure's text for a fault at `offset` (bytes into `text`): the reason, then the line and
+// column a reader of the text needs to find it, and the byte a program needs.
+std::string Located(std::string_view text, std::size_t offset, std::string_view reason) {
     const std::string_view before = text.substr(0, offset);
-    error.line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const auto line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
     const auto lineStart = before.rfind('\n');
-    error.column =
+    const std::size_t column =
         1 + (lineStart == std::string_view::npos ? before.size() : before.size() - lineStart - 1);
-    error.reason = std::move(reason);
-    return error;
+    return std::string(reason) + " at line " + std::to_string(line) + ", column " +
+           std::to_string(column) + " (byte " + std::to_string(offset) + ")";
 }
 
 // Hands nlohmann the text byte by byte while counting the bytes it has taken, so that a cap hit
@@ -193,7 +190,7 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
         return Add(Scalar(Value::Number{value, std::nullopt}));
     }
     bool string(string_t& value) override { return Add(Scalar(std::move(value))); }
-    bool binary(binary_t&) override { return Fail(ParseError::Kind::Syntax, "binary value"); }
+    bool binary(binary_t&) override { return Fail("binary value"); }
 
     bool start_object(std::size_t) override { return Open(std::vector<Member>{}); }
     bool key(string_t& name) override {
@@ -208,18 +205,14 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
                      const nlohmann::detail::exception& error) override {
         // nlohmann counts the bytes read up to and including the offending one.
         const std::size_t offset = std::min(position > 0 ? position - 1 : 0, text_.size());
-        const auto kind =
-            error.id == 406 ? ParseError::Kind::NumberTooLarge : ParseError::Kind::Syntax;
-        Record(kind, offset, ReasonFrom(error.what()));
+        Record(offset, ReasonFrom(error.what()));
         return false;
     }
 
-    ParseResult Finish(bool parsed) {
-        if (!parsed && !error_) {
-            Record(ParseError::Kind::Syntax, taken_, "the reader stopped early");
-        }
-        if (error_) return ParseResult{Value(), std::move(error_)};
-        return ParseResult{std::move(root_), std::nullopt};
+    engine::Result<Value> Finish(bool parsed) {
+        if (!parsed && !error_) Record(taken_, "the reader stopped early");
+        if (error_) return engine::Failure{std::move(*error_)};
+        return std::move(root_);
     }
 
   private:
@@ -237,8 +230,7 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
 
     bool Counted() {
         if (++values_ <= maxValues_) return true;
-        return Fail(ParseError::Kind::TooManyValues,
-                    "more than " + std::to_string(maxValues_) + " values");
+        return Fail("more than " + std::to_string(maxValues_) + " values");
     }
 
     bool Add(Value value) {
@@ -265,8 +257,7 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
     bool Open(Data empty) {
         if (!Counted()) return false;
         if (open_.size() + 1 > maxDepth_) {
-            return Fail(ParseError::Kind::TooDeep,
-                        "containers nested deeper than " + std::to_string(maxDepth_));
+            return Fail("containers nested deeper than " + std::to_string(maxDepth_));
         }
         open_.push_back(OpenContainer{Scalar(std::move(empty)), {}});
         return true;
@@ -303,14 +294,14 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
         members = std::move(kept);
     }
 
-    bool Fail(ParseError::Kind kind, std::string reason) {
+    bool Fail(std::string_view reason) {
         // The byte that nlohmann took last is the one that tipped the cap.
-        Record(kind, taken_ > 0 ? taken_ - 1 : 0, std::move(reason));
+        Record(taken_ > 0 ? taken_ - 1 : 0, reason);
         return false;
     }
 
-    void Record(ParseError::Kind kind, std::size_t offset, std::string reason) {
-        error_ = ErrorAt(text_, offset, kind, std::move(reason));
+    void Record(std::size_t offset, std::string_view reason) {
+        error_ = Located(text_, offset, reason);
     }
 
     std::string_view text_;
@@ -320,16 +311,16 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
     std::size_t values_ = 0;
     std::vector<OpenContainer> open_;
     Value root_;
-    std::optional<ParseError> error_;
+    std::optional<std::string> error_;  // the failure's text, once reading has stopped at a fault
 };
 
-ParseResult Parse(std::string_view text, const Limits& limits) {
+engine::Result<Value> Parse(std::string_view text, const Limits& limits) {
     if (text.size() > limits.maxBytes) {
         // Placed at the first byte beyond the cap: nothing after it is looked at.
-        return ParseResult{
-            Value(), ErrorAt(text, limits.maxBytes, ParseError::Kind::TooLong,
-                             "text of " + std::to_string(text.size()) + " bytes, longer than the " +
-                                 std::to_string(limits.maxBytes) + " allowed")};
+        return engine::Failure{Located(text, limits.maxBytes,
+                                       "text of " + std::to_string(text.size()) +
+                                           " bytes, longer than the " +
+                                           std::to_string(limits.maxBytes) + " allowed")};
     }
     std::size_t taken = 0;
     TreeBuilder builder(text, limits, taken);
@@ -339,11 +330,6 @@ ParseResult Parse(std::string_view text, const Limits& limits) {
         nlohmann::json::sax_parse(first, last, &builder, nlohmann::json::input_format_t::json,
                                   /*strict=*/true, /*ignore_comments=*/false);
     return builder.Finish(parsed);
-}
-
-std::string ParseError::Describe() const {
-    return "line " + std::to_string(line) + ", column " + std::to_string(column) + " (byte " +
-           std::to_string(offset) + "): " + reason;
 }
 
 // ---- Values.

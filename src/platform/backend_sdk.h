@@ -19,7 +19,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "engine/task.h"
+#include "platform/installation.h"
 
 namespace backend_sdk {
 
@@ -105,34 +105,15 @@ class BackendSdk {
     virtual Analytics& analytics() = 0;
 };
 
-namespace detail {
-struct Installation {
-    std::mutex mutex;
-    std::shared_ptr<BackendSdk> sdk;
-};
-inline Installation& TheInstallation() {
-    static Installation installation;
-    return installation;
-}
-}  // namespace detail
-
 // The installed SDK, or null when none is. The pointer stays valid until the next Install(), so
 // install before the system starts and replace only while nothing uses it (between tests).
 inline BackendSdk* Installed() {
-    auto& installation = detail::TheInstallation();
-    std::lock_guard lock(installation.mutex);
-    return installation.sdk.get();
+    return platform::Installation<BackendSdk>::Get();
 }
 
 // Installs `sdk` (null uninstalls). Safe from any thread.
 inline void Install(std::shared_ptr<BackendSdk> sdk) {
-    auto& installation = detail::TheInstallation();
-    {
-        std::lock_guard lock(installation.mutex);
-        installation.sdk.swap(sdk);
-    }
-    // `sdk` now holds the previous one; it is released outside the lock so that its destructor
-    // may itself call Installed().
+    platform::Installation<BackendSdk>::Set(std::move(sdk));
 }
 
 }  // namespace backend_sdk

@@ -1,7 +1,7 @@
 #pragma once
 // The slot that holds the one installed implementation of a door (the ads SDK, the Android
-// bridge): the app's wiring fills it before the system starts, tests fill it with their own
-// recorder, and the system only ever reads it through the door's Installed().
+// bridge, the backend SDK): the app's wiring fills it before the system starts, tests fill it with
+// their own recorder, and the system only ever reads it through the door's Installed().
 //
 // Validity: Get() and Set() are safe from any thread. The pointer Get() returns stays valid until
 // the next Set(), so replace an implementation only while nothing uses it (between tests).

@@ -2,20 +2,21 @@
 // The JSON reader: the one door through which the system reads JSON that comes from outside, the
 // self-hosted remote values, the cross-promotion descriptor and the more-apps list.
 //
-// What it provides: Parse() turns a text into a tree of immutable values, or into an error that
-// says where (byte offset, line and column) and why; reading the tree never fails and never
-// throws: a missing member, an element past the end or a value of another type reads as the
-// caller's fallback, so a caller writes `doc["Version"].IntOr(0)` and needs no checks between.
+// What it provides: Parse() turns a text into a tree of immutable values, or fails, as every
+// fallible door does (engine/result.h), with one line that says why and where; reading the tree
+// never fails and never throws: a missing member, an element past the end or a value of another
+// type reads as the caller's fallback, so a caller writes `doc["Version"].IntOr(0)` and needs no
+// checks between.
 //
 // Limits the system must live with, because every such text is hostile until read:
-// - Parse() refuses, with an error, a text longer than Limits::maxBytes, containers nested deeper
+// - Parse() refuses, with a failure, a text longer than Limits::maxBytes, containers nested deeper
 //   than Limits::maxDepth, or more than Limits::maxValues values. Nothing is read past the first
 //   fault, and no partial tree is returned.
 // - Strict JSON only (RFC 8259): no comments, no trailing commas, no NaN or Infinity, strings in
 //   valid UTF-8, one value per text with only white space after it. A UTF-8 byte order mark
 //   at the start is skipped, as downloaded files often carry one.
 // - A number is kept as a double, and exactly as a 64-bit integer when it is one that fits;
-//   a number too large for a double is a parse error.
+//   a number too large for a double is a failure.
 // - An object may name a member twice; the last one counts, in the position where it last
 //   appeared. Member names are compared byte for byte (case matters).
 // - Reading only: the system never writes JSON through this door.
@@ -35,6 +36,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "engine/result.h"
 
 namespace json {
 
@@ -127,35 +130,16 @@ struct Limits {
 // and releasing a tree walk it by recursion.
 inline constexpr std::size_t kDeepestNesting = 512;
 
-struct ParseError {
-    enum class Kind {
-        Syntax,          // not JSON: a bad token, a missing bracket, an early end, bad UTF-8
-        NumberTooLarge,  // a number beyond the range of a double
-        TooLong,         // the text is longer than Limits::maxBytes
-        TooDeep,         // a container opens deeper than Limits::maxDepth
-        TooManyValues,   // the text holds more than Limits::maxValues values
-    };
-    Kind kind = Kind::Syntax;
-    std::size_t offset = 0;  // bytes from the start of the text to the byte where reading stopped
-    std::size_t line = 1;    // 1-based, counting "\n"
-    std::size_t column = 1;  // 1-based, in bytes from the start of that line
-    // What went wrong, in ASCII, at most a couple of hundred characters: the text's own bytes it
-    // quotes are cut short and anything unprintable is shown as '?', so it is safe to log.
-    std::string reason;
-
-    // One line for the log: "line 2, column 4 (byte 7): syntax error while parsing ...".
-    std::string Describe() const;
-};
-
-struct ParseResult {
-    Value value;                      // the tree; absent when parsing failed
-    std::optional<ParseError> error;  // set exactly when parsing failed
-
-    bool ok() const { return !error.has_value(); }
-};
-
 // Reads `text` as one JSON value. Never throws for anything in the text; only running out of
 // memory can escape.
-ParseResult Parse(std::string_view text, const Limits& limits = {});
+//
+// A failure's text is the reason, then the byte where reading stopped, as a reader of the text
+// finds it: "<reason> at line <L>, column <C> (byte <B>)", e.g. "more than 3 values at line 1,
+// column 16 (byte 15)". Lines count "\n" from 1, the column counts bytes from 1 at the start of
+// that line, and the byte counts from 0 at the start of the text. For a cap, that byte is the one
+// that tipped it; for a text that is too long, the first byte beyond Limits::maxBytes. The reason
+// is ASCII and at most a couple of hundred characters: the text's own bytes it quotes are cut
+// short and anything unprintable is shown as '?', so the failure is safe to log.
+engine::Result<Value> Parse(std::string_view text, const Limits& limits = {});
 
 }  // namespace json

@@ -8,16 +8,14 @@
 
 namespace {
 
-using Kind = json::ParseError::Kind;
-
+// A text the reader refuses, and how its failure reads: a reason that tells the fault (`reason` is
+// part of it), then " at " and `where`.
 struct BadText {
     const char* name;
     std::string text;
     json::Limits limits;
-    Kind kind;
-    std::size_t offset;
-    std::size_t line;
-    std::size_t column;
+    const char* reason;
+    const char* where;
 };
 
 json::Limits WithDepth(std::size_t depth) {
@@ -38,42 +36,54 @@ json::Limits WithBytes(std::size_t bytes) {
     return limits;
 }
 
+// One printable line, short enough for the log however long the text it quotes.
+void ExpectLoggable(const std::string& error) {
+    for (const char c : error) {
+        EXPECT_TRUE(c >= 0x20 && c <= 0x7e) << "unprintable byte " << int(c) << " in " << error;
+    }
+    EXPECT_LE(error.size(), 260u);
+}
+
 TEST(JsonParse, HostileOrBrokenTextIsRefusedWithWhereAndWhy) {
+    const json::Limits plain;
     const std::vector<BadText> cases = {
-        {"empty text", "", {}, Kind::Syntax, 0, 1, 1},
-        {"bad literal", R"({"a":tru})", {}, Kind::Syntax, 8, 1, 9},
-        {"trailing comma, second line", "[1,\n 2,]", {}, Kind::Syntax, 7, 2, 4},
-        {"text after the value", R"({"a":1}x)", {}, Kind::Syntax, 7, 1, 8},
-        {"comment", "[1] // note", {}, Kind::Syntax, 4, 1, 5},
-        {"single quotes", "{'a':1}", {}, Kind::Syntax, 1, 1, 2},
-        {"NaN", "NaN", {}, Kind::Syntax, 0, 1, 1},
-        {"unterminated", R"({"a":[1,2)", {}, Kind::Syntax, 9, 1, 10},
-        {"bad UTF-8 in a string", "[\"\xff\"]", {}, Kind::Syntax, 2, 1, 3},
-        {"number beyond a double", "[1e400]", {}, Kind::NumberTooLarge, 5, 1, 6},
+        {"empty text", "", plain, "unexpected end of input", "line 1, column 1 (byte 0)"},
+        {"bad literal", R"({"a":tru})", plain, "invalid literal", "line 1, column 9 (byte 8)"},
+        {"trailing comma, second line", "[1,\n 2,]", plain, "unexpected ']'",
+         "line 2, column 4 (byte 7)"},
+        {"text after the value", R"({"a":1}x)", plain, "expected end of input",
+         "line 1, column 8 (byte 7)"},
+        {"comment", "[1] // note", plain, "expected end of input", "line 1, column 5 (byte 4)"},
+        {"single quotes", "{'a':1}", plain, "expected string literal", "line 1, column 2 (byte 1)"},
+        {"NaN", "NaN", plain, "invalid literal", "line 1, column 1 (byte 0)"},
+        {"unterminated", R"({"a":[1,2)", plain, "unexpected end of input; expected ']'",
+         "line 1, column 10 (byte 9)"},
+        {"bad UTF-8 in a string", "[\"\xff\"]", plain, "ill-formed UTF-8 byte",
+         "line 1, column 3 (byte 2)"},
+        {"number beyond a double", "[1e400]", plain, "number overflow",
+         "line 1, column 6 (byte 5)"},
         // The caps: the byte that tips them is the one reported.
-        {"one level too deep", "[[[[1]]]]", WithDepth(3), Kind::TooDeep, 3, 1, 4},
+        {"one level too deep", "[[[[1]]]]", WithDepth(3), "containers nested deeper than 3",
+         "line 1, column 4 (byte 3)"},
         {"depth beyond the ceiling is lowered to it", std::string(600, '['), WithDepth(100000),
-         Kind::TooDeep, json::kDeepestNesting, 1, json::kDeepestNesting + 1},
+         "containers nested deeper than 512", "line 1, column 513 (byte 512)"},
         {"a flood of brackets under the default cap", std::string(1000000, '['), WithBytes(2000000),
-         Kind::TooDeep, 64, 1, 65},
-        {"one value too many", "[true,false,null]", WithValues(3), Kind::TooManyValues, 15, 1, 16},
-        {"one byte too long", "\n[1, 2]", WithBytes(6), Kind::TooLong, 6, 2, 6},
+         "containers nested deeper than 64", "line 1, column 65 (byte 64)"},
+        {"one value too many", "[true,false,null]", WithValues(3), "more than 3 values",
+         "line 1, column 16 (byte 15)"},
+        {"one byte too long", "\n[1, 2]", WithBytes(6),
+         "text of 7 bytes, longer than the 6 allowed", "line 2, column 6 (byte 6)"},
     };
     for (const auto& bad : cases) {
         SCOPED_TRACE(bad.name);
         const auto result = json::Parse(bad.text, bad.limits);
         ASSERT_FALSE(result.ok());
-        EXPECT_FALSE(result.value.exists());
-        EXPECT_EQ(result.error->kind, bad.kind);
-        EXPECT_EQ(result.error->offset, bad.offset);
-        EXPECT_EQ(result.error->line, bad.line);
-        EXPECT_EQ(result.error->column, bad.column);
-        EXPECT_FALSE(result.error->reason.empty());
-        for (const char c : result.error->reason) {
-            EXPECT_TRUE(c >= 0x20 && c <= 0x7e)
-                << "unprintable byte " << int(c) << " in the reason";
-        }
-        EXPECT_LE(result.error->reason.size(), 210u);
+        const std::string& error = result.error();
+        const std::string where = std::string(" at ") + bad.where;
+        EXPECT_TRUE(error.ends_with(where)) << error;
+        EXPECT_NE(error.substr(0, error.size() - where.size()).find(bad.reason), std::string::npos)
+            << error;
+        ExpectLoggable(error);
     }
 }
 
@@ -88,8 +98,8 @@ TEST(JsonParse, TheReasonQuotesTheTextShortAndPrintable) {
     const std::string longString = "[\"" + std::string(5000, 'x') + "\x01\"]";
     const auto result = json::Parse(longString);
     ASSERT_FALSE(result.ok());
-    EXPECT_LE(result.error->reason.size(), 210u);
-    EXPECT_EQ(result.error->Describe().rfind("line 1, column ", 0), 0u) << result.error->Describe();
+    ExpectLoggable(result.error());
+    EXPECT_TRUE(result.error().ends_with(" at line 1, column 5003 (byte 5002)")) << result.error();
 }
 
 // How one JSON value reads through each typed read; nullopt: it reads as the fallback.
@@ -134,8 +144,8 @@ TEST(JsonValue, TypedReadsTakeWhatTheyCanAndElseTheFallback) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.json);
         const auto parsed = json::Parse(row.json);
-        ASSERT_TRUE(parsed.ok()) << parsed.error->Describe();
-        const json::Value& value = parsed.value;
+        ASSERT_TRUE(parsed.ok()) << parsed.error();
+        const json::Value& value = *parsed;
         EXPECT_EQ(value.Text(), row.text);
         EXPECT_EQ(value.TextOr("fallback"), row.text.value_or("fallback"));
         EXPECT_EQ(value.LongOr(-7), row.asLong.value_or(-7));
@@ -152,8 +162,8 @@ TEST(JsonValue, LookupsThroughMissingPartsReadAsAbsent) {
         "AppsAndroid": [{"Id": "com.example.one", "showPlayImg": true}, {"title": ""}],
         "RemoteAndroid": {"IntAdTimes": {"value": "5,30"}, "IntAdTimes": {"value": "9"}}
     })");
-    ASSERT_TRUE(parsed.ok()) << parsed.error->Describe();
-    const json::Value& doc = parsed.value;
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    const json::Value& doc = *parsed;
 
     EXPECT_EQ(doc["Version"].IntOr(0), 6);
     EXPECT_EQ(doc["version"].IntOr(0), 0) << "names are case-sensitive";
@@ -191,7 +201,7 @@ TEST(JsonValue, MembersKeepTheTextsOrder) {
     ASSERT_TRUE(parsed.ok());
     std::vector<std::string> names;
     std::vector<std::int64_t> values;
-    for (const auto& member : parsed.value.members()) {
+    for (const auto& member : parsed->members()) {
         names.push_back(member.name);
         values.push_back(member.value.LongOr(0));
     }
