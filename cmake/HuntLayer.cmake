@@ -31,3 +31,8 @@ if(HUNT_SANITIZE)
     add_compile_options(-fsanitize=${HUNT_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${HUNT_SANITIZE})
 endif()
+# The fuzz targets' libraries carry the fuzzer's coverage counters; only the targets link the
+# fuzzer's main (fuzz/CMakeLists.txt).
+if(HUNT_BUILD_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
