@@ -1,6 +1,9 @@
 #include "world/on0_time_scale_handler.h"
 
+#include <cmath>
+#include <cstddef>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -13,6 +16,22 @@ constexpr float kDueAtOnce = -10;
 // A zero delay becomes this, which is likewise already past when the entry is first seen.
 constexpr float kNoDelay = -1;
 constexpr float kUnseen = -1;
+
+// A time that is not a number is never earlier than now, and an infinite one is never reached, so
+// an entry with either would never run nor leave the queue. Its action may carry a reward, so it
+// is not dropped: it runs at the next frame step, as if due at once. A finite delay is kept,
+// however long: added to the clock's reading it stays finite, at worst a time never reached.
+void AcceptTimes(TimeScaleHandlerData& entry) {
+    const bool delayFinite = std::isfinite(entry.remainingTime);
+    const bool dueFinite = entry.inisialTime == kUnseen || std::isfinite(entry.inisialTime);
+    if (delayFinite && dueFinite) return;
+    const float bad = delayFinite ? entry.inisialTime : entry.remainingTime;
+    engine::LogError(std::string("On0TimeScaleHandler: a queued action's ") +
+                     (delayFinite ? "due time" : "delay") + " is not a finite number (" +
+                     std::to_string(bad) + "); it runs at the next frame step");
+    entry.inisialTime = kUnseen;
+    entry.remainingTime = kDueAtOnce;
+}
 
 void RunGuarded(const std::function<void()>& action) {
     // A failing action has already left the queue, so it is not tried again, and catching here
@@ -60,6 +79,13 @@ void On0TimeScaleHandler::Run(float delay, std::function<void()> action) {
 }
 
 void On0TimeScaleHandler::Run(TimeScaleHandlerData _runnable) {
+    AcceptTimes(_runnable);
+    // Only the thread running the frame step can see its own id here, and on it nothing else
+    // touches `taken` while an action runs.
+    if (steppingThread.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
+        taken.push_back(std::move(_runnable));
+        return;
+    }
     std::lock_guard lock(runnablesLock);
     runnables.push_back(std::move(_runnable));
 }
@@ -69,37 +95,50 @@ void On0TimeScaleHandler::Deactivate() {}
 void On0TimeScaleHandler::OnFrame() {
     {
         std::lock_guard lock(runnablesLock);
-        runableSize = static_cast<int>(runnables.size());
+        posted.swap(runnables);
     }
+    if (taken.empty()) {
+        taken.swap(posted);
+    } else {
+        taken.insert(taken.end(), std::make_move_iterator(posted.begin()),
+                     std::make_move_iterator(posted.end()));
+        posted.clear();
+    }
+    runableSize = static_cast<int>(taken.size());
     if (runableSize == 0) return;
 
     // An action may destroy the handler; the weak handle tells, without touching this object.
     const engine::Ref<On0TimeScaleHandler> self = ref<On0TimeScaleHandler>();
     const engine::Time& time = runtime().time();
-    for (updI = 0; updI < runableSize; ++updI) {
-        {
-            std::lock_guard lock(runnablesLock);
-            if (updI >= static_cast<int>(runnables.size())) break;
-            TimeScaleHandlerData& entry = runnables[static_cast<std::size_t>(updI)];
-            const auto now = static_cast<float>(time.UnscaledTimeNow());
-            if (entry.inisialTime == kUnseen) entry.inisialTime = now + entry.remainingTime;
-            if (!(entry.inisialTime < now)) continue;
-            // Taken out before it runs, so that the action runs outside the lock (it may queue
-            // more work) and is never run twice.
-            objUpd = std::move(entry);
-            runnables.erase(runnables.begin() + updI);
+    auto now = static_cast<float>(time.UnscaledTimeNow());
+    steppingThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    // Entries that stay are moved down over those that ran, so each entry is moved at most once
+    // per step and the gap is closed once at the end.
+    std::size_t kept = 0;
+    for (updI = 0; updI < static_cast<int>(taken.size());) {
+        TimeScaleHandlerData& entry = taken[static_cast<std::size_t>(updI)];
+        ++updI;
+        if (entry.inisialTime == kUnseen) entry.inisialTime = now + entry.remainingTime;
+        if (!(entry.inisialTime < now)) {
+            if (&taken[kept] != &entry) taken[kept] = std::move(entry);
+            ++kept;
+            continue;
         }
-        // The action is moved off the handler first: it may outlive the handler's own storage.
+        // Taken out before it runs, so that it is never run twice. The action is moved off the
+        // handler too: it may outlive the handler's own storage.
+        objUpd = std::move(entry);
         const std::function<void()> action = std::move(objUpd.action);
         objUpd = TimeScaleHandlerData();
         if (action && self) RunGuarded(action);
         if (!self) return;
-        // Re-read after the action, so that entries it queued are examined in this step when the
-        // loop has not yet passed their position. The entry that moved into the freed position is
-        // skipped by the increment and waits for the next step.
-        std::lock_guard lock(runnablesLock);
-        runableSize = static_cast<int>(runnables.size());
+        now = static_cast<float>(time.UnscaledTimeNow());
+        // An entry queued by this step's actions that comes right after the one that ran waits
+        // for the next step, and so does everything behind it, which was queued later still.
+        if (updI >= runableSize && updI < static_cast<int>(taken.size())) break;
     }
+    steppingThread.store(std::thread::id(), std::memory_order_relaxed);
+    taken.erase(taken.begin() + static_cast<std::ptrdiff_t>(kept),
+                taken.begin() + static_cast<std::ptrdiff_t>(updI));
 }
 
 }  // namespace Halvane::Quality

@@ -3,8 +3,10 @@
 // thread, is queued here and run on the main thread by the frame step, timed in real time so that
 // it still runs while the game's time scale is 0 (a paused game, a full-screen ad).
 
+#include <atomic>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/engine.h"
@@ -34,9 +36,12 @@ class On0TimeScaleHandler : public engine::Component {
 
     // Runs `action` at the next frame step. Safe from any thread.
     void Run(std::function<void()> action);
-    // Runs `action` once `delay` seconds of real time have passed. Safe from any thread.
+    // Runs `action` once `delay` seconds of real time have passed. Safe from any thread. A delay
+    // that is not a finite number is logged as an error and the action runs at the next frame
+    // step, as if due at once.
     void Run(float delay, std::function<void()> action);
-    // Queues the entry as it is. Safe from any thread.
+    // Queues the entry as it is, with the same check of its delay and of a due time set on it.
+    // Safe from any thread.
     void Run(TimeScaleHandlerData _runnable);
 
     // Kept for callers that switch the runner off; the runner never stops.
@@ -45,7 +50,12 @@ class On0TimeScaleHandler : public engine::Component {
   protected:
     // The creation step.
     void OnCreated() override;
-    // The frame step: runs whatever the time scale, since OnFrame is not scaled.
+    // The frame step: runs whatever the time scale, since OnFrame is not scaled. It takes what
+    // was queued out of the shared list, then examines the entries in queue order outside the
+    // lock: due ones run in that order, the others keep their place for a later step. Entries
+    // queued by its actions join the end and are examined in the same step, except that one
+    // which comes right after an action that has just run waits, with those behind it, for the
+    // next step, so that an action queueing itself again cannot hold the frame.
     void OnFrame() override;
 
   private:
@@ -56,13 +66,24 @@ class On0TimeScaleHandler : public engine::Component {
     // and used, but neither becomes the known handler nor is kept across loads.
     static engine::PerRun<bool> isSetUpDone;
 
-    // Shared between the threads that queue and the main thread; every access holds the lock.
+    // Entries queued since the last frame step, shared between the threads that queue and the
+    // main thread; every access holds the lock, and the frame step only swaps the list out, so
+    // that a poster never waits for more than an append.
     std::mutex runnablesLock;
     std::vector<TimeScaleHandlerData> runnables;
 
+    // Main thread only. The entries the frame step has taken from `runnables` and that have not
+    // run yet, in queue order (the queue is these, then `runnables`), and the emptied list
+    // swapped in for `runnables`, which keeps its capacity for the next swap.
+    std::vector<TimeScaleHandlerData> taken;
+    std::vector<TimeScaleHandlerData> posted;
+    // The thread running the frame step while it runs, else none: an action queueing more work
+    // adds it straight to `taken`, where the same step reaches it. Read by every poster.
+    std::atomic<std::thread::id> steppingThread{};
+
     // Iteration state of the frame step.
-    int updI = 0;
-    int runableSize = 0;
+    int updI = 0;         // the next entry of `taken` to examine
+    int runableSize = 0;  // entries at the step's start; those past it were queued by its actions
     TimeScaleHandlerData objUpd;  // the due entry, taken out of the list while its action runs
 };
 

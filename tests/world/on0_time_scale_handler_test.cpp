@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -121,29 +123,34 @@ TEST(On0TimeScaleHandler, AnEntryWithoutAMarkerWaitsForTimeToPassAfterItIsFirstS
     EXPECT_EQ(ran, 1);
 }
 
-TEST(On0TimeScaleHandler, OfTwoEntriesDueTogetherTheSecondWaitsOneStepInTheFreedPosition) {
+TEST(On0TimeScaleHandler, EntriesDueAtTheSameStepRunInQueueOrderWhateverTheirDelays) {
     EngineHarness run;
     On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
     std::vector<std::string> order;
-    handler->Run([&] { order.push_back("first"); });
-    handler->Run([&] { order.push_back("second"); });
-    handler->Run([&] { order.push_back("third"); });
+    const auto note = [&](const char* name) { return [&order, name] { order.push_back(name); }; };
+    handler->Run(0.5f, note("a: 0.5 s"));
+    handler->Run(note("b: at once"));
+    handler->Run(0.25f, note("c: 0.25 s"));
+    handler->Run(0.0f, note("d: no delay"));
+    handler->Run(note("e: at once"));
 
-    run.Frame();
-    // The second moved into the first's position and is skipped; the third is reached.
-    EXPECT_EQ(order, (std::vector<std::string>{"first", "third"}));
-    run.Frame();
-    EXPECT_EQ(order, (std::vector<std::string>{"first", "third", "second"}));
+    run.FrameAt(0.1);  // first seen: a due at 0.6, c at 0.35
+    EXPECT_EQ(order, (std::vector<std::string>{"b: at once", "d: no delay", "e: at once"}));
+    run.FrameAt(1.0);  // both due by now: queue order, not the order of their due times
+    EXPECT_EQ(order, (std::vector<std::string>{"b: at once", "d: no delay", "e: at once",
+                                               "a: 0.5 s", "c: 0.25 s"}));
 }
 
 TEST(On0TimeScaleHandler, AnActionQueuedByAnActionRunsWhenTheStepReachesItsPosition) {
     struct Case {
         const char* label;
-        bool entryAhead;  // a waiting entry keeps the new one beyond the freed position
+        std::optional<float> aheadDelay;  // an entry queued behind the outer action, if any
         int stepsUntilRun;
     };
-    for (const Case c : {Case{"alone: lands in the freed position", false, 2},
-                         Case{"behind a waiting entry: reached in the same step", true, 1}}) {
+    for (const Case c :
+         {Case{"alone: right after the action that queued it", {}, 2},
+          Case{"behind a waiting entry: reached in the same step", 100.0f, 1},
+          Case{"right after an entry that ran too: waits for the next step", 0.0f, 2}}) {
         SCOPED_TRACE(c.label);
         EngineHarness run;
         On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
@@ -153,7 +160,7 @@ TEST(On0TimeScaleHandler, AnActionQueuedByAnActionRunsWhenTheStepReachesItsPosit
             handler->Run([&] { inner = true; });
             innerRanInsideOuter = inner;
         });
-        if (c.entryAhead) handler->Run(100.0f, [] {});
+        if (c.aheadDelay) handler->Run(*c.aheadDelay, [] {});
 
         int steps = 0;
         while (!inner && steps < 5) {
@@ -164,6 +171,91 @@ TEST(On0TimeScaleHandler, AnActionQueuedByAnActionRunsWhenTheStepReachesItsPosit
         EXPECT_TRUE(inner);
         EXPECT_EQ(steps, c.stepsUntilRun);
     }
+}
+
+TEST(On0TimeScaleHandler, AnActionThatQueuesItselfAgainRunsOncePerStepAndTheFrameEnds) {
+    EngineHarness run;
+    On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
+    int polls = 0;
+    std::function<void()> poll = [&] {
+        ++polls;
+        handler->Run(poll);
+    };
+    handler->Run(poll);
+
+    run.Step(3);
+    EXPECT_EQ(polls, 3);
+}
+
+TEST(On0TimeScaleHandler, ATimeThatIsNotFiniteIsLoggedAndItsActionRunsAtTheNextStep) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    using Queue = std::function<void(On0TimeScaleHandler&, std::function<void()>)>;
+    const auto dueAt = [](float due) {
+        return [due](On0TimeScaleHandler& h, std::function<void()> a) {
+            TimeScaleHandlerData entry(2.0f, std::move(a));
+            entry.inisialTime = due;
+            h.Run(entry);
+        };
+    };
+    struct Case {
+        const char* label;
+        Queue queue;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"delay NaN", [=](On0TimeScaleHandler& h, auto a) { h.Run(kNaN, a); }, "delay is not"},
+        {"delay +inf", [=](On0TimeScaleHandler& h, auto a) { h.Run(kInf, a); }, "(inf)"},
+        {"delay -inf", [=](On0TimeScaleHandler& h, auto a) { h.Run(-kInf, a); }, "(-inf)"},
+        {"due at NaN", dueAt(kNaN), "due time is not"},
+        {"due at +inf", dueAt(kInf), "(inf)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EngineHarness run;
+        On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
+        int ran = 0;
+        c.queue(*handler, [&] { ++ran; });
+        EXPECT_EQ(run.log().Count(LogLevel::Error, "On0TimeScaleHandler"), 1);
+        EXPECT_EQ(run.log().Count(LogLevel::Error, c.logged), 1);
+        EXPECT_EQ(ran, 0);
+        run.Frame();
+        EXPECT_EQ(ran, 1);
+        run.Step(3);
+        EXPECT_EQ(ran, 1);
+    }
+}
+
+TEST(On0TimeScaleHandler, AHugeFiniteDelayIsKeptAndHoldsNothingElseBack) {
+    for (const float delay : {1e6f, 1e30f, std::numeric_limits<float>::max()}) {
+        SCOPED_TRACE(delay);
+        EngineHarness run;
+        On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
+        bool waiting = false;
+        bool behind = false;
+        handler->Run(delay, [&] { waiting = true; });
+        handler->Run([&] { behind = true; });
+        run.Frame();
+        run.FrameAt(100000);
+        EXPECT_FALSE(waiting);
+        EXPECT_TRUE(behind);
+        EXPECT_TRUE(run.log().Lines().empty());
+    }
+}
+
+TEST(On0TimeScaleHandler, AnActionThatDestroysTheHandlerEndsTheStep) {
+    EngineHarness run;
+    On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
+    std::vector<std::string> ran;
+    handler->Run([&] { ran.push_back("before"); });
+    handler->Run([&] {
+        ran.push_back("destroys");
+        run.runtime().DestroyImmediately(handler->object());
+    });
+    handler->Run([&] { ran.push_back("after"); });
+    run.Step(2);
+    EXPECT_EQ(ran, (std::vector<std::string>{"before", "destroys"}));
+    EXPECT_TRUE(run.log().Lines().empty());
 }
 
 TEST(On0TimeScaleHandler, AFailingActionIsLoggedAndDroppedAndTheOthersStillRun) {
@@ -182,11 +274,12 @@ TEST(On0TimeScaleHandler, AFailingActionIsLoggedAndDroppedAndTheOthersStillRun) 
     });
     handler->Run([&] { ran.push_back("last"); });
 
-    for (int i = 0; i < 5; ++i) run.Frame();
+    run.Frame();
 
     EXPECT_EQ(failures, 2);
-    // Each failure frees a position that the following entry moves into, so those run later.
     EXPECT_EQ(ran, (std::vector<std::string>{"after", "last"}));
+    for (int i = 0; i < 5; ++i) run.Frame();
+    EXPECT_EQ(failures, 2);  // not tried again
     EXPECT_EQ(run.log().Count(LogLevel::Error, "On0TimeScaleHandler"), 2);
     EXPECT_EQ(run.log().Count(LogLevel::Error, "broken reward"), 1);
 }
