@@ -16,6 +16,9 @@ constexpr float kDueAtOnce = -10;
 // A zero delay becomes this, which is likewise already past when the entry is first seen.
 constexpr float kNoDelay = -1;
 constexpr float kUnseen = -1;
+// Positions a frame step may examine beyond twice those it started with: room for actions that
+// queue an action or two of their own, which the step still reaches.
+constexpr std::size_t kSparePositions = 64;
 
 // A time that is not a number is never earlier than now, and an infinite one is never reached, so
 // an entry with either would never run nor leave the queue. Its action may carry a reward, so it
@@ -112,14 +115,22 @@ void On0TimeScaleHandler::OnFrame() {
     const engine::Time& time = runtime().time();
     auto now = static_cast<float>(time.UnscaledTimeNow());
     steppingThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
-    // Entries that stay are moved down over those that ran, so each entry is moved at most once
-    // per step and the gap is closed once at the end.
+    // The walk over the queue, in linear time: an entry that stays is moved down over those that
+    // ran, and the gap is closed once at the end. When an entry has run, the one behind it has
+    // moved into the freed position and is examined at the next step, as the runner has always
+    // done. Entries queued by this step's actions join the end and are reached if the walk gets
+    // there. An action that queues more than one action each time it runs would keep the walk
+    // going for ever, so a step examines at most a bounded number of positions.
+    const std::size_t lastPosition = 2 * static_cast<std::size_t>(runableSize) + kSparePositions;
     std::size_t kept = 0;
-    for (updI = 0; updI < static_cast<int>(taken.size());) {
+    bool movedIntoFreedPosition = false;
+    for (updI = 0;
+         updI < static_cast<int>(taken.size()) && static_cast<std::size_t>(updI) < lastPosition;
+         ++updI) {
         TimeScaleHandlerData& entry = taken[static_cast<std::size_t>(updI)];
-        ++updI;
-        if (entry.inisialTime == kUnseen) entry.inisialTime = now + entry.remainingTime;
-        if (!(entry.inisialTime < now)) {
+        const bool examined = !std::exchange(movedIntoFreedPosition, false);
+        if (examined && entry.inisialTime == kUnseen) entry.inisialTime = now + entry.remainingTime;
+        if (!examined || !(entry.inisialTime < now)) {
             if (&taken[kept] != &entry) taken[kept] = std::move(entry);
             ++kept;
             continue;
@@ -132,9 +143,7 @@ void On0TimeScaleHandler::OnFrame() {
         if (action && self) RunGuarded(action);
         if (!self) return;
         now = static_cast<float>(time.UnscaledTimeNow());
-        // An entry queued by this step's actions that comes right after the one that ran waits
-        // for the next step, and so does everything behind it, which was queued later still.
-        if (updI >= runableSize && updI < static_cast<int>(taken.size())) break;
+        movedIntoFreedPosition = true;
     }
     steppingThread.store(std::thread::id(), std::memory_order_relaxed);
     taken.erase(taken.begin() + static_cast<std::ptrdiff_t>(kept),

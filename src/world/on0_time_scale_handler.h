@@ -52,10 +52,11 @@ class On0TimeScaleHandler : public engine::Component {
     void OnCreated() override;
     // The frame step: runs whatever the time scale, since OnFrame is not scaled. It takes what
     // was queued out of the shared list, then examines the entries in queue order outside the
-    // lock: due ones run in that order, the others keep their place for a later step. Entries
-    // queued by its actions join the end and are examined in the same step, except that one
-    // which comes right after an action that has just run waits, with those behind it, for the
-    // next step, so that an action queueing itself again cannot hold the frame.
+    // lock: an entry first seen gets its due time, a due one runs and leaves the queue, and the
+    // entry that moves into the position it freed is examined at the next step (so of two
+    // entries due together, the first runs now and the second at the next step). Entries queued
+    // by its actions join the end and are examined in the same step if the walk reaches them.
+    // Its cost is linear in the entries it examines.
     void OnFrame() override;
 
   private:
@@ -83,7 +84,7 @@ class On0TimeScaleHandler : public engine::Component {
 
     // Iteration state of the frame step.
     int updI = 0;         // the next entry of `taken` to examine
-    int runableSize = 0;  // entries at the step's start; those past it were queued by its actions
+    int runableSize = 0;  // entries at the step's start, which bound the positions it examines
     TimeScaleHandlerData objUpd;  // the due entry, taken out of the list while its action runs
 };
 

@@ -4,9 +4,10 @@
 
 #include <functional>
 #include <limits>
-#include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/clock.h"
@@ -123,34 +124,29 @@ TEST(On0TimeScaleHandler, AnEntryWithoutAMarkerWaitsForTimeToPassAfterItIsFirstS
     EXPECT_EQ(ran, 1);
 }
 
-TEST(On0TimeScaleHandler, EntriesDueAtTheSameStepRunInQueueOrderWhateverTheirDelays) {
+TEST(On0TimeScaleHandler, OfTwoEntriesDueTogetherTheSecondWaitsOneStepInTheFreedPosition) {
     EngineHarness run;
     On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
     std::vector<std::string> order;
-    const auto note = [&](const char* name) { return [&order, name] { order.push_back(name); }; };
-    handler->Run(0.5f, note("a: 0.5 s"));
-    handler->Run(note("b: at once"));
-    handler->Run(0.25f, note("c: 0.25 s"));
-    handler->Run(0.0f, note("d: no delay"));
-    handler->Run(note("e: at once"));
+    handler->Run([&] { order.push_back("first"); });
+    handler->Run([&] { order.push_back("second"); });
+    handler->Run([&] { order.push_back("third"); });
 
-    run.FrameAt(0.1);  // first seen: a due at 0.6, c at 0.35
-    EXPECT_EQ(order, (std::vector<std::string>{"b: at once", "d: no delay", "e: at once"}));
-    run.FrameAt(1.0);  // both due by now: queue order, not the order of their due times
-    EXPECT_EQ(order, (std::vector<std::string>{"b: at once", "d: no delay", "e: at once",
-                                               "a: 0.5 s", "c: 0.25 s"}));
+    run.Frame();
+    // The second moved into the first's position and is skipped; the third is reached.
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "third"}));
+    run.Frame();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "third", "second"}));
 }
 
 TEST(On0TimeScaleHandler, AnActionQueuedByAnActionRunsWhenTheStepReachesItsPosition) {
     struct Case {
         const char* label;
-        std::optional<float> aheadDelay;  // an entry queued behind the outer action, if any
+        bool entryAhead;  // a waiting entry keeps the new one beyond the freed position
         int stepsUntilRun;
     };
-    for (const Case c :
-         {Case{"alone: right after the action that queued it", {}, 2},
-          Case{"behind a waiting entry: reached in the same step", 100.0f, 1},
-          Case{"right after an entry that ran too: waits for the next step", 0.0f, 2}}) {
+    for (const Case c : {Case{"alone: lands in the freed position", false, 2},
+                         Case{"behind a waiting entry: reached in the same step", true, 1}}) {
         SCOPED_TRACE(c.label);
         EngineHarness run;
         On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
@@ -160,7 +156,7 @@ TEST(On0TimeScaleHandler, AnActionQueuedByAnActionRunsWhenTheStepReachesItsPosit
             handler->Run([&] { inner = true; });
             innerRanInsideOuter = inner;
         });
-        if (c.aheadDelay) handler->Run(*c.aheadDelay, [] {});
+        if (c.entryAhead) handler->Run(100.0f, [] {});
 
         int steps = 0;
         while (!inner && steps < 5) {
@@ -170,6 +166,80 @@ TEST(On0TimeScaleHandler, AnActionQueuedByAnActionRunsWhenTheStepReachesItsPosit
         EXPECT_FALSE(innerRanInsideOuter);
         EXPECT_TRUE(inner);
         EXPECT_EQ(steps, c.stepsUntilRun);
+    }
+}
+
+// The runner's rule written the plain way, one position at a time: an unseen entry gets its due
+// time, a due entry runs and leaves the queue, and the entry that moves into its position is only
+// examined at the next step; what an action queues joins the end of the queue.
+class PlainRunner {
+  public:
+    struct Entry {
+        float remaining;  // as TimeScaleHandlerData keeps it
+        int id;
+        float due = -1;
+    };
+    std::vector<Entry> queue;
+    std::vector<std::vector<Entry>> queuedBy;  // by id: what that action queues when it runs
+
+    std::vector<int> Step(float now) {
+        std::vector<int> ran;
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            Entry& entry = queue[i];
+            if (entry.due == -1) entry.due = now + entry.remaining;
+            if (!(entry.due < now)) continue;
+            const int id = entry.id;
+            ran.push_back(id);
+            queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(i));
+            for (const Entry& next : queuedBy[static_cast<std::size_t>(id)]) queue.push_back(next);
+        }
+        return ran;
+    }
+};
+
+// Hundreds of entries with every kind of delay, some of whose actions queue more, run step by
+// step in the plain rule's order.
+TEST(On0TimeScaleHandler, ALongQueueRunsInTheOrderOfThePlainPositionByPositionRule) {
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        // -10: queued to run at the next step; -1: a delay of 0; then delays in seconds.
+        const float kinds[] = {-10.0f, -1.0f, 0.03f, 0.1f, 0.5f};
+        PlainRunner plain;
+        const auto make = [&](int depth, auto& self) -> PlainRunner::Entry {
+            const int id = static_cast<int>(plain.queuedBy.size());
+            plain.queuedBy.emplace_back();
+            const PlainRunner::Entry entry{kinds[random() % 5], id};
+            const unsigned children =
+                depth < 3 ? (random() % 20 < 5 ? 1 : 0) + (random() % 20 == 0 ? 1 : 0) : 0;
+            for (unsigned c = 0; c < children; ++c) {
+                const PlainRunner::Entry child = self(depth + 1, self);
+                plain.queuedBy[static_cast<std::size_t>(id)].push_back(child);
+            }
+            return entry;
+        };
+        for (int i = 0; i < 400; ++i) plain.queue.push_back(make(0, make));
+
+        EngineHarness run;
+        On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
+        std::vector<int> ran;
+        std::function<void(const PlainRunner::Entry&)> post = [&](const PlainRunner::Entry& e) {
+            TimeScaleHandlerData data;
+            data.remainingTime = e.remaining;
+            data.action = [&, id = e.id] {
+                ran.push_back(id);
+                for (const auto& next : plain.queuedBy[static_cast<std::size_t>(id)]) post(next);
+            };
+            handler->Run(std::move(data));
+        };
+        for (const auto& entry : plain.queue) post(entry);
+
+        for (int step = 1; step <= 64; ++step) {
+            run.Frame();
+            const float now = static_cast<float>(run.runtime().time().UnscaledTimeNow());
+            EXPECT_EQ(std::exchange(ran, {}), plain.Step(now)) << "step " << step;
+        }
+        EXPECT_TRUE(plain.queue.empty());
     }
 }
 
@@ -185,6 +255,24 @@ TEST(On0TimeScaleHandler, AnActionThatQueuesItselfAgainRunsOncePerStepAndTheFram
 
     run.Step(3);
     EXPECT_EQ(polls, 3);
+}
+
+TEST(On0TimeScaleHandler, AnActionThatQueuesTwoMoreEachTimeCannotHoldAStepForEver) {
+    EngineHarness run;
+    On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
+    int runs = 0;
+    std::function<void()> spread = [&] {
+        ++runs;
+        handler->Run(spread);
+        handler->Run(spread);
+    };
+    handler->Run(spread);
+    run.Frame();
+    const int firstStep = runs;
+    EXPECT_GT(firstStep, 1) << "what its actions queue is still reached in the step";
+    EXPECT_LT(firstStep, 1000) << "but only so far";
+    run.Frame();
+    EXPECT_GT(runs, firstStep) << "the rest waits for the next step";
 }
 
 TEST(On0TimeScaleHandler, ATimeThatIsNotFiniteIsLoggedAndItsActionRunsAtTheNextStep) {
@@ -247,14 +335,14 @@ TEST(On0TimeScaleHandler, AnActionThatDestroysTheHandlerEndsTheStep) {
     EngineHarness run;
     On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
     std::vector<std::string> ran;
-    handler->Run([&] { ran.push_back("before"); });
     handler->Run([&] {
         ran.push_back("destroys");
         run.runtime().DestroyImmediately(handler->object());
     });
-    handler->Run([&] { ran.push_back("after"); });
+    handler->Run(0.0f, [&] { ran.push_back("in the freed position"); });
+    handler->Run([&] { ran.push_back("reached after it"); });
     run.Step(2);
-    EXPECT_EQ(ran, (std::vector<std::string>{"before", "destroys"}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"destroys"}));
     EXPECT_TRUE(run.log().Lines().empty());
 }
 
@@ -274,12 +362,11 @@ TEST(On0TimeScaleHandler, AFailingActionIsLoggedAndDroppedAndTheOthersStillRun) 
     });
     handler->Run([&] { ran.push_back("last"); });
 
-    run.Frame();
+    for (int i = 0; i < 5; ++i) run.Frame();
 
     EXPECT_EQ(failures, 2);
+    // Each failure frees a position that the following entry moves into, so those run later.
     EXPECT_EQ(ran, (std::vector<std::string>{"after", "last"}));
-    for (int i = 0; i < 5; ++i) run.Frame();
-    EXPECT_EQ(failures, 2);  // not tried again
     EXPECT_EQ(run.log().Count(LogLevel::Error, "On0TimeScaleHandler"), 2);
     EXPECT_EQ(run.log().Count(LogLevel::Error, "broken reward"), 1);
 }

@@ -108,29 +108,26 @@ TEST(On0TimeScaleHandlerThreads, ActionsPostedFromManyThreadsRunOnceEachOnTheMai
 }
 
 // A burst from many SDK threads at once (a million actions, a tenth of that under the thread
-// sanitizer): every action runs once, on the main thread, each thread's actions in the order it
-// queued them, and the frame step keeps up, its cost linear in what is queued.
-TEST(On0TimeScaleHandlerThreads, ABurstFromEightThreadsRunsOnceEachInEachThreadsOrder) {
+// sanitizer): every action runs once, on the main thread, and the frame step keeps up, its cost
+// linear in what is queued, so the queue drains in a few steps once the posters stop. (The order
+// in which the step runs what it finds is checked against the runner's rule in the runner's own
+// tests, where the queue's order is known.)
+TEST(On0TimeScaleHandlerThreads, ABurstFromEightThreadsRunsOnceEachOnTheMainThread) {
     EngineHarness engine;
 
     constexpr int kThreads = 8;
     constexpr int kPerThread = (kThreadSanitizer ? 100'000 : 1'000'000) / kThreads;
     const auto mainThread = std::this_thread::get_id();
     // Touched only by the actions, so only on the main thread.
-    std::vector<int> nextOfThread(kThreads, 0);
-    int outOfOrder = 0;
+    std::vector<int> runs(static_cast<std::size_t>(kThreads * kPerThread), 0);
     int offMainThread = 0;
     int ran = 0;
 
     On0TimeScaleHandler* handler = On0TimeScaleHandler::Instance();
     PostWhileStepping(engine, kThreads, kPerThread, EngineHarness::kFrame, [&](int t, int i) {
-        // Each action expects to be the next of its thread: one missed, repeated or run early
-        // shows as out of order.
-        auto action = [&, t, i] {
+        auto action = [&, id = t * kPerThread + i] {
             if (std::this_thread::get_id() != mainThread) ++offMainThread;
-            int& next = nextOfThread[static_cast<std::size_t>(t)];
-            if (i != next) ++outOfOrder;
-            next = i + 1;
+            ++runs[static_cast<std::size_t>(id)];
             ++ran;
         };
         if (i % 2 == 0) {
@@ -139,13 +136,19 @@ TEST(On0TimeScaleHandlerThreads, ABurstFromEightThreadsRunsOnceEachInEachThreads
             handler->Run(0.0f, action);
         }
     });
-    // What the posters queued last is all due, so one more step runs all of it.
-    engine.Frame();
+    // Each step runs at least every other entry it finds, so what is left drains in a few steps.
+    int steps = 0;
+    while (ran < kThreads * kPerThread && steps < 40) {
+        engine.Frame();
+        ++steps;
+    }
 
     EXPECT_EQ(ran, kThreads * kPerThread);
-    EXPECT_EQ(outOfOrder, 0);
+    EXPECT_LT(steps, 40);
     EXPECT_EQ(offMainThread, 0);
-    for (int next : nextOfThread) EXPECT_EQ(next, kPerThread);
+    int wrong = 0;
+    for (int count : runs) wrong += count != 1 ? 1 : 0;
+    EXPECT_EQ(wrong, 0);
     EXPECT_EQ(engine.log().Count(engine::LogLevel::Error), 0);
     engine.Step(3);
     EXPECT_EQ(ran, kThreads * kPerThread);  // nothing ran twice
