@@ -1,6 +1,9 @@
 #include "world/on0_time_scale_handler.h"
 
+#include <cmath>
+#include <cstddef>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -13,6 +16,25 @@ constexpr float kDueAtOnce = -10;
 // A zero delay becomes this, which is likewise already past when the entry is first seen.
 constexpr float kNoDelay = -1;
 constexpr float kUnseen = -1;
+// Positions a frame step may examine beyond twice those it started with: room for actions that
+// queue an action or two of their own, which the step still reaches.
+constexpr std::size_t kSparePositions = 64;
+
+// A time that is not a number is never earlier than now, and an infinite one is never reached, so
+// an entry with either would never run nor leave the queue. Its action may carry a reward, so it
+// is not dropped: it runs at the next frame step, as if due at once. A finite delay is kept,
+// however long: added to the clock's reading it stays finite, at worst a time never reached.
+void AcceptTimes(TimeScaleHandlerData& entry) {
+    const bool delayFinite = std::isfinite(entry.remainingTime);
+    const bool dueFinite = entry.inisialTime == kUnseen || std::isfinite(entry.inisialTime);
+    if (delayFinite && dueFinite) return;
+    const float bad = delayFinite ? entry.inisialTime : entry.remainingTime;
+    engine::LogError(std::string("On0TimeScaleHandler: a queued action's ") +
+                     (delayFinite ? "due time" : "delay") + " is not a finite number (" +
+                     std::to_string(bad) + "); it runs at the next frame step");
+    entry.inisialTime = kUnseen;
+    entry.remainingTime = kDueAtOnce;
+}
 
 void RunGuarded(const std::function<void()>& action) {
     // A failing action has already left the queue, so it is not tried again, and catching here
@@ -60,6 +82,13 @@ void On0TimeScaleHandler::Run(float delay, std::function<void()> action) {
 }
 
 void On0TimeScaleHandler::Run(TimeScaleHandlerData _runnable) {
+    AcceptTimes(_runnable);
+    // Only the thread running the frame step can see its own id here, and on it nothing else
+    // touches `taken` while an action runs.
+    if (steppingThread.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
+        taken.push_back(std::move(_runnable));
+        return;
+    }
     std::lock_guard lock(runnablesLock);
     runnables.push_back(std::move(_runnable));
 }
@@ -69,37 +98,56 @@ void On0TimeScaleHandler::Deactivate() {}
 void On0TimeScaleHandler::OnFrame() {
     {
         std::lock_guard lock(runnablesLock);
-        runableSize = static_cast<int>(runnables.size());
+        posted.swap(runnables);
     }
+    if (taken.empty()) {
+        taken.swap(posted);
+    } else {
+        taken.insert(taken.end(), std::make_move_iterator(posted.begin()),
+                     std::make_move_iterator(posted.end()));
+        posted.clear();
+    }
+    runableSize = static_cast<int>(taken.size());
     if (runableSize == 0) return;
 
     // An action may destroy the handler; the weak handle tells, without touching this object.
     const engine::Ref<On0TimeScaleHandler> self = ref<On0TimeScaleHandler>();
     const engine::Time& time = runtime().time();
-    for (updI = 0; updI < runableSize; ++updI) {
-        {
-            std::lock_guard lock(runnablesLock);
-            if (updI >= static_cast<int>(runnables.size())) break;
-            TimeScaleHandlerData& entry = runnables[static_cast<std::size_t>(updI)];
-            const auto now = static_cast<float>(time.UnscaledTimeNow());
-            if (entry.inisialTime == kUnseen) entry.inisialTime = now + entry.remainingTime;
-            if (!(entry.inisialTime < now)) continue;
-            // Taken out before it runs, so that the action runs outside the lock (it may queue
-            // more work) and is never run twice.
-            objUpd = std::move(entry);
-            runnables.erase(runnables.begin() + updI);
+    auto now = static_cast<float>(time.UnscaledTimeNow());
+    steppingThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    // The walk over the queue, in linear time: an entry that stays is moved down over those that
+    // ran, and the gap is closed once at the end. When an entry has run, the one behind it has
+    // moved into the freed position and is examined at the next step, as the runner has always
+    // done. Entries queued by this step's actions join the end and are reached if the walk gets
+    // there. An action that queues more than one action each time it runs would keep the walk
+    // going for ever, so a step examines at most a bounded number of positions.
+    const std::size_t lastPosition = 2 * static_cast<std::size_t>(runableSize) + kSparePositions;
+    std::size_t kept = 0;
+    bool movedIntoFreedPosition = false;
+    for (updI = 0;
+         updI < static_cast<int>(taken.size()) && static_cast<std::size_t>(updI) < lastPosition;
+         ++updI) {
+        TimeScaleHandlerData& entry = taken[static_cast<std::size_t>(updI)];
+        const bool examined = !std::exchange(movedIntoFreedPosition, false);
+        if (examined && entry.inisialTime == kUnseen) entry.inisialTime = now + entry.remainingTime;
+        if (!examined || !(entry.inisialTime < now)) {
+            if (&taken[kept] != &entry) taken[kept] = std::move(entry);
+            ++kept;
+            continue;
         }
-        // The action is moved off the handler first: it may outlive the handler's own storage.
+        // Taken out before it runs, so that it is never run twice. The action is moved off the
+        // handler too: it may outlive the handler's own storage.
+        objUpd = std::move(entry);
         const std::function<void()> action = std::move(objUpd.action);
         objUpd = TimeScaleHandlerData();
         if (action && self) RunGuarded(action);
         if (!self) return;
-        // Re-read after the action, so that entries it queued are examined in this step when the
-        // loop has not yet passed their position. The entry that moved into the freed position is
-        // skipped by the increment and waits for the next step.
-        std::lock_guard lock(runnablesLock);
-        runableSize = static_cast<int>(runnables.size());
+        now = static_cast<float>(time.UnscaledTimeNow());
+        movedIntoFreedPosition = true;
     }
+    steppingThread.store(std::thread::id(), std::memory_order_relaxed);
+    taken.erase(taken.begin() + static_cast<std::ptrdiff_t>(kept),
+                taken.begin() + static_cast<std::ptrdiff_t>(updI));
 }
 
 }  // namespace Halvane::Quality
