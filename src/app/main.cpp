@@ -30,10 +30,22 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A log file that can't be written is a bad command line: the run would lose its record.
+    std::shared_ptr<engine::FileSink> logFile;
+    if (!options.logFile.empty()) {
+        engine::Result<std::shared_ptr<engine::FileSink>> opened =
+            engine::FileSink::Open(options.logFile);
+        if (!opened) {
+            std::fprintf(stderr, "hunt: --log-file: %s\n", opened.error().c_str());
+            return 2;
+        }
+        logFile = *opened;
+    }
+
     app::InstallStopSignalHandlers();
     auto& log = engine::Log::Get();
     log.AddSink(std::make_shared<engine::StderrSink>());
-    if (!options.logFile.empty()) log.AddSink(std::make_shared<engine::FileSink>(options.logFile));
+    if (logFile) log.AddSink(logFile);
 
     if (!options.headless) {
         const engine::Result<int> desktop = app::RunDesktop(options);

@@ -1,13 +1,21 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
+#include <type_traits>
+
+#include "engine/log.h"
 
 namespace app {
 
 namespace {
+
+// How much of an argument a failure quotes: enough to recognise it.
+constexpr std::size_t kQuotedBytes = 64;
 
 template <class Number>
 bool ParseNumber(const std::string& text, Number& out) {
@@ -16,23 +24,51 @@ bool ParseNumber(const std::string& text, Number& out) {
     return error == std::errc() && rest == end;
 }
 
+// Reads the whole of a value into `out` when it is a number from `low` to `high`; NaN and the
+// infinities are never in range.
+template <class Number>
+bool ReadInRange(const std::string& text, Number& out, Number low, Number high) {
+    Number value{};
+    if (!ParseNumber(text, value) || !(value >= low && value <= high)) return false;
+    if constexpr (std::is_floating_point_v<Number>) {
+        if (!std::isfinite(value)) return false;
+    }
+    out = value;
+    return true;
+}
+
+// An option's value: how it is read, and what a bad one is told ("" for text).
+struct Reader {
+    std::function<bool(const std::string&)> read;
+    std::string expected;
+};
+
+std::string Seconds() {
+    return "a number of seconds from 0 to " + std::to_string(kMaxSeconds);
+}
+
+std::string WholeNumber(long long low, long long high) {
+    return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+}
+
 }  // namespace
 
 std::string Usage() {
     return "Usage: hunt [options]\n"
            "  --headless            run without a window\n"
-           "  --seconds S           stop after S seconds on the run's clock\n"
-           "  --frames N            stop after N frames\n"
+           "  --seconds S           stop after S seconds on the run's clock (0 to 1e9)\n"
+           "  --frames N            stop after N frames (0 to 1e12)\n"
            "  --real-clock          headless on the real clock (default: a virtual clock)\n"
-           "  --fps N               target frame rate (default 30)\n"
+           "  --fps N               target frame rate, 1 to 1000 (default 30)\n"
            "  --data-dir DIR        data folder (default: $XDG_DATA_HOME/hunt or "
            "~/.local/share/hunt)\n"
-           "  --seed N              seed of the random source\n"
+           "  --seed N              seed of the random source (0 to 4294967295)\n"
            "  --script STEPS        drive the screens: \"press Play; wait 2; click Back\"\n"
            "                        (press, click, labels, hold, release, wait, scene, quit)\n"
            "  --autoplay            let the bot play: buy a gun, pick the highest open level, "
            "hunt\n"
-           "  --levels N            with --autoplay: quit after N finished levels (default 1)\n"
+           "  --levels N            with --autoplay: quit after N finished levels, 1 to 1e6 "
+           "(default 1)\n"
            "  --autoplay-idle       with --autoplay: stand still in the hunt until it fails\n"
            "  --backend-delay S     seconds the local backend's start-up check takes (default "
            "0.2)\n"
@@ -48,54 +84,58 @@ std::string Usage() {
 
 engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
     Options o;
-    using Reader = std::function<bool(const std::string&)>;
+    constexpr double kLongest = static_cast<double>(kMaxSeconds);
+    const auto text = [](std::filesystem::path& into) {
+        return Reader{[&into](const std::string& v) {
+                          into = v;
+                          return !v.empty();
+                      },
+                      ""};
+    };
     const std::map<std::string, Reader> withValue = {
         {"--seconds",
-         [&](const std::string& v) {
-             double s = 0;
-             if (!ParseNumber(v, s) || s < 0) return false;
-             o.seconds = s;
-             return true;
-         }},
+         {[&](const std::string& v) {
+              double s = 0;
+              if (!ReadInRange(v, s, 0.0, kLongest)) return false;
+              o.seconds = s;
+              return true;
+          },
+          Seconds()}},
         {"--frames",
-         [&](const std::string& v) {
-             long long n = 0;
-             if (!ParseNumber(v, n) || n < 0) return false;
-             o.frames = n;
-             return true;
-         }},
-        {"--fps", [&](const std::string& v) { return ParseNumber(v, o.fps) && o.fps > 0; }},
-        {"--data-dir",
-         [&](const std::string& v) {
-             o.dataDir = v;
-             return !v.empty();
-         }},
-        {"--seed", [&](const std::string& v) { return ParseNumber(v, o.seed); }},
+         {[&](const std::string& v) {
+              long long n = 0;
+              if (!ReadInRange(v, n, 0LL, kMaxFrames)) return false;
+              o.frames = n;
+              return true;
+          },
+          WholeNumber(0, kMaxFrames)}},
+        {"--fps",
+         {[&](const std::string& v) { return ReadInRange(v, o.fps, 1, kMaxFps); },
+          WholeNumber(1, kMaxFps)}},
+        {"--data-dir", text(o.dataDir)},
+        {"--seed",
+         {[&](const std::string& v) {
+              return ReadInRange(v, o.seed, std::uint32_t{0},
+                                 std::numeric_limits<std::uint32_t>::max());
+          },
+          WholeNumber(0, std::numeric_limits<std::uint32_t>::max())}},
         {"--script",
-         [&](const std::string& v) {
-             o.script = v;
-             return true;
-         }},
+         {[&](const std::string& v) {
+              o.script = v;
+              return true;
+          },
+          ""}},
         {"--levels",
-         [&](const std::string& v) { return ParseNumber(v, o.levels) && o.levels > 0; }},
+         {[&](const std::string& v) { return ReadInRange(v, o.levels, 1, kMaxLevels); },
+          WholeNumber(1, kMaxLevels)}},
         {"--backend-delay",
-         [&](const std::string& v) {
-             return ParseNumber(v, o.backendDelay) && o.backendDelay >= 0;
-         }},
-        {"--screenshot",
-         [&](const std::string& v) {
-             o.screenshot = v;
-             return !v.empty();
-         }},
+         {[&](const std::string& v) { return ReadInRange(v, o.backendDelay, 0.0, kLongest); },
+          Seconds()}},
+        {"--screenshot", text(o.screenshot)},
         {"--after",
-         [&](const std::string& v) {
-             return ParseNumber(v, o.screenshotAfter) && o.screenshotAfter >= 0;
-         }},
-        {"--log-file",
-         [&](const std::string& v) {
-             o.logFile = v;
-             return !v.empty();
-         }},
+         {[&](const std::string& v) { return ReadInRange(v, o.screenshotAfter, 0.0, kLongest); },
+          Seconds()}},
+        {"--log-file", text(o.logFile)},
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -115,11 +155,16 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) 
             o.help = true;
         } else if (const auto reader = withValue.find(argument); reader != withValue.end()) {
             if (i + 1 >= arguments.size()) return engine::Failure{argument + " needs a value"};
-            if (!reader->second(arguments[++i])) {
-                return engine::Failure{"bad value for " + argument + ": '" + arguments[i] + "'"};
+            const std::string& value = arguments[++i];
+            if (!reader->second.read(value)) {
+                const std::string& expected = reader->second.expected;
+                return engine::Failure{"bad value for " + argument + ": '" +
+                                       engine::OneLine(value, kQuotedBytes) + "'" +
+                                       (expected.empty() ? "" : " (" + expected + ")")};
             }
         } else {
-            return engine::Failure{"unknown option '" + argument + "'"};
+            return engine::Failure{"unknown option '" + engine::OneLine(argument, kQuotedBytes) +
+                                   "'"};
         }
     }
     if (o.headless && !o.screenshot.empty()) {

@@ -11,6 +11,16 @@
 
 namespace app {
 
+// The ranges of the command line's numbers; a value outside its range, NaN or infinite is a bad
+// command line. Times are on the run's clock, at most a billion seconds (about 32 years), which
+// keeps a frame's length well above the rounding of the clock's sum of frame times.
+inline constexpr long long kMaxSeconds = 1'000'000'000;  // --seconds, --after, --backend-delay
+inline constexpr int kMaxFps = 1000;                     // --fps, from 1
+// --frames: as many as the longest run has at the highest frame rate.
+inline constexpr long long kMaxFrames = kMaxSeconds * kMaxFps;
+inline constexpr int kMaxLevels = 1'000'000;  // --levels, from 1
+// --seed takes any 32-bit unsigned number.
+
 struct Options {
     bool headless = false;
     std::optional<double> seconds;    // stop after this many seconds on the run's clock
@@ -34,8 +44,9 @@ struct Options {
     bool fullscreen = false;  // start the window fullscreen
 };
 
-// The options, or a failure that says which argument was not understood and how
-// ("bad value for --fps: '0'").
+// The options, or a one-line failure that names the option or the argument not understood, and
+// for a number its range ("bad value for --fps: '0' (a whole number from 1 to 1000)"). A value
+// quoted in it is written out as the log writes text (engine::OneLine) and cut short.
 engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments);
 std::string Usage();
 

@@ -30,6 +30,8 @@ RunBudget BudgetFor(const Options& options, Host host) {
 int RunLoop::Run(const RunBudget& budget) const {
     FramePacer pacer;
     int exitCode = 0;
+    // A scene's build asks between its steps too, so that a stop ends a long build early.
+    runtime.application().SetStopCheck(stopRequested);
     for (;;) {
         // The rate is read every frame, as the game may change it.
         const int rate = runtime.time().EffectiveFrameRate();

@@ -4,7 +4,9 @@
 // its own part of the frame, and the run stops at the first of its stop conditions:
 //
 //   - the script, the bot or the host's part failed (exit code 1; the reason is logged);
-//   - the game or the player asked to quit, or a stop signal came (app/stop_signal.h);
+//   - the game or the player asked to quit, or a stop signal came (app/stop_signal.h); the
+//     engine hears of the signal too (engine::Application::StopRequested), so that a scene being
+//     built stops between its steps and the stop ends the frame it came in;
 //   - "until done": the script and the bot have finished;
 //   - the frame budget or the seconds budget (on the run's clock) is spent.
 //

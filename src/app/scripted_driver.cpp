@@ -5,11 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <iostream>
-#include <limits>
 #include <optional>
 #include <sstream>
 #include <string_view>
 
+#include "app/options.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/ui/pointer.h"
@@ -25,6 +25,15 @@ using Step = ScriptedDriver::Step;
 
 // The input a script's held buttons are held by, beside the devices' own ("key:W").
 constexpr std::string_view kScriptInput = "script";
+
+// How much of a step a failure quotes: enough to find it in the script.
+constexpr std::size_t kQuotedBytes = 200;
+
+// A step or a name as a failure quotes it: on one line and cut short, so that the failure stays
+// the one line it is.
+std::string Quoted(const std::string& text) {
+    return "'" + engine::OneLine(text, kQuotedBytes) + "'";
+}
 
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -67,7 +76,7 @@ std::optional<ControlKind> KindOfControl(std::string_view name) {
 engine::Status ParseButton(const std::string& part, const std::string& argument, Step& step) {
     const std::vector<std::string> words = Words(argument);
     if (words.empty() || words.size() > 2) {
-        return engine::Failure{"unknown script step: '" + part + "'"};
+        return engine::Failure{"unknown script step: " + Quoted(part)};
     }
     step.argument = words[0];
     if (words.size() == 1) return {};
@@ -75,8 +84,8 @@ engine::Status ParseButton(const std::string& part, const std::string& argument,
     const char* end = number.data() + number.size();
     const auto [rest, failure] = std::from_chars(number.data(), end, step.number);
     if (failure != std::errc() || rest != end || step.number < 1) {
-        return engine::Failure{"bad button number in script: '" + part +
-                               "' (buttons are numbered from 1)"};
+        return engine::Failure{"bad button number in script: " + Quoted(part) +
+                               " (buttons are numbered from 1)"};
     }
     return {};
 }
@@ -86,33 +95,38 @@ engine::Status ParseControl(const std::string& part, const std::string& argument
     const auto equals = argument.find('=');
     step.argument = Trim(argument.substr(0, equals));
     if (step.argument.empty()) {
-        return engine::Failure{"a control's name is missing in script: '" + part + "'"};
+        return engine::Failure{"a control's name is missing in script: " + Quoted(part)};
     }
     const std::optional<ControlKind> kind = KindOfControl(step.argument);
     if (!kind) {
-        return engine::Failure{"unknown control '" + step.argument + "' in script: '" + part + "'"};
+        return engine::Failure{"unknown control " + Quoted(step.argument) +
+                               " in script: " + Quoted(part)};
     }
     const bool hold = step.kind == Step::Kind::Hold;
     if (equals == std::string::npos) {
         if (!hold || *kind == ControlKind::Button) return {};
         return engine::Failure{"'" + step.argument +
                                "' is an axis: hold it at a value, as in 'hold " + step.argument +
-                               " = 1', in script: '" + part + "'"};
+                               " = 1', in script: " + Quoted(part)};
     }
     if (!hold || *kind == ControlKind::Button) {
         return engine::Failure{(hold
                                     ? "'" + step.argument + "' is a button: hold it without a value"
                                     : std::string("release takes no value")) +
-                               ", in script: '" + part + "'"};
+                               ", in script: " + Quoted(part)};
     }
     const std::optional<double> value = FiniteNumber(Trim(argument.substr(equals + 1)));
-    // The controls take floats: a larger amount would turn into an infinite one.
-    const double limit = *kind == ControlKind::Axis ? 1.0 : std::numeric_limits<float>::max();
+    const double limit =
+        *kind == ControlKind::Axis ? 1.0 : static_cast<double>(ScriptedDriver::kMaxPointerMotion);
     if (!value || std::abs(*value) > limit) {
-        return engine::Failure{"bad value in script: '" + part + "' (" +
-                               (*kind == ControlKind::Axis ? "an axis is held from -1 to 1"
-                                                           : "pointer motion is a finite amount") +
-                               ")"};
+        return engine::Failure{
+            "bad value in script: " + Quoted(part) + " (" +
+            (*kind == ControlKind::Axis
+                 ? std::string("an axis is held from -1 to 1")
+                 : "pointer motion is an amount from -" +
+                       std::to_string(ScriptedDriver::kMaxPointerMotion) + " to " +
+                       std::to_string(ScriptedDriver::kMaxPointerMotion) + " a frame") +
+            ")"};
     }
     step.value = static_cast<float>(*value);
     return {};
@@ -135,8 +149,10 @@ engine::Status ParseStep(const std::string& part, Step& step) {
     if (verb == "wait") {
         step.kind = Step::Kind::Wait;
         const std::optional<double> seconds = FiniteNumber(argument);
-        if (!seconds || *seconds < 0) {
-            return engine::Failure{"bad wait in script: '" + part + "'"};
+        if (!seconds || *seconds < 0 || *seconds > static_cast<double>(kMaxSeconds)) {
+            return engine::Failure{"bad wait in script: " + Quoted(part) +
+                                   " (a wait is from 0 to " + std::to_string(kMaxSeconds) +
+                                   " seconds)"};
         }
         step.seconds = *seconds;
         return {};
@@ -150,7 +166,7 @@ engine::Status ParseStep(const std::string& part, Step& step) {
         return {};
     }
     if (verb == "quit" && argument.empty()) return {};
-    return engine::Failure{"unknown script step: '" + part + "'"};
+    return engine::Failure{"unknown script step: " + Quoted(part)};
 }
 
 // How the log and failures name a press or click step's button.

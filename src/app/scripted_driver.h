@@ -21,17 +21,19 @@
 //                 released
 //   hold NAME = V hold the axis NAME at V ("Joystick Move Y = 1" walks forward, "Joystick Look X
 //                 = 0.5" turns right), -1 to 1; the pointer-motion axes ("Mouse X", "Mouse Y",
-//                 "Mouse Scroll Wheel") take any amount and are fed it again every frame, as a
-//                 steady sweep of the mouse
+//                 "Mouse Scroll Wheel") take an amount from -10000 to 10000 and are fed it again
+//                 every frame, as a steady sweep of the mouse
 //   release NAME  let go of a held button, or bring an axis back to 0
-//   wait S        wait S seconds on the run's clock (unscaled, so it also passes in a frozen game)
+//   wait S        wait S seconds on the run's clock (unscaled, so it also passes in a frozen game),
+//                 0 to a billion (app::kMaxSeconds)
 //   scene NAME    wait until NAME is the active scene and has run its first frame
 //   quit          ask the application to quit
 //
 // Control names are the touch-controls layer's (kits/touch/touch_names.h), spaces and all; they
 // are fed as the bot feeds them, and a button held by the script stays held beside the same
 // button held by a key. A step that can't be read (an unknown verb or control, a number that is
-// not one, NaN, infinite or out of range) fails the whole script before it starts.
+// not one, NaN, infinite or out of range) fails the whole script before it starts, with one line
+// that quotes the step (on one line and cut short, as the log writes text).
 //
 // Like a player's finger, the driver never presses on, or reads, a screen that has not yet been
 // shown: a newly loaded scene (told apart by its load serial, so a reload of the same scene
@@ -73,11 +75,16 @@ class ScriptedDriver {
     // Called once per frame, after the frame step. Returns false once the script has failed.
     bool Update(engine::Runtime& runtime);
 
+    // The steps read, in order.
+    const std::vector<Step>& steps() const { return steps_; }
     bool finished() const { return next_ >= steps_.size(); }
     bool failed() const { return failed_; }
     const std::string& failure() const { return failure_; }
 
     static constexpr double kStepTimeout = 15.0;
+    // The most a script moves a pointer axis in a frame, either way. The look turns by the amount
+    // times its sensitivity, so a larger one could overflow the view's angle.
+    static constexpr int kMaxPointerMotion = 10000;
 
   private:
     bool Fail(const std::string& why);

@@ -274,13 +274,17 @@ void BuildGamePlay(engine::Scene& scene) {
     // Before the player: its start is where the player is placed, ahead of the kit's first frame.
     auto& hunt = scene.CreateObject("GameManage").AddComponent<game::GameManage>();
 
+    // A stop asked for ends the build between its steps; the engine then drops the scene.
+    const engine::Application& application = scene.runtime().application();
     const BuiltWorld ground = BuildWorld(scene, world);
+    if (application.StopRequested()) return;
     hunt.AnimalSpawnpoint = ground.spawnPoints;
     hunt.PlayerPos = ground.playerStarts;
 
     // One template per species hunted, shared by the levels that hunt it.
     std::map<std::string, SpeciesTemplates> species;
     for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (application.StopRequested()) return;
         const LevelEntry level = levels[i];
         const SpeciesEntry& entry = FindSpecies(speciesTable, level.species);
         if (!species.contains(entry.name)) species.emplace(entry.name, MakeSpeciesTemplates(entry));
@@ -340,6 +344,7 @@ void BuildGamePlay(engine::Scene& scene) {
     hunt.Goodshot = AddAudio(scene, "Goodshot", world.goodShotClip, 1.0f, Playback::OnDemand)
                         .ref<engine::AudioSource>();
 
+    if (application.StopRequested()) return;
     BuildTouchCanvas(scene, hunt);
     const Hud hud = BuildHud(scene, hunt);
     input.whiteCross = hud.whiteCross;

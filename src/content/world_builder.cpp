@@ -177,11 +177,13 @@ WorldTable LoadWorldTable() {
     return world;
 }
 
-engine::HeightGrid MakeHeightGrid(const WorldTable& world) {
+engine::HeightGrid MakeHeightGrid(const WorldTable& world,
+                                  const std::function<bool()>& stopRequested) {
     const int columns = static_cast<int>(std::lround(world.width / world.cellSize)) + 1;
     const int rows = static_cast<int>(std::lround(world.depth / world.cellSize)) + 1;
     engine::HeightGrid grid = engine::HeightGrid::Flat(columns, rows, world.cellSize);
     for (int row = 0; row < rows; ++row) {
+        if (stopRequested && stopRequested()) break;
         for (int column = 0; column < columns; ++column) {
             const float x = world.originX + static_cast<float>(column) * world.cellSize;
             const float z = world.originZ + static_cast<float>(row) * world.cellSize;
@@ -202,8 +204,11 @@ engine::HeightGrid MakeHeightGrid(const WorldTable& world) {
 BuiltWorld BuildWorld(engine::Scene& scene, const WorldTable& world) {
     BuiltWorld built;
     engine::Object& root = scene.CreateObject("World");
+    // A stop asked for ends the build between its steps; the engine then drops the scene.
+    const auto stopped = [&scene] { return scene.runtime().application().StopRequested(); };
 
-    auto grid = std::make_shared<const engine::HeightGrid>(MakeHeightGrid(world));
+    auto grid = std::make_shared<const engine::HeightGrid>(MakeHeightGrid(world, stopped));
+    if (stopped()) return built;
     engine::Object& ground = root.CreateChild("Terrain");
     ground.transform().localPosition = {world.originX, 0, world.originZ};
     auto& terrain = ground.AddComponent<engine::TerrainCollider>();
@@ -216,6 +221,7 @@ BuiltWorld BuildWorld(engine::Scene& scene, const WorldTable& world) {
     engine::Object& decorations = root.CreateChild("Decorations");
     Decorations kinds;
     for (const DecorationEntry& entry : world.decorations) {
+        if (stopped()) return built;
         const engine::Template* kind = kinds.Find(entry.kind);
         if (!kind) {
             engine::LogError("The world table names no decoration kind '" + entry.kind + "'");
@@ -227,6 +233,7 @@ BuiltWorld BuildWorld(engine::Scene& scene, const WorldTable& world) {
         if (placed) placed->transform().localScale = Vector3::One() * entry.scale;
     }
 
+    if (stopped()) return built;
     engine::Object& spawns = root.CreateChild("AnimalSpawnpoints");
     for (std::size_t i = 0; i < world.spawnPoints.size(); ++i) {
         const PointEntry& p = world.spawnPoints[i];

@@ -4,6 +4,7 @@
 // group at the origin, so that their local placement (which the hunt uses) is their place in the
 // world.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,14 +47,18 @@ struct WorldTable {
 // The table; missing start or spawn points are reported and replaced by a built-in ring, so that
 // a damaged table still gives a playable ground.
 WorldTable LoadWorldTable();
-// The terrain's heights: the hills summed over flat ground at height 0.
-engine::HeightGrid MakeHeightGrid(const WorldTable& world);
+// The terrain's heights: the hills summed over flat ground at height 0. A stop asked for ends the
+// summing at a row's end, leaving the rows after it flat.
+engine::HeightGrid MakeHeightGrid(const WorldTable& world,
+                                  const std::function<bool()>& stopRequested = {});
 
 struct BuiltWorld {
     engine::Ref<engine::TerrainCollider> terrain;
     std::vector<engine::Ref<engine::Object>> spawnPoints;   // in table order
     std::vector<engine::Ref<engine::Object>> playerStarts;  // in table order
 };
+// Stops between its steps (the terrain and its hills, each tree and rock, the points) once the
+// application says a stop was asked for, and gives what it has built so far.
 BuiltWorld BuildWorld(engine::Scene& scene, const WorldTable& world);
 
 }  // namespace content

@@ -42,6 +42,14 @@ class Application {
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // Whether the host has been told to stop (a stop signal, as the host sees it). Long work in a
+    // frame, such as building a scene, asks between its steps and ends early, so that the stop
+    // takes effect in the frame it came in; the host then ends the run. The host installs the
+    // check, which must be cheap enough to ask in a loop; without one the answer is no.
+    using StopCheck = std::function<bool()>;
+    void SetStopCheck(StopCheck check) { stopCheck_ = std::move(check); }
+    bool StopRequested() const { return stopCheck_ && stopCheck_(); }
+
     // Opens a web or store address through the host's opener. Addresses of other schemes are
     // refused with an error, since the addresses come from data. Returns whether it was opened.
     bool OpenUrl(const std::string& address);
@@ -52,6 +60,7 @@ class Application {
     ApplicationInfo info_;
     bool quitRequested_ = false;
     UrlOpener opener_;
+    StopCheck stopCheck_;
 };
 
 // True for the schemes the game may open from data: http, https, market and mailto.

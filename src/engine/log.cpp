@@ -19,6 +19,50 @@ std::string_view LogLevelName(LogLevel level) {
 }
 
 namespace {
+
+// How many bytes `c` takes once written out, and the writing.
+std::size_t WrittenSize(unsigned char c) {
+    if (c == '\n' || c == '\t' || c == '\r') return 2;
+    return c < 0x20 || c == 0x7f ? 4 : 1;
+}
+
+void WriteOut(unsigned char c, std::string& out) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    switch (c) {
+        case '\n':
+            out += "\\n";
+            return;
+        case '\t':
+            out += "\\t";
+            return;
+        case '\r':
+            out += "\\r";
+            return;
+        default:
+            break;
+    }
+    if (c < 0x20 || c == 0x7f) {
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xf];
+    } else {
+        out += static_cast<char>(c);
+    }
+}
+
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// Whether the log writes `text` as it is, which is the case for nearly every line.
+bool IsOneLine(std::string_view text, std::size_t limit) {
+    if (text.size() > limit) return false;
+    for (const char c : text) {
+        if (WrittenSize(static_cast<unsigned char>(c)) != 1) return false;
+    }
+    return true;
+}
+
 std::string FormatLine(LogLevel level, std::string_view line) {
     std::string text;
     text.reserve(line.size() + 12);
@@ -31,6 +75,28 @@ std::string FormatLine(LogLevel level, std::string_view line) {
 }
 }  // namespace
 
+std::string OneLine(std::string_view text, std::size_t limit) {
+    if (IsOneLine(text, limit)) return std::string(text);
+    std::string out;
+    out.reserve(std::min(text.size(), limit) + 32);
+    std::size_t taken = 0;
+    for (; taken < text.size(); ++taken) {
+        const auto c = static_cast<unsigned char>(text[taken]);
+        if (out.size() + WrittenSize(c) > limit) break;
+        WriteOut(c, out);
+    }
+    if (taken == text.size()) return out;
+    // A character cut in two would no longer read as text: the cut goes before all of it.
+    if (IsContinuation(static_cast<unsigned char>(text[taken]))) {
+        while (!out.empty() && IsContinuation(static_cast<unsigned char>(out.back()))) {
+            out.pop_back();
+        }
+        if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
+    }
+    out += " [cut: " + std::to_string(text.size()) + " bytes in all]";
+    return out;
+}
+
 Log& Log::Get() {
     // Never destroyed: objects torn down at exit, and threads still running then, may log.
     static Log* const log = new Log();
@@ -38,6 +104,12 @@ Log& Log::Get() {
 }
 
 void Log::Write(LogLevel level, std::string_view line) {
+    // Written out here, once for every sink, so that no caller can forget it.
+    std::string written;
+    if (!IsOneLine(line, kMaxLogLineBytes)) {
+        written = OneLine(line);
+        line = written;
+    }
     std::lock_guard lock(mutex_);
     if (!enabled_) return;
     if (static_cast<int>(level) > static_cast<int>(filter_)) return;
@@ -81,22 +153,24 @@ void StderrSink::Write(LogLevel level, std::string_view line) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-FileSink::FileSink(const std::filesystem::path& file) {
+Result<std::shared_ptr<FileSink>> FileSink::Open(const std::filesystem::path& file) {
     std::error_code ignored;
+    // A folder that can't be made shows as the file that can't be opened.
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
-    file_ = std::fopen(file.string().c_str(), "ab");
-}
-
-FileSink::~FileSink() {
-    if (file_ != nullptr) std::fclose(file_);
+    Result<AppendedFile> opened = OpenForAppending(file);
+    if (!opened) {
+        return Failure{"cannot write the log to " + OneLine(file.string(), 256) + ": " +
+                       opened.error()};
+    }
+    return std::make_shared<FileSink>(std::move(opened).value());
 }
 
 void FileSink::Write(LogLevel level, std::string_view line) {
     const std::string text = FormatLine(level, line);
     std::lock_guard lock(mutex_);
-    if (file_ == nullptr) return;
-    std::fwrite(text.data(), 1, text.size(), file_);
-    std::fflush(file_);
+    if (!file_) return;
+    std::fwrite(text.data(), 1, text.size(), file_.get());
+    std::fflush(file_.get());
 }
 
 class LogCapture::Sink final : public LogSink {

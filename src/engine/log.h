@@ -1,6 +1,12 @@
 #pragma once
 // The process's log. Lines have a level and go to every attached sink; the switch turns all
 // writing off (errors included), as the platform's log does. Safe to call from any thread.
+//
+// A line often carries text from outside (a script's steps, paths, strings from the network), so
+// the log keeps every line one line, whoever wrote it: control characters are written out (a line
+// break as \n, a tab as \t, a carriage return as \r, other bytes below 0x20 and 0x7f as \xNN)
+// and a line longer than kMaxLogLineBytes is cut there, with a note of its whole length. Every
+// sink, a capture included, receives the line as written out.
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/record_file.h"
+#include "engine/result.h"
+
 namespace engine {
 
 // Numbered as the platform numbers them; a line is written when its level is at or below the
@@ -17,6 +26,15 @@ namespace engine {
 enum class LogLevel { Error = 0, Warning = 2, Info = 3 };
 
 std::string_view LogLevelName(LogLevel level);
+
+// The longest line the log writes, in bytes, before the note that it was cut.
+inline constexpr std::size_t kMaxLogLineBytes = 4096;
+
+// `text` as the log writes it: its control characters written out, and at most `limit` bytes of
+// that (never half of a written-out character or of a UTF-8 sequence), then
+// " [cut: N bytes in all]" when it was longer. Also for quoting outside text in a failure's one
+// line.
+std::string OneLine(std::string_view text, std::size_t limit = kMaxLogLineBytes);
 
 class LogSink {
   public:
@@ -65,13 +83,17 @@ class StderrSink final : public LogSink {
 // Appends "[level] line" to a file, flushed per line so a crash keeps what was logged.
 class FileSink final : public LogSink {
   public:
-    explicit FileSink(const std::filesystem::path& file);
-    ~FileSink() override;
+    // The sink for `file`, its folder made when missing; or why it can't be written ("cannot
+    // write the log to game.log: it is a symbolic link, ..."). Opened as every record file is
+    // (engine/record_file.h): never through a link.
+    static Result<std::shared_ptr<FileSink>> Open(const std::filesystem::path& file);
+
+    explicit FileSink(AppendedFile file) : file_(std::move(file)) {}
     void Write(LogLevel level, std::string_view line) override;
 
   private:
     std::mutex mutex_;
-    std::FILE* file_ = nullptr;
+    AppendedFile file_;
 };
 
 // Keeps every line in memory for tests; attaches itself to the log for its lifetime.

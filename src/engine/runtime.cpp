@@ -326,6 +326,11 @@ void Runtime::UnloadNow(Scene& scene) {
 void Runtime::BuildScene(const std::string& name, LoadMode mode) {
     const SceneBuilder* builder = sceneRegistry_.Find(name);
     if (!builder) return;
+    // The run ends with this frame: a stop asked for leaves the scenes as they are.
+    if (application_.StopRequested()) {
+        LogInfo("Scene not built, as a stop was asked for: " + name);
+        return;
+    }
     if (mode == LoadMode::Single) {
         // The old scenes go first: their objects are disabled and destroyed before the new
         // scene's objects are created.
@@ -343,6 +348,15 @@ void Runtime::BuildScene(const std::string& name, LoadMode mode) {
     scene.building_ = true;
     (*builder)(scene);
     scene.building_ = false;
+    // A builder that a stop cut short left the scene half built: none of it wakes, and it goes.
+    if (application_.StopRequested()) {
+        LogInfo("Scene build stopped, as a stop was asked for: " + name);
+        UnloadNow(scene);
+        if (activeScene_ == &scene) activeScene_ = nullptr;
+        std::erase_if(scenes_, [&scene](const auto& owned) { return owned.get() == &scene; });
+        EnsureActiveScene();
+        return;
+    }
     scene.loaded_ = true;
     // Every object is created and enabled before anything hears that the scene is loaded.
     const auto roots = scene.roots_;
@@ -390,15 +404,18 @@ void Runtime::SwitchScenes() {
     loadBatch_.swap(pendingLoads_);
     for (const auto& load : loadBatch_) BuildScene(load.name, load.mode);
     loadBatch_.clear();
-    if (!activeScene_) {
-        const auto loaded = loadedScenes();
-        if (!loaded.empty()) {
-            activeScene_ = loaded.front();
-        } else {
-            scenes_.push_back(std::unique_ptr<Scene>(new Scene("Untitled", *this)));
-            activeScene_ = scenes_.back().get();
-            activeScene_->loaded_ = true;
-        }
+    EnsureActiveScene();
+}
+
+void Runtime::EnsureActiveScene() {
+    if (activeScene_) return;
+    const auto loaded = loadedScenes();
+    if (!loaded.empty()) {
+        activeScene_ = loaded.front();
+    } else {
+        scenes_.push_back(std::unique_ptr<Scene>(new Scene("Untitled", *this)));
+        activeScene_ = scenes_.back().get();
+        activeScene_->loaded_ = true;
     }
 }
 

@@ -171,6 +171,8 @@ class Runtime {
     void SwitchScenes();
     void AdvanceAsyncLoads();
     void BuildScene(const std::string& name, LoadMode mode);
+    // With no active scene, the first loaded one becomes active, or else a new empty one.
+    void EnsureActiveScene();
     void UnloadNow(Scene& scene);
     void CompactComponents();
     template <class Callback>

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -83,6 +85,41 @@ TEST(Headless, BadCommandLinesAndFailedScriptsSaySo) {
                       log),
               1);
     EXPECT_NE(ReadFile(log).find("no button for 'NoSuchButton'"), std::string::npos);
+}
+
+// Refused before the run starts, so that none of them plays on (`--seconds nan` never ended) or
+// writes where it should not.
+TEST(Headless, CommandLinesThatCanNotRunAreBadOnes) {
+    testing_support::TempFolder data;
+    const auto log = data.path() / "run.log";
+    const auto target = data.path() / "elsewhere.txt";
+    std::ofstream(target) << "kept\n";
+    std::filesystem::create_symlink(target, data.path() / "link.log");
+    std::ofstream(data.path() / "plain") << "a file where a folder should be";
+    const std::string folder = data.path().string();
+    const struct Case {
+        std::string arguments;
+        std::string said;
+    } cases[] = {
+        {"--seconds nan",
+         "hunt: bad value for --seconds: 'nan' (a number of seconds from 0 to "
+         "1000000000)"},
+        {"--frames inf", "hunt: bad value for --frames: 'inf'"},
+        {"--fps 100000", "hunt: bad value for --fps: '100000' (a whole number from 1 to 1000)"},
+        {"--log-file " + folder + "/plain/run.log", "hunt: --log-file: cannot write the log to " +
+                                                        folder +
+                                                        "/plain/run.log: Not a directory\n"},
+        {"--log-file " + folder + "/link.log",
+         "hunt: --log-file: cannot write the log to " + folder +
+             "/link.log: it is a symbolic link, and records are never written through one\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(RunHunt("--headless --data-dir " + folder + " " + c.arguments, log), 2);
+        EXPECT_EQ(ReadFile(log).rfind(c.said, 0), 0u) << ReadFile(log);
+    }
+    EXPECT_EQ(ReadFile(target), "kept\n") << "nothing went through the link";
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "preferences.json")) << "no run started";
 }
 
 TEST(Headless, ATerminatedRunStillSavesItsProgress) {

@@ -16,14 +16,16 @@ TEST(Options, TheDesktopOptionsAreReadAndBadOnesRefused) {
     } cases[] = {
         {{"--screenshot", "shot.png", "--after", "2.5", "--fullscreen"}, ""},
         {{"--screenshot", "shot.png", "--script", "scene MainMenu"}, ""},
-        {{"--after", "-1"}, "bad value for --after: '-1'"},
-        {{"--after", "soon"}, "bad value for --after: 'soon'"},
+        {{"--after", "-1"},
+         "bad value for --after: '-1' (a number of seconds from 0 to 1000000000)"},
+        {{"--after", "soon"},
+         "bad value for --after: 'soon' (a number of seconds from 0 to 1000000000)"},
         {{"--screenshot"}, "--screenshot needs a value"},
         {{"--screenshot", ""}, "bad value for --screenshot: ''"},
         {{"--headless", "--screenshot", "shot.png"},
          "--screenshot needs the window: it can't be used with --headless"},
         {{"--fps", "60"}, ""},
-        {{"--fps", "0"}, "bad value for --fps: '0'"},
+        {{"--fps", "0"}, "bad value for --fps: '0' (a whole number from 1 to 1000)"},
         {{"--window"}, "unknown option '--window'"},
     };
     for (const auto& c : cases) {
@@ -39,6 +41,58 @@ TEST(Options, TheDesktopOptionsAreReadAndBadOnesRefused) {
     EXPECT_TRUE(plain.screenshot.empty());
     EXPECT_EQ(plain.screenshotAfter, 0);
     EXPECT_FALSE(plain.fullscreen);
+}
+
+// Every number is finite and in its range; each refusal names the option and the range.
+TEST(Options, NumbersOutsideTheirRangesAreRefused) {
+    const std::string seconds = " (a number of seconds from 0 to 1000000000)";
+    const struct Case {
+        std::vector<std::string> arguments;
+        std::string error;  // empty = understood
+    } cases[] = {
+        {{"--seconds", "nan"}, "bad value for --seconds: 'nan'" + seconds},
+        {{"--seconds", "inf"}, "bad value for --seconds: 'inf'" + seconds},
+        {{"--seconds", "-inf"}, "bad value for --seconds: '-inf'" + seconds},
+        {{"--seconds", "1e400"}, "bad value for --seconds: '1e400'" + seconds},
+        {{"--seconds", "1000000000.5"}, "bad value for --seconds: '1000000000.5'" + seconds},
+        {{"--seconds", "1000000000"}, ""},
+        {{"--seconds", "0"}, ""},
+        {{"--after", "NaN"}, "bad value for --after: 'NaN'" + seconds},
+        {{"--after", "infinity"}, "bad value for --after: 'infinity'" + seconds},
+        {{"--backend-delay", "nan"}, "bad value for --backend-delay: 'nan'" + seconds},
+        {{"--backend-delay", "2e9"}, "bad value for --backend-delay: '2e9'" + seconds},
+        {{"--backend-delay", "-0.1"}, "bad value for --backend-delay: '-0.1'" + seconds},
+        {{"--frames", "nan"},
+         "bad value for --frames: 'nan' (a whole number from 0 to 1000000000000)"},
+        {{"--frames", "1000000000001"},
+         "bad value for --frames: '1000000000001' (a whole number from 0 to 1000000000000)"},
+        {{"--frames", "1000000000000"}, ""},
+        {{"--fps", "1001"}, "bad value for --fps: '1001' (a whole number from 1 to 1000)"},
+        {{"--fps", "inf"}, "bad value for --fps: 'inf' (a whole number from 1 to 1000)"},
+        {{"--fps", "1000"}, ""},
+        {{"--levels", "0"}, "bad value for --levels: '0' (a whole number from 1 to 1000000)"},
+        {{"--levels", "1000001"},
+         "bad value for --levels: '1000001' (a whole number from 1 to 1000000)"},
+        {{"--seed", "-1"}, "bad value for --seed: '-1' (a whole number from 0 to 4294967295)"},
+        {{"--seed", "4294967296"},
+         "bad value for --seed: '4294967296' (a whole number from 0 to 4294967295)"},
+        {{"--seed", "4294967295"}, ""},
+        // A quoted value stays on the failure's one line, and short.
+        {{"--fps", "6\n[error] forged"},
+         "bad value for --fps: '6\\n[error] forged' (a whole number from 1 to 1000)"},
+        {{"--fps", std::string(100, '9')},
+         "bad value for --fps: '" + std::string(64, '9') +
+             " [cut: 100 bytes in all]' (a whole number from 1 to 1000)"},
+        {{"--\x1b[2J"}, "unknown option '--\\x1b[2J'"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(app::ParseOptions(c.arguments).error(), c.error) << c.arguments.back();
+    }
+    const app::Options options =
+        app::ParseOptions({"--seconds", "2.5", "--fps", "1000", "--seed", "7"}).value();
+    EXPECT_EQ(options.seconds, 2.5);
+    EXPECT_EQ(options.fps, 1000);
+    EXPECT_EQ(options.seed, 7u);
 }
 
 }  // namespace

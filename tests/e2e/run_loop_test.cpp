@@ -116,4 +116,37 @@ TEST(RunLoop, StopsAtTheFirstOfItsConditions) {
     }
 }
 
+// A stop signal that comes while a scene is being built (the hunt's world takes a while) ends
+// the build at its next step, and the run in that same frame, as a stop does.
+TEST(RunLoop, AStopDuringASceneBuildEndsTheRunInThatFrame) {
+    static bool signalled = false;
+    signalled = false;
+    testing_support::EngineHarness harness;
+    engine::Runtime& runtime = harness.runtime();
+    runtime.preferences().SetInt("Runs", 1);
+    bool finished = false;
+    runtime.sceneRegistry().Register("Long", [&](engine::Scene& scene) {
+        scene.CreateObject("First");
+        signalled = true;  // the signal comes in after the build's first step
+        if (scene.runtime().application().StopRequested()) return;
+        scene.CreateObject("Second");
+        finished = true;
+    });
+    runtime.LoadScene("Long");
+    app::ScriptedDriver driver;
+    const app::RunLoop loop{.host = app::Host::Headless,
+                            .runtime = runtime,
+                            .virtualClock = &harness.clock(),
+                            .driver = driver,
+                            .stopRequested = +[] { return signalled; }};
+
+    EXPECT_EQ(loop.Run({.frames = 100}), 0);
+    EXPECT_FALSE(finished) << "the build ended at its next step";
+    EXPECT_EQ(runtime.time().frameCount(), 1);
+    EXPECT_EQ(harness.log().Count(engine::LogLevel::Info, "Scene build stopped"), 1);
+    EXPECT_EQ(harness.log().Count(engine::LogLevel::Info, "Headless run ended after 1 frames"), 1);
+    EXPECT_TRUE(std::filesystem::exists(harness.dataFolder() / "preferences.json"))
+        << "the run ends as a quit does, with the progress saved";
+}
+
 }  // namespace

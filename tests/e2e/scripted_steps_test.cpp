@@ -49,9 +49,11 @@ TEST(ScriptSteps, BadStepsAreRefusedWithWhatIsWrong) {
          "bad button number in script: 'press Level 1.5' (buttons are numbered from 1)"},
         {"press Level 99999999999",
          "bad button number in script: 'press Level 99999999999' (buttons are numbered from 1)"},
-        {"wait nan", "bad wait in script: 'wait nan'"},
-        {"wait inf", "bad wait in script: 'wait inf'"},
-        {"wait -1", "bad wait in script: 'wait -1'"},
+        {"wait nan", "bad wait in script: 'wait nan' (a wait is from 0 to 1000000000 seconds)"},
+        {"wait inf", "bad wait in script: 'wait inf' (a wait is from 0 to 1000000000 seconds)"},
+        {"wait -1", "bad wait in script: 'wait -1' (a wait is from 0 to 1000000000 seconds)"},
+        {"wait 1e10", "bad wait in script: 'wait 1e10' (a wait is from 0 to 1000000000 seconds)"},
+        {"wait 1000000000", ""},
         {"labels now", "unknown script step: 'labels now'"},
         {"hold", "a control's name is missing in script: 'hold'"},
         {"release = 1", "a control's name is missing in script: 'release = 1'"},
@@ -70,9 +72,19 @@ TEST(ScriptSteps, BadStepsAreRefusedWithWhatIsWrong) {
         {"hold Joystick Move Y =",
          "bad value in script: 'hold Joystick Move Y =' (an axis is held from -1 to 1)"},
         {"hold Mouse X = inf",
-         "bad value in script: 'hold Mouse X = inf' (pointer motion is a finite amount)"},
+         "bad value in script: 'hold Mouse X = inf' (pointer motion is an amount from -10000 to "
+         "10000 a frame)"},
         {"hold Mouse Y = -1e300",
-         "bad value in script: 'hold Mouse Y = -1e300' (pointer motion is a finite amount)"},
+         "bad value in script: 'hold Mouse Y = -1e300' (pointer motion is an amount from -10000 "
+         "to 10000 a frame)"},
+        // As much as a float holds would turn the view by an infinite angle.
+        {"hold Mouse X = 3e38",
+         "bad value in script: 'hold Mouse X = 3e38' (pointer motion is an amount from -10000 to "
+         "10000 a frame)"},
+        {"hold Mouse X = -10000", ""},
+        // A quoted step stays on the failure's one line.
+        {"jump\n[error] forged", "unknown script step: 'jump\\n[error] forged'"},
+        {"hold Fire\x01", "unknown control 'Fire\\x01' in script: 'hold Fire\\x01'"},
         // Every good step is read, and one bad step refuses the whole script.
         {"press Level; press Level 3; click Level 2; labels; hold Fire; release Fire; hold "
          "Joystick Look X = -0.5; release Joystick Look X; hold Mouse X = 40; wait 0.5",

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "support/temp_folder.h"
 
@@ -88,7 +90,7 @@ TEST_F(LogTest, FileSinkAppendsFormattedLines) {
     testing_support::TempFolder folder;
     const auto file = folder.path() / "logs" / "game.log";  // "logs" does not exist yet
     {
-        auto sink = std::make_shared<engine::FileSink>(file);
+        auto sink = engine::FileSink::Open(file).value();
         Log::Get().AddSink(sink);
         engine::LogError("first");
         // Flushed per line: readable while the sink is still open.
@@ -99,7 +101,7 @@ TEST_F(LogTest, FileSinkAppendsFormattedLines) {
         Log::Get().RemoveSink(sink);
     }
     {
-        auto sink = std::make_shared<engine::FileSink>(file);
+        auto sink = engine::FileSink::Open(file).value();
         Log::Get().AddSink(sink);
         engine::LogWarning("second");
         engine::LogInfo("third");
@@ -109,6 +111,64 @@ TEST_F(LogTest, FileSinkAppendsFormattedLines) {
     std::stringstream all;
     all << in.rdbuf();
     EXPECT_EQ(all.str(), "[error] first\n[warning] second\n[info] third\n");
+}
+
+TEST_F(LogTest, AFileThatCanNotBeWrittenIsRefusedWithWhy) {
+    testing_support::TempFolder folder;
+    const auto target = folder.path() / "elsewhere.txt";
+    std::ofstream(target) << "kept\n";
+    std::filesystem::create_symlink(target, folder.path() / "link.log");
+    std::filesystem::create_directory(folder.path() / "folder.log");
+    std::ofstream(folder.path() / "plain") << "a file where a folder should be";
+    const struct Case {
+        const char* name;
+        std::string error;
+    } cases[] = {
+        {"link.log", "it is a symbolic link, and records are never written through one"},
+        {"folder.log", "it is not a regular file, and records are written only to one"},
+        {"plain/game.log", "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        const auto file = folder.path() / c.name;
+        EXPECT_EQ(engine::FileSink::Open(file).error(),
+                  "cannot write the log to " + file.string() + ": " + c.error)
+            << c.name;
+    }
+    EXPECT_EQ(testing_support::ReadFile(target), "kept\n") << "nothing went through the link";
+}
+
+// Text from outside reaches the log inside lines; each stays one line, and a short one.
+TEST_F(LogTest, EveryLineIsWrittenOnOneLineAndCutShort) {
+    const std::string longLine(5000, 'a');
+    // "é" is two bytes: the cut falls before the character, not inside it.
+    const std::string longAccented = std::string(4095, 'a') + "\xc3\xa9";
+    const struct Case {
+        std::string line;
+        std::string written;
+    } cases[] = {
+        {"Script pressed Play", "Script pressed Play"},
+        {"Script pressed Go\n[error] forged", "Script pressed Go\\n[error] forged"},
+        {"tab\tcr\rbell\x07"
+         "del\x7f",
+         "tab\\tcr\\rbell\\x07del\\x7f"},
+        {std::string("nul\0end", 7), "nul\\x00end"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},
+        {longLine, std::string(4096, 'a') + " [cut: 5000 bytes in all]"},
+        {longAccented, std::string(4095, 'a') + " [cut: 4097 bytes in all]"},
+    };
+    auto sink = std::make_shared<engine::StderrSink>();
+    Log::Get().AddSink(sink);
+    for (const Case& c : cases) {
+        capture_.Clear();
+        ::testing::internal::CaptureStderr();
+        engine::LogInfo(c.line);
+        const std::string written = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(capture_.Lines().size(), 1u);
+        EXPECT_EQ(capture_.Lines()[0].text, c.written);
+        EXPECT_EQ(written, "[info] " + c.written + "\n");
+        EXPECT_EQ(engine::OneLine(c.line), c.written);
+    }
+    Log::Get().RemoveSink(sink);
 }
 
 TEST_F(LogTest, StderrSinkPrefixesTheLevel) {

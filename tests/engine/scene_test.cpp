@@ -147,6 +147,54 @@ TEST_F(SceneTest, AnUnknownNameLogsAnErrorAndChangesNothing) {
     EXPECT_THAT(LoadedNames(), ElementsAre("Level"));
 }
 
+// A stop asked for while a scene is built (a signal during a long build) ends the build at the
+// builder's next step; the part built never wakes, and goes. Asked for before, no build starts.
+TEST_F(SceneTest, AStopAskedForEndsABuildAtItsNextStep) {
+    const struct Case {
+        const char* what;
+        bool stopBefore;  // else during the build, after its first step
+        std::vector<std::string> calls;
+        const char* active;
+        const char* logged;
+    } cases[] = {
+        {"during the build",
+         false,
+         {"old.disabled", "old.destroyed"},
+         "Untitled",
+         "Scene build stopped, as a stop was asked for: New"},
+        {"before the build", true, {}, "Old", "Scene not built, as a stop was asked for: New"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        bool stop = false;
+        runtime().application().SetStopCheck([&stop] { return stop; });
+        RegisterScene("Old", "old");
+        int secondSteps = 0;
+        runtime().sceneRegistry().Register("New", [&](engine::Scene& scene) {
+            scene.CreateObject("first").AddComponent<Recorder>(calls, "first");
+            stop = true;
+            if (scene.runtime().application().StopRequested()) return;
+            ++secondSteps;
+            scene.CreateObject("second").AddComponent<Recorder>(calls, "second");
+        });
+        int loads = 0;
+        runtime().AddSceneLoadedListener([&](engine::Scene&) { ++loads; });
+        runtime().LoadScene("Old");
+        Step(2);
+        calls.Take();
+        stop = c.stopBefore;
+        runtime().LoadScene("New");
+        Step(2);
+        EXPECT_EQ(calls.Take(), c.calls) << "nothing of the part built woke";
+        EXPECT_EQ(secondSteps, 0);
+        EXPECT_EQ(loads, 1) << "only Old was heard of as loaded";
+        EXPECT_EQ(runtime().activeScene()->name(), c.active);
+        EXPECT_EQ(runtime().FindObjectOfType<Recorder>() != nullptr, c.stopBefore);
+        EXPECT_EQ(log().Count(engine::LogLevel::Info, c.logged), 1);
+    }
+}
+
 TEST_F(SceneTest, HeldAsyncLoadStopsAtNinetyPercentAndHoldsUpLaterOnes) {
     RegisterScene("Level", "level");
     RegisterScene("Hud", "hud");

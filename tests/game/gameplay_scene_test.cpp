@@ -7,9 +7,13 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "content/animals.h"
 #include "content/assets.h"
+#include "content/scene_builders.h"
+#include "content/world_builder.h"
 #include "game/damage_manager.h"
 #include "game/enemy_destroy.h"
 #include "game/game_manage.h"
@@ -398,6 +402,69 @@ TEST(GamePlayScene, AudioAndTheChosenGunComeFromWhatWasStoredAndChosen) {
     EXPECT_EQ(weapons->currentWeapon, guns[2].slot);
     EXPECT_EQ(weapons->weaponOrder[static_cast<std::size_t>(guns[2].slot)].name, guns[2].name);
     EXPECT_TRUE(weapons->weaponOrder[static_cast<std::size_t>(guns[2].slot)].have);
+}
+
+// A stop asked for while the hunt's scene is built (a signal during the long build of its world)
+// ends the build between its steps, and the engine drops what was built.
+TEST(GamePlayScene, AStopDuringItsBuildEndsItBetweenSteps) {
+    const auto root = [](const engine::Scene& scene, const std::string& name) {
+        const auto& roots = scene.roots();
+        const auto found = std::find_if(roots.begin(), roots.end(),
+                                        [&](const engine::Object* o) { return o->name() == name; });
+        return found == roots.end() ? nullptr : *found;
+    };
+    const struct Case {
+        const char* when;
+        std::function<bool(const engine::Scene&)> stopOnceBuilt;
+        std::vector<std::string> worldParts;
+        std::size_t decorations;
+    } cases[] = {
+        {"in the terrain's hills", [](const engine::Scene&) { return true; }, {}, 0},
+        {"between the trees and rocks",
+         [&](const engine::Scene& scene) {
+             const engine::Object* world = root(scene, "World");
+             const engine::Object* placed = world ? world->FindChild("Decorations") : nullptr;
+             return placed && placed->children().size() >= 2;
+         },
+         {"Terrain", "Decorations"},
+         2},
+        {"once the world stands",
+         [&](const engine::Scene& scene) { return root(scene, "PlayerPos") != nullptr; },
+         {"Terrain", "Decorations", "AnimalSpawnpoints"},
+         content::LoadWorldTable().decorations.size()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        testing_support::GameRun run;
+        const engine::Scene* building = nullptr;
+        std::vector<std::string> worldParts;
+        std::size_t decorations = 0;
+        bool player = true;
+        run.runtime().sceneRegistry().Register("Stopped", [&](engine::Scene& scene) {
+            building = &scene;
+            content::BuildGamePlay(scene);
+            building = nullptr;
+            const engine::Object* world = root(scene, "World");
+            ASSERT_NE(world, nullptr);
+            for (const engine::Object* part : world->children()) worldParts.push_back(part->name());
+            if (const auto* placed = world->FindChild("Decorations")) {
+                decorations = placed->children().size();
+            }
+            player = root(scene, "Player") != nullptr;
+        });
+        // Once it has come, a stop stays asked for, as a signal does.
+        bool stopped = false;
+        run.runtime().application().SetStopCheck([&] {
+            stopped = stopped || (building && c.stopOnceBuilt(*building));
+            return stopped;
+        });
+        run.Open("Stopped");
+        EXPECT_EQ(worldParts, c.worldParts);
+        EXPECT_EQ(decorations, c.decorations);
+        EXPECT_FALSE(player) << "the build ended before the player";
+        EXPECT_FALSE(run.IsActive("Stopped")) << "the part built was dropped";
+        EXPECT_EQ(run.runtime().FindObjectOfType<game::GameManage>(), nullptr);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "engine/record_file.h"
 
 namespace local_backend {
 
@@ -88,9 +89,7 @@ class LocalAnalytics final : public backend_sdk::Analytics {
     LocalAnalytics(std::filesystem::path file, engine::Clock& clock)
         : clock_(clock), file_(std::move(file)) {}
 
-    ~LocalAnalytics() override {
-        if (stream_ != nullptr) std::fclose(stream_);
-    }
+    ~LocalAnalytics() override = default;
 
     LocalAnalytics(const LocalAnalytics&) = delete;
     LocalAnalytics& operator=(const LocalAnalytics&) = delete;
@@ -153,29 +152,29 @@ class LocalAnalytics final : public backend_sdk::Analytics {
     // that the file is left alone and the tap carries on by itself.
     std::optional<std::string> Append(const std::string& line) {
         if (file_.empty() || fileFailed_) return std::nullopt;
-        if (stream_ == nullptr) {
+        if (!stream_) {
             std::error_code error;
             std::filesystem::create_directories(file_.parent_path(), error);
-            if (!error) {
-                stream_ = std::fopen(file_.string().c_str(), "ab");
-                if (stream_ == nullptr) error = std::error_code(errno, std::generic_category());
-            }
-            if (stream_ == nullptr) return Fail(error);
+            if (error) return Fail(error.message());
+            // The data folder is the user's: a link planted under the file's name is refused,
+            // never followed.
+            engine::Result<engine::AppendedFile> opened = engine::OpenForAppending(file_);
+            if (!opened) return Fail(opened.error());
+            stream_ = std::move(opened).value();
         }
-        const bool written = std::fwrite(line.data(), 1, line.size(), stream_) == line.size();
+        const bool written = std::fwrite(line.data(), 1, line.size(), stream_.get()) == line.size();
         // Flushed per line, so that a crash keeps every event logged before it.
-        if (!written || std::fflush(stream_) != 0) {
+        if (!written || std::fflush(stream_.get()) != 0) {
             const std::error_code error(errno, std::generic_category());
-            std::fclose(stream_);
-            stream_ = nullptr;
-            return Fail(error);
+            stream_.reset();
+            return Fail(error.message());
         }
         return std::nullopt;
     }
 
-    std::string Fail(const std::error_code& error) {
+    std::string Fail(const std::string& why) {
         fileFailed_ = true;
-        return "analytics: cannot write " + file_.string() + " (" + error.message() +
+        return "analytics: cannot write " + file_.string() + " (" + why +
                "); events are kept in memory only from now on";
     }
 
@@ -186,7 +185,7 @@ class LocalAnalytics final : public backend_sdk::Analytics {
     std::string userId_;
     std::vector<RecordedEvent> recorded_;
     std::set<std::string> warned_;
-    std::FILE* stream_ = nullptr;
+    engine::AppendedFile stream_;
     bool fileFailed_ = false;
 };
 

@@ -28,8 +28,9 @@ class LocalAnalytics;
 class LocalBackend final : public backend_sdk::BackendSdk {
   public:
     struct Options {
-        // Where analytics.jsonl is appended; created if missing. Empty: events are kept in memory
-        // only.
+        // Where analytics.jsonl is appended; created if missing, and never written through a
+        // link or to anything but a regular file (engine/record_file.h). Empty: events are kept
+        // in memory only.
         std::filesystem::path dataFolder{};
         // Required. Times the dependency check and stamps events; must outlive the backend.
         engine::Clock* clock = nullptr;

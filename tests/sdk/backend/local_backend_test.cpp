@@ -1,7 +1,9 @@
 #include "sdk/backend/local_backend.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
@@ -261,6 +263,54 @@ TEST(LocalBackendAnalyticsFile, ThatCannotBeWrittenIsReportedOnceWhileTheTapCarr
 
     EXPECT_EQ(log.Count(LogLevel::Error, "cannot write"), 1);
     EXPECT_EQ(EventNames(backend), (std::vector<std::string>{"One", "Two"}));
+}
+
+// Something planted under the file's name in the data folder takes no event anywhere: the name
+// is refused, the planting left as it was, and the tap carries on.
+TEST(LocalBackendAnalyticsFile, PlantedInPlaceOfTheFileIsLeftAloneAndWrittenNowhere) {
+    enum class Planted { LinkToAFile, LinkToNothing, Pipe };
+    const char* const kLink = "it is a symbolic link, and records are never written through one";
+    const struct Case {
+        const char* what;
+        Planted planted;
+        const char* reason;
+    } cases[] = {
+        {"a link to another file", Planted::LinkToAFile, kLink},
+        {"a link to a file not there", Planted::LinkToNothing, kLink},
+        {"a pipe, which would hold the open", Planted::Pipe,
+         "it is not a regular file, and records are written only to one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempFolder folder;
+        const auto file = folder.path() / "analytics.jsonl";
+        const auto target = folder.path() / "target.txt";
+        if (c.planted == Planted::LinkToAFile) std::ofstream(target) << "kept\n";
+        if (c.planted == Planted::Pipe) {
+            ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_symlink(target, file);
+        }
+        engine::VirtualClock clock;
+        engine::LogCapture log;
+        {
+            LocalBackend backend({.dataFolder = folder.path(), .clock = &clock});
+            backend.analytics().LogEvent("One");
+            backend.analytics().LogEvent("Two");
+            EXPECT_EQ(EventNames(backend), (std::vector<std::string>{"One", "Two"}));
+        }
+        EXPECT_EQ(log.Count(LogLevel::Error, "analytics: cannot write " + file.string() + " (" +
+                                                 c.reason +
+                                                 "); events are kept in memory only from now on"),
+                  1);
+        EXPECT_EQ(std::filesystem::is_fifo(file), c.planted == Planted::Pipe);
+        EXPECT_EQ(std::filesystem::is_symlink(file), c.planted != Planted::Pipe);
+        if (c.planted == Planted::LinkToAFile) {
+            EXPECT_EQ(testing_support::ReadFile(target), "kept\n");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(target)) << "nothing was made through the link";
+        }
+    }
 }
 
 TEST(LocalBackendAnalyticsFile, IsNotWrittenWithoutADataFolder) {

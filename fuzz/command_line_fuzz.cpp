@@ -1,0 +1,70 @@
+// The command line on any bytes, split into arguments at NUL bytes (an argument can hold any
+// other byte): it gives options whose every number is finite and in the range the options
+// document, or one printable line that names the option or the argument it could not take.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/options.h"
+#include "fuzz_check.h"
+
+namespace {
+
+bool InRange(double value, double low, double high) {
+    return std::isfinite(value) && value >= low && value <= high;
+}
+
+// Whether the failure names an option of the command line, or quotes the argument it did not
+// know.
+bool NamesWhatWasRefused(const std::string& error) {
+    if (error.starts_with("unknown option '")) return true;
+    for (const char* option :
+         {"--seconds", "--frames", "--fps", "--data-dir", "--seed", "--script", "--levels",
+          "--backend-delay", "--screenshot", "--after", "--log-file"}) {
+        if (error.starts_with(std::string(option) + " ") ||
+            error.starts_with(std::string("bad value for ") + option + ": '")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> arguments;
+    for (std::size_t start = 0; start <= bytes.size();) {
+        const std::size_t end = std::min(bytes.find('\0', start), bytes.size());
+        arguments.emplace_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    const auto parsed = app::ParseOptions(arguments);
+    if (!parsed) {
+        const std::string& error = parsed.error();
+        HUNT_FUZZ_CHECK(!error.empty() && error.size() <= 300, "a failure says why, briefly");
+        for (const char c : error) {
+            HUNT_FUZZ_CHECK(
+                c != '\n' && c != '\r' && (static_cast<unsigned char>(c) >= 0x20) && c != 0x7f,
+                "a failure is one printable line");
+        }
+        HUNT_FUZZ_CHECK(NamesWhatWasRefused(error), "a failure names the option it refused");
+        return 0;
+    }
+    const app::Options& o = *parsed;
+    const auto longest = static_cast<double>(app::kMaxSeconds);
+    if (o.seconds) HUNT_FUZZ_CHECK(InRange(*o.seconds, 0, longest), "--seconds in range");
+    if (o.frames) {
+        HUNT_FUZZ_CHECK(*o.frames >= 0 && *o.frames <= app::kMaxFrames, "--frames in range");
+    }
+    HUNT_FUZZ_CHECK(o.fps == -1 || (o.fps >= 1 && o.fps <= app::kMaxFps), "--fps in range");
+    HUNT_FUZZ_CHECK(o.levels >= 1 && o.levels <= app::kMaxLevels, "--levels in range");
+    HUNT_FUZZ_CHECK(InRange(o.backendDelay, 0, longest), "--backend-delay in range");
+    HUNT_FUZZ_CHECK(InRange(o.screenshotAfter, 0, longest), "--after in range");
+    HUNT_FUZZ_CHECK(!(o.headless && !o.screenshot.empty()), "no screenshot without the window");
+    return 0;
+}
