@@ -423,6 +423,29 @@ bool Value::BoolOr(bool fallback) const {
     return number ? number->value != 0.0 : fallback;
 }
 
+engine::OutsideValue Value::AsOutside() const {
+    switch (kind()) {
+        case Kind::Null:
+            return engine::OutsideValue::Null();
+        case Kind::Boolean:
+            return engine::OutsideValue::Boolean(std::get<bool>(data_));
+        case Kind::Number: {
+            const auto& number = std::get<Number>(data_);
+            return number.exact ? engine::OutsideValue::Integer(*number.exact)
+                                : engine::OutsideValue::Number(number.value);
+        }
+        case Kind::Text:
+            return engine::OutsideValue::Text(std::get<std::string>(data_));
+        case Kind::Array:
+            return engine::OutsideValue::List();
+        case Kind::Object:
+            return engine::OutsideValue::Object();
+        case Kind::Absent:
+            break;
+    }
+    return engine::OutsideValue::Missing();
+}
+
 std::size_t Value::size() const {
     if (const auto* elements = std::get_if<std::vector<Value>>(&data_)) return elements->size();
     if (const auto* members = std::get_if<std::vector<Member>>(&data_)) return members->size();

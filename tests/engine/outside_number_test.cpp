@@ -1,0 +1,137 @@
+#include "engine/outside_number.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+#include "platform/json.h"
+
+namespace {
+
+// What came in: a JSON text, read through the JSON door's adapter, or a raw double as other
+// readers may hand over (JSON has no NaN or infinity).
+using Input = std::variant<const char*, double>;
+
+engine::OutsideValue From(const Input& input) {
+    if (const double* raw = std::get_if<double>(&input)) return engine::OutsideValue::Number(*raw);
+    const auto parsed = json::Parse(std::get<const char*>(input));
+    return parsed ? parsed->AsOutside() : engine::OutsideValue::Missing();
+}
+
+// "= value" for a number read, else the failure's text.
+template <class T>
+std::string Outcome(const engine::Result<T>& read) {
+    if (!read) return read.error();
+    if constexpr (std::is_integral_v<T>) {
+        return "= " + std::to_string(*read);
+    } else {
+        return "= " + engine::ShowNumber(*read);
+    }
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+TEST(OutsideNumber, AWholeNumberInItsRangeOrOneLineSayingWhatItMustBeAndWhatCame) {
+    struct Case {
+        Input input;
+        std::string outcome;
+    };
+    const std::string refused = R"("price" must be a whole number from 0 to 1000000, not )";
+    const Case cases[] = {
+        {"500", "= 500"},
+        {"0", "= 0"},
+        {"1000000", "= 1000000"},
+        {"5.0", "= 5"},  // whole, however written
+        {"1e2", "= 100"},
+        {"-1", refused + "-1"},
+        {"1000001", refused + "1000001"},
+        {"2.5", refused + "2.5"},
+        {"1e97", refused + "1e+97"},
+        {"9223372036854775808", refused + "9223372036854775808"},  // 2^63
+        {"4294967301", refused + "4294967301"},                    // 2^32 + 5
+        {kNaN, refused + "NaN"},
+        {kInfinity, refused + "infinity"},
+        {-kInfinity, refused + "-infinity"},
+        {R"("500")", refused + R"(the text "500")"},
+        {"true", refused + "true"},
+        {"null", refused + "null"},
+        {"[500]", refused + "a list"},
+        {R"({"price": 500})", refused + "an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        EXPECT_EQ(Outcome(engine::CheckNumber(From(c.input), engine::NumberRange<int>{0, 1000000},
+                                              R"("price")")),
+                  c.outcome);
+    }
+}
+
+TEST(OutsideNumber, AFiniteNumberInItsRangeOrOneLineSayingWhatItMustBeAndWhatCame) {
+    struct Case {
+        Input input;
+        std::string outcome;
+    };
+    const std::string refused = R"("damage" must be a number from 0.01 to 1, not )";
+    const Case cases[] = {
+        {"0.5", "= 0.5"},
+        {"0.01", "= 0.01"},
+        {"1", "= 1"},
+        {"0", refused + "0"},
+        {"1.5", refused + "1.5"},
+        {"-0.1", refused + "-0.1"},
+        {"1e97", refused + "1e+97"},
+        {"9223372036854775808", refused + "9223372036854775808"},
+        {kNaN, refused + "NaN"},
+        {kInfinity, refused + "infinity"},
+        {R"("0.5")", refused + R"(the text "0.5")"},
+        {"false", refused + "false"},
+        {"null", refused + "null"},
+        {"[0.5]", refused + "a list"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        EXPECT_EQ(Outcome(engine::CheckNumber(
+                      From(c.input), engine::NumberRange<float>{0.01f, 1.0f}, R"("damage")")),
+                  c.outcome);
+    }
+}
+
+TEST(OutsideNumber, WhatCameIsShownOnOneShortPrintableLine) {
+    const auto refusal = [](const engine::OutsideValue& value) {
+        return engine::CheckNumber(value, engine::NumberRange<int>{0, 9}, "n").error();
+    };
+    EXPECT_EQ(
+        refusal(engine::OutsideValue::Text(std::string(50, 'a') + "\n")),
+        "n must be a whole number from 0 to 9, not the text \"" + std::string(40, 'a') + "\"...");
+    EXPECT_EQ(refusal(engine::OutsideValue::Text("two\nlines\xff")),
+              "n must be a whole number from 0 to 9, not the text \"two?lines?\"");
+    EXPECT_EQ(refusal(json::Value()["absent"].AsOutside()),
+              "n must be a whole number from 0 to 9, not missing");
+}
+
+TEST(OutsideNumber, TheWidestWholeRangeTakesEvery64BitIntegerAndNothingBeyond) {
+    const engine::NumberRange<std::int64_t> every{std::numeric_limits<std::int64_t>::min(),
+                                                  std::numeric_limits<std::int64_t>::max()};
+    for (const char* inside : {"9223372036854775807", "-9223372036854775808", "-1e18"}) {
+        EXPECT_TRUE(engine::CheckNumber(From(inside), every, "n")) << inside;
+    }
+    for (const char* beyond : {"9223372036854775808", "-9223372036854775809e10", "1e19"}) {
+        EXPECT_FALSE(engine::CheckNumber(From(beyond), every, "n")) << beyond;
+    }
+}
+
+TEST(OutsideNumber, TheJsonDoorReadsCheckedNumbersByName) {
+    const auto doc = json::Parse(R"({"Version": 3, "Ratio": 2.5})");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(*(*doc)["Version"].NumberIn(engine::NumberRange<std::int64_t>{1, 99}, "Version"), 3);
+    EXPECT_EQ((*doc)["Ratio"].NumberIn(engine::NumberRange<int>{1, 99}, "\"Ratio\"").error(),
+              R"("Ratio" must be a whole number from 1 to 99, not 2.5)");
+    EXPECT_DOUBLE_EQ(*(*doc)["Ratio"].NumberIn(engine::NumberRange<double>{0, 10}, "Ratio"), 2.5);
+}
+
+}  // namespace
