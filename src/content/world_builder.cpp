@@ -34,13 +34,14 @@ engine::Result<std::vector<Entry>> ReadEntries(const nlohmann::json& json, const
     return entries;
 }
 
-// Points on a ring around the middle, facing it.
+// Points on a ring around the middle, facing it, their yaws from 0 to 360 as a table gives them.
 std::vector<PointEntry> Ring(int count, float radius) {
     std::vector<PointEntry> points;
     for (int i = 0; i < count; ++i) {
         const float angle = 360.0f * static_cast<float>(i) / static_cast<float>(count);
         points.push_back({radius * std::sin(angle * engine::kDegreesToRadians),
-                          radius * std::cos(angle * engine::kDegreesToRadians), angle + 180.0f});
+                          radius * std::cos(angle * engine::kDegreesToRadians),
+                          std::fmod(angle + 180.0f, 360.0f)});
     }
     return points;
 }
