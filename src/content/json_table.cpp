@@ -18,13 +18,7 @@ std::string ReasonFrom(std::string_view message) {
             message.remove_prefix(close + 2);
         }
     }
-    constexpr std::size_t kLongest = 160;
-    std::string reason;
-    for (const char c : message.substr(0, kLongest)) {
-        reason.push_back(c >= 0x20 && c <= 0x7e ? c : '?');
-    }
-    if (message.size() > kLongest) reason += "...";
-    return reason;
+    return engine::OneLine(message, 160);
 }
 
 std::string CountOf(std::size_t low, std::size_t high) {

@@ -110,13 +110,7 @@ std::string ReasonFrom(const std::string& message) {
             reason.remove_prefix(colon + 2);
         }
     }
-    constexpr std::size_t kLongest = 200;
-    std::string printable;
-    for (const char c : reason.substr(0, kLongest)) {
-        printable.push_back(c >= 0x20 && c <= 0x7e ? c : '?');
-    }
-    if (reason.size() > kLongest) printable += "...";
-    return printable;
+    return engine::OneLine(reason, 200);
 }
 
 // The failure's text for a fault at `offset` (bytes into `text`): the reason, then the line and

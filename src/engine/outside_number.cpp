@@ -84,15 +84,15 @@ std::string OutsideValue::Shown() const {
     return "missing";
 }
 
+std::string OneLine(std::string_view text, std::size_t longest) {
+    std::string line;
+    for (const char c : text.substr(0, longest)) line.push_back(c >= 0x20 && c <= 0x7e ? c : '?');
+    if (text.size() > longest) line += "...";
+    return line;
+}
+
 std::string QuoteOutsideText(std::string_view text) {
-    constexpr std::size_t kLongest = 40;
-    std::string quoted = "\"";
-    for (const char c : text.substr(0, kLongest)) {
-        quoted.push_back(c >= 0x20 && c <= 0x7e ? c : '?');
-    }
-    quoted += '"';
-    if (text.size() > kLongest) quoted += "...";
-    return quoted;
+    return '"' + OneLine(text, 40) + '"';
 }
 
 namespace outside_number_detail {

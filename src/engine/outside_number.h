@@ -23,6 +23,7 @@
 //   "..." (quoted by QuoteOutsideText), true, false, null, a list, an object, missing.
 // - Safe from any thread; nothing is kept.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -72,8 +73,10 @@ class OutsideValue {
     std::string text_;  // a text's quoted start, ready to show
 };
 
-// A text from outside as a failure may quote it: in double quotes, cut short after 40 bytes
-// ("..." then follows the closing quote), every byte outside printable ASCII shown as '?'.
+// A text from outside as a one-line failure may carry it: every byte outside printable ASCII
+// shown as '?', and cut after `longest` bytes, with "..." to say so.
+std::string OneLine(std::string_view text, std::size_t longest);
+// The same in double quotes, cut after 40 bytes: "two?lines", "aaaa...".
 std::string QuoteOutsideText(std::string_view text);
 
 namespace outside_number_detail {

@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "platform/json.h"
 
@@ -22,14 +23,25 @@ engine::OutsideValue From(const Input& input) {
     return parsed ? parsed->AsOutside() : engine::OutsideValue::Missing();
 }
 
-// "= value" for a number read, else the failure's text.
+// What came in, and the outcome of its checked read: "= value", or the failure's text.
+struct Case {
+    Input input;
+    std::string outcome;
+};
+
 template <class T>
-std::string Outcome(const engine::Result<T>& read) {
-    if (!read) return read.error();
-    if constexpr (std::is_integral_v<T>) {
-        return "= " + std::to_string(*read);
-    } else {
-        return "= " + engine::ShowNumber(*read);
+void ExpectOutcomes(const std::vector<Case>& cases, engine::NumberRange<T> range,
+                    std::string_view name) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        const auto read = engine::CheckNumber(From(c.input), range, name);
+        if (!read) {
+            EXPECT_EQ(read.error(), c.outcome);
+        } else if constexpr (std::is_integral_v<T>) {
+            EXPECT_EQ("= " + std::to_string(*read), c.outcome);
+        } else {
+            EXPECT_EQ("= " + engine::ShowNumber(*read), c.outcome);
+        }
     }
 }
 
@@ -37,68 +49,52 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 TEST(OutsideNumber, AWholeNumberInItsRangeOrOneLineSayingWhatItMustBeAndWhatCame) {
-    struct Case {
-        Input input;
-        std::string outcome;
-    };
     const std::string refused = R"("price" must be a whole number from 0 to 1000000, not )";
-    const Case cases[] = {
-        {"500", "= 500"},
-        {"0", "= 0"},
-        {"1000000", "= 1000000"},
-        {"5.0", "= 5"},  // whole, however written
-        {"1e2", "= 100"},
-        {"-1", refused + "-1"},
-        {"1000001", refused + "1000001"},
-        {"2.5", refused + "2.5"},
-        {"1e97", refused + "1e+97"},
-        {"9223372036854775808", refused + "9223372036854775808"},  // 2^63
-        {"4294967301", refused + "4294967301"},                    // 2^32 + 5
-        {kNaN, refused + "NaN"},
-        {kInfinity, refused + "infinity"},
-        {-kInfinity, refused + "-infinity"},
-        {R"("500")", refused + R"(the text "500")"},
-        {"true", refused + "true"},
-        {"null", refused + "null"},
-        {"[500]", refused + "a list"},
-        {R"({"price": 500})", refused + "an object"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.outcome);
-        EXPECT_EQ(Outcome(engine::CheckNumber(From(c.input), engine::NumberRange<int>{0, 1000000},
-                                              R"("price")")),
-                  c.outcome);
-    }
+    ExpectOutcomes<int>(
+        {
+            {"500", "= 500"},
+            {"0", "= 0"},
+            {"1000000", "= 1000000"},
+            {"5.0", "= 5"},  // whole, however written
+            {"1e2", "= 100"},
+            {"-1", refused + "-1"},
+            {"1000001", refused + "1000001"},
+            {"2.5", refused + "2.5"},
+            {"1e97", refused + "1e+97"},
+            {"9223372036854775808", refused + "9223372036854775808"},  // 2^63
+            {"4294967301", refused + "4294967301"},                    // 2^32 + 5
+            {kNaN, refused + "NaN"},
+            {kInfinity, refused + "infinity"},
+            {-kInfinity, refused + "-infinity"},
+            {R"("500")", refused + R"(the text "500")"},
+            {"true", refused + "true"},
+            {"null", refused + "null"},
+            {"[500]", refused + "a list"},
+            {R"({"price": 500})", refused + "an object"},
+        },
+        {0, 1000000}, R"("price")");
 }
 
 TEST(OutsideNumber, AFiniteNumberInItsRangeOrOneLineSayingWhatItMustBeAndWhatCame) {
-    struct Case {
-        Input input;
-        std::string outcome;
-    };
     const std::string refused = R"("damage" must be a number from 0.01 to 1, not )";
-    const Case cases[] = {
-        {"0.5", "= 0.5"},
-        {"0.01", "= 0.01"},
-        {"1", "= 1"},
-        {"0", refused + "0"},
-        {"1.5", refused + "1.5"},
-        {"-0.1", refused + "-0.1"},
-        {"1e97", refused + "1e+97"},
-        {"9223372036854775808", refused + "9223372036854775808"},
-        {kNaN, refused + "NaN"},
-        {kInfinity, refused + "infinity"},
-        {R"("0.5")", refused + R"(the text "0.5")"},
-        {"false", refused + "false"},
-        {"null", refused + "null"},
-        {"[0.5]", refused + "a list"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.outcome);
-        EXPECT_EQ(Outcome(engine::CheckNumber(
-                      From(c.input), engine::NumberRange<float>{0.01f, 1.0f}, R"("damage")")),
-                  c.outcome);
-    }
+    ExpectOutcomes<float>(
+        {
+            {"0.5", "= 0.5"},
+            {"0.01", "= 0.01"},
+            {"1", "= 1"},
+            {"0", refused + "0"},
+            {"1.5", refused + "1.5"},
+            {"-0.1", refused + "-0.1"},
+            {"1e97", refused + "1e+97"},
+            {"9223372036854775808", refused + "9223372036854775808"},
+            {kNaN, refused + "NaN"},
+            {kInfinity, refused + "infinity"},
+            {R"("0.5")", refused + R"(the text "0.5")"},
+            {"false", refused + "false"},
+            {"null", refused + "null"},
+            {"[0.5]", refused + "a list"},
+        },
+        {0.01f, 1.0f}, R"("damage")");
 }
 
 TEST(OutsideNumber, WhatCameIsShownOnOneShortPrintableLine) {
@@ -107,7 +103,7 @@ TEST(OutsideNumber, WhatCameIsShownOnOneShortPrintableLine) {
     };
     EXPECT_EQ(
         refusal(engine::OutsideValue::Text(std::string(50, 'a') + "\n")),
-        "n must be a whole number from 0 to 9, not the text \"" + std::string(40, 'a') + "\"...");
+        "n must be a whole number from 0 to 9, not the text \"" + std::string(40, 'a') + "...\"");
     EXPECT_EQ(refusal(engine::OutsideValue::Text("two\nlines\xff")),
               "n must be a whole number from 0 to 9, not the text \"two?lines?\"");
     EXPECT_EQ(refusal(json::Value()["absent"].AsOutside()),
