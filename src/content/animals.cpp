@@ -29,37 +29,41 @@ PartShape ShapeNamed(const std::string& name) {
     return PartShape::Box;
 }
 
-PartEntry ReadPart(const nlohmann::json& row, const nlohmann::json& colors) {
+// A part or a drop; `where` names it, `palette` the species' "colors" for a colour by name.
+engine::Result<PartEntry> ReadPart(const nlohmann::json& row, const nlohmann::json& colors,
+                                   const std::string& where, const std::string& palette) {
     PartEntry part;
-    table::Get(row, "name", part.name);
-    table::Get(row, "zone", part.zone);
+    table::GetText(row, "name", part.name);
+    table::GetText(row, "zone", part.zone);
     if (!part.zone.empty() && part.zone != "Head" && part.zone != "Body" && part.zone != "Flesh") {
         engine::LogError("Species table: part '" + part.name + "' has unknown zone '" + part.zone +
                          "'; it can't be hit");
         part.zone.clear();
     }
     std::string shape = "box";
-    table::Get(row, "shape", shape);
+    table::GetText(row, "shape", shape);
     part.shape = ShapeNamed(shape);
-    table::GetVector3(row, "at", part.at);
-    table::GetVector3(row, "tilt", part.tilt);
-    table::GetVector3(row, "size", part.size);
-    table::Get(row, "radius", part.radius);
-    table::Get(row, "length", part.length);
+    if (auto read = table::ReadFields(row, kPartFields, part, where); !read) {
+        return engine::Failure{read.error()};
+    }
     // A colour by name from the species' palette, or given as numbers.
-    if (row.contains("color") && row["color"].is_string()) {
-        const std::string key = row["color"].get<std::string>();
-        if (colors.is_object() && colors.contains(key)) {
-            table::GetColor(colors, key.c_str(), part.color);
+    const nlohmann::json* colour = table::Find(row, kPartColour.key);
+    if (colour && colour->is_string()) {
+        const std::string& key = colour->get_ref<const std::string&>();
+        if (const nlohmann::json* named = table::Find(colors, key.c_str())) {
+            const table::Field<PartEntry> field{key.c_str(), &PartEntry::color};
+            if (auto read = table::ReadField(*named, field, part, palette); !read) {
+                return engine::Failure{read.error()};
+            }
         } else {
             engine::LogError("Species table: part '" + part.name + "' names no colour '" + key +
                              "'");
         }
-    } else {
-        table::GetColor(row, "color", part.color);
+    } else if (colour) {
+        if (auto read = table::ReadField(*colour, kPartColour, part, where); !read) {
+            return engine::Failure{read.error()};
+        }
     }
-    part.radius = std::max(part.radius, 0.01f);
-    part.length = std::max(part.length, 0.01f);
     return part;
 }
 
@@ -265,59 +269,75 @@ animal_ai::AnimalAI::Kind KindNamed(const std::string& name, const std::string& 
 
 }  // namespace
 
-std::vector<SpeciesEntry> LoadSpeciesTable() {
+engine::Result<std::vector<SpeciesEntry>> ReadSpeciesTable(std::string_view text) {
+    const auto json = table::Parse(text, "animals.json");
+    if (!json) return engine::Failure{json.error()};
+    const auto rows = table::List(*json, "species", kMaxSpecies, "animals.json");
+    if (!rows) return engine::Failure{rows.error()};
     std::vector<SpeciesEntry> table;
-    const auto json = table::Read("animals.json");
-    if (json.is_object() && json.contains("species") && json["species"].is_array()) {
-        for (const auto& row : json["species"]) {
-            SpeciesEntry species;
-            table::Get(row, "name", species.name);
-            species.displayName = species.name;
-            table::Get(row, "displayName", species.displayName);
-            std::string kind = "grazing";
-            table::Get(row, "kind", kind);
-            species.kind = KindNamed(kind, species.name);
-            table::Get(row, "hp", species.hp);
-            table::Get(row, "hitSound", species.hitSound);
-            const auto ai = row.is_object() && row.contains("ai") ? row["ai"] : nlohmann::json();
-            table::Get(ai, "walkSpeed", species.walkSpeed);
-            table::Get(ai, "runSpeed", species.runSpeed);
-            table::Get(ai, "senseDistance", species.senseDistance);
-            table::Get(ai, "giveUpDistance", species.giveUpDistance);
-            table::Get(ai, "wanderRadius", species.wanderRadius);
-            table::Get(ai, "attackDistance", species.attackDistance);
-            table::Get(ai, "attackDamage", species.attackDamage);
-            table::Get(ai, "attackInterval", species.attackInterval);
-            const auto colors =
-                row.is_object() && row.contains("colors") ? row["colors"] : nlohmann::json();
-            if (row.is_object() && row.contains("parts") && row["parts"].is_array()) {
-                for (const auto& part : row["parts"])
-                    species.parts.push_back(ReadPart(part, colors));
-            }
-            std::size_t drops = 0;
-            if (row.is_object() && row.contains("drops") && row["drops"].is_array()) {
-                for (const auto& drop : row["drops"]) {
-                    if (drops < species.drops.size()) species.drops[drops] = ReadPart(drop, colors);
-                    ++drops;
-                }
-            }
-            if (drops != species.drops.size()) {
-                engine::LogError("Species '" + species.name + "' lists " + std::to_string(drops) +
-                                 " drops instead of 3");
-            }
-            if (species.name.empty() || species.parts.empty()) {
-                engine::LogError("Species table: a species without a name or parts is left out");
-                continue;
-            }
-            Check(species);
-            table.push_back(std::move(species));
+    std::size_t index = 0;
+    for (const auto& row : **rows) {
+        const std::string where = "animals.json: " + table::Entry("species", index++, row);
+        SpeciesEntry species;
+        table::GetText(row, "name", species.name);
+        species.displayName = species.name;
+        table::GetText(row, "displayName", species.displayName);
+        std::string kind = "grazing";
+        table::GetText(row, "kind", kind);
+        species.kind = KindNamed(kind, species.name);
+        table::GetText(row, "hitSound", species.hitSound);
+        if (auto read = table::ReadFields(row, kSpeciesFields, species, where); !read) {
+            return engine::Failure{read.error()};
         }
+        static const nlohmann::json kNone;
+        const nlohmann::json* ai = table::Find(row, "ai");
+        if (auto read =
+                table::ReadFields(ai ? *ai : kNone, kSpeciesAiFields, species, where + ": \"ai\"");
+            !read) {
+            return engine::Failure{read.error()};
+        }
+        const nlohmann::json* colors = table::Find(row, "colors");
+        const std::string palette = where + ": \"colors\"";
+        const auto parts = table::List(row, "parts", kMaxParts, where);
+        if (!parts) return engine::Failure{parts.error()};
+        for (const auto& partRow : **parts) {
+            const std::string at =
+                where + ": " + table::Entry("part", species.parts.size(), partRow);
+            auto part = ReadPart(partRow, colors ? *colors : kNone, at, palette);
+            if (!part) return engine::Failure{part.error()};
+            species.parts.push_back(std::move(*part));
+        }
+        // Only the first three drops are read; a longer list is reported, and costs nothing more.
+        std::size_t drops = 0;
+        if (const nlohmann::json* list = table::Find(row, "drops"); list && list->is_array()) {
+            for (const auto& dropRow : *list) {
+                if (drops < species.drops.size()) {
+                    const std::string at = where + ": " + table::Entry("drop", drops, dropRow);
+                    auto drop = ReadPart(dropRow, colors ? *colors : kNone, at, palette);
+                    if (!drop) return engine::Failure{drop.error()};
+                    species.drops[drops] = std::move(*drop);
+                }
+                ++drops;
+            }
+        }
+        if (drops != species.drops.size()) {
+            engine::LogError("Species '" + species.name + "' lists " + std::to_string(drops) +
+                             " drops instead of 3");
+        }
+        if (species.name.empty() || species.parts.empty()) {
+            engine::LogError("Species table: a species without a name or parts is left out");
+            continue;
+        }
+        Check(species);
+        table.push_back(std::move(species));
     }
-    if (table.empty()) {
-        engine::LogError("The species table holds no species; the game hunts one built-in deer");
-        table.push_back(BuiltInDeer());
-    }
+    if (table.empty()) return engine::Failure{"animals.json: the species table holds no species"};
     return table;
+}
+
+std::vector<SpeciesEntry> LoadSpeciesTable() {
+    return table::Load("animals.json", ReadSpeciesTable, "the game hunts one built-in deer",
+                       std::vector<SpeciesEntry>{BuiltInDeer()});
 }
 
 const SpeciesEntry& FindSpecies(const std::vector<SpeciesEntry>& table, const std::string& name) {

@@ -11,8 +11,10 @@
 #include <array>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "content/table_fields.h"
 #include "platform/animal_ai_kit.h"
 #include "platform/engine.h"
 
@@ -34,6 +36,15 @@ struct PartEntry {
     engine::Color color;
 };
 
+// The numbers of a part or a drop, in metres from the animal's feet and degrees. Its "color" is
+// a name from the species' "colors", or a colour itself (kPartColour).
+inline constexpr table::Field<PartEntry> kPartFields[] = {
+    {"at", &PartEntry::at, -10, 10},           {"tilt", &PartEntry::tilt, -360, 360},
+    {"size", &PartEntry::size, 0.01f, 10},     {"radius", &PartEntry::radius, 0.01f, 5},
+    {"length", &PartEntry::length, 0.01f, 10},
+};
+inline constexpr table::Field<PartEntry> kPartColour{"color", &PartEntry::color};
+
 struct SpeciesEntry {
     std::string name;         // as the level table names it: "deer"
     std::string displayName;  // the animal's object name: "Deer"
@@ -46,8 +57,30 @@ struct SpeciesEntry {
     std::array<PartEntry, 3> drops;
 };
 
-// Every species of the table; a damaged or empty table yields one built-in deer. Species
-// without a head, body or flesh zone are reported (they are still built).
+// Species in the table, and parts of one species: each level builds its animals from parts.
+inline constexpr std::size_t kMaxSpecies = 16;
+inline constexpr std::size_t kMaxParts = 64;
+
+inline constexpr table::Field<SpeciesEntry> kSpeciesFields[] = {
+    {"hp", &SpeciesEntry::hp, 1, 100000},
+};
+// Of the species' "ai": speeds in metres a second, distances in metres, seconds between attacks.
+inline constexpr table::Field<SpeciesEntry> kSpeciesAiFields[] = {
+    {"walkSpeed", &SpeciesEntry::walkSpeed, 0, 20},
+    {"runSpeed", &SpeciesEntry::runSpeed, 0, 40},
+    {"senseDistance", &SpeciesEntry::senseDistance, 0, 1000},
+    {"giveUpDistance", &SpeciesEntry::giveUpDistance, 0, 2000},
+    {"wanderRadius", &SpeciesEntry::wanderRadius, 0, 500},
+    {"attackDistance", &SpeciesEntry::attackDistance, 0, 20},
+    {"attackDamage", &SpeciesEntry::attackDamage, 0, 1000},
+    {"attackInterval", &SpeciesEntry::attackInterval, 0.1f, 60},
+};
+
+// The table from the text of animals.json, or one line naming the file and what is wrong with
+// it. Species without a name or parts are reported and left out; species without a head, body
+// or flesh zone are reported (they are still built).
+engine::Result<std::vector<SpeciesEntry>> ReadSpeciesTable(std::string_view text);
+// Every species of the table; a refused or empty table yields one built-in deer.
 std::vector<SpeciesEntry> LoadSpeciesTable();
 // The species named `name`, or the first one (reported) when there is none of that name.
 const SpeciesEntry& FindSpecies(const std::vector<SpeciesEntry>& table, const std::string& name);

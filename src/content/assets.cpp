@@ -1,94 +1,84 @@
 #include "content/assets.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <limits>
-#include <nlohmann/json.hpp>
 
 #include "content/json_table.h"
 #include "platform/engine.h"
 
 namespace content {
 
-namespace {
-
-using table::Get;
-
-// Brings a value from the table into [low, high], reporting a value that was outside.
-template <class T>
-void Limit(T& value, T low, T high, const std::string& what) {
-    if (value >= low && value <= high) return;
-    engine::LogError("Content table value " + what + " is out of range");
-    value = value < low ? low : high;
-}
-
-}  // namespace
-
 std::filesystem::path AssetsFolder() {
     if (const char* folder = std::getenv("HUNT_ASSETS"); folder && *folder) return folder;
     return HUNT_ASSETS_DIR;
 }
 
-MenuTable LoadMenuTable() {
+engine::Result<MenuTable> ReadMenuTable(std::string_view text) {
+    const auto data = table::Parse(text, "menu.json");
+    if (!data) return engine::Failure{data.error()};
     MenuTable menu;
-    const auto data = table::Read("menu.json");
-    if (data.is_null()) return menu;
-    Get(data, "privacyLink", menu.privacyLink);
-    Get(data, "moreAppsLink", menu.moreAppsLink);
-    Get(data, "rateLink", menu.rateLink);
-    Get(data, "musicClip", menu.musicClip);
-    Get(data, "soundClip", menu.soundClip);
-    Get(data, "musicVolume", menu.musicVolume);
-    Get(data, "soundVolume", menu.soundVolume);
+    table::GetText(*data, "privacyLink", menu.privacyLink);
+    table::GetText(*data, "moreAppsLink", menu.moreAppsLink);
+    table::GetText(*data, "rateLink", menu.rateLink);
+    table::GetText(*data, "musicClip", menu.musicClip);
+    table::GetText(*data, "soundClip", menu.soundClip);
+    if (auto read = table::ReadFields(*data, kMenuFields, menu, "menu.json"); !read) {
+        return engine::Failure{read.error()};
+    }
     return menu;
 }
 
-std::vector<LevelEntry> LoadLevelTable() {
+engine::Result<std::vector<LevelEntry>> ReadLevelTable(std::string_view text) {
+    const auto data = table::Parse(text, "levels.json");
+    if (!data) return engine::Failure{data.error()};
+    const auto rows = table::List(*data, "levels", kMaxLevels, "levels.json");
+    if (!rows) return engine::Failure{rows.error()};
     std::vector<LevelEntry> levels;
-    const auto data = table::Read("levels.json");
-    if (data.is_object() && data.contains("levels") && data["levels"].is_array()) {
-        for (const auto& row : data["levels"]) {
-            LevelEntry level;
-            Get(row, "animals", level.animals);
-            Get(row, "reward", level.reward);
-            Get(row, "species", level.species);
-            Get(row, "instruction", level.instruction);
-            levels.push_back(level);
+    for (const auto& row : **rows) {
+        LevelEntry level;
+        table::GetText(row, "species", level.species);
+        table::GetText(row, "instruction", level.instruction);
+        const std::string where = "levels.json: " + table::Entry("level", levels.size());
+        if (auto read = table::ReadFields(row, kLevelFields, level, where); !read) {
+            return engine::Failure{read.error()};
         }
+        levels.push_back(level);
     }
-    if (levels.empty()) {
-        engine::LogError("The level table holds no levels; the game offers one built-in level");
-        levels.push_back({});
-    }
+    if (levels.empty()) return engine::Failure{"levels.json: the level table holds no levels"};
     return levels;
 }
 
-std::vector<GunEntry> LoadGunTable() {
+engine::Result<std::vector<GunEntry>> ReadGunTable(std::string_view text) {
+    const auto data = table::Parse(text, "guns.json");
+    if (!data) return engine::Failure{data.error()};
+    const auto rows = table::List(*data, "guns", kMaxGuns, "guns.json");
+    if (!rows) return engine::Failure{rows.error()};
     std::vector<GunEntry> guns;
-    const auto data = table::Read("guns.json");
-    if (data.is_object() && data.contains("guns") && data["guns"].is_array()) {
-        for (const auto& row : data["guns"]) {
-            GunEntry gun;
-            Get(row, "name", gun.name);
-            Get(row, "price", gun.price);
-            Get(row, "damage", gun.damage);
-            Get(row, "accuracy", gun.accuracy);
-            Get(row, "fireRate", gun.fireRate);
-            Get(row, "slot", gun.slot);
-            const std::string which = "of gun " + std::to_string(guns.size());
-            // A negative price would pay the buyer.
-            Limit(gun.price, 0, std::numeric_limits<int>::max(), "'price' " + which);
-            Limit(gun.damage, 0.0f, 1.0f, "'damage' " + which);
-            Limit(gun.accuracy, 0.0f, 1.0f, "'accuracy' " + which);
-            Limit(gun.fireRate, 0.0f, 1.0f, "'fireRate' " + which);
-            guns.push_back(gun);
+    for (const auto& row : **rows) {
+        GunEntry gun;
+        table::GetText(row, "name", gun.name);
+        const std::string where = "guns.json: " + table::Entry("gun", guns.size(), row);
+        if (auto read = table::ReadFields(row, kGunFields, gun, where); !read) {
+            return engine::Failure{read.error()};
         }
+        guns.push_back(gun);
     }
-    if (guns.empty()) {
-        engine::LogError("The gun table holds no guns; the game offers one built-in gun");
-        guns.push_back({});
-    }
+    if (guns.empty()) return engine::Failure{"guns.json: the gun table holds no guns"};
     return guns;
+}
+
+MenuTable LoadMenuTable() {
+    return table::Load("menu.json", ReadMenuTable, "the menus use their built-in links and sounds",
+                       MenuTable{});
+}
+
+std::vector<LevelEntry> LoadLevelTable() {
+    return table::Load("levels.json", ReadLevelTable, "the game offers one built-in level",
+                       std::vector<LevelEntry>{LevelEntry{}});
+}
+
+std::vector<GunEntry> LoadGunTable() {
+    return table::Load("guns.json", ReadGunTable, "the game offers one built-in gun",
+                       std::vector<GunEntry>{GunEntry{}});
 }
 
 }  // namespace content

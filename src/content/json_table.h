@@ -1,32 +1,136 @@
 #pragma once
-// Reading the content tables of assets/ that the gameplay scene is built from: a size-capped,
-// non-throwing parse, and typed reads that report a value of the wrong type and keep the
-// built-in one, so that a damaged table never stops the game.
+// Reading the content tables of assets/ that the scenes are built from: a size-capped,
+// non-throwing parse; the checked read of every number against its declared field
+// (content/table_fields.h) and of every list against its cap; and typed reads of texts that
+// report a value of the wrong type and keep the built-in one.
+//
+// How a table survives what is wrong with it, the same for every table:
+// - A number outside its field's range or of the wrong type, or a list longer than its cap,
+//   refuses the whole table, with one line naming the file, the entry and the field
+//   (`guns.json: gun 3 ("Rifle"): "price" must be a whole number from 0 to 1000000, not
+//   4294967301`); so does a file that can't be read or is not JSON. The game then plays on the
+//   table's built-in values, and the log says so.
+// - A missing field keeps its built-in value, silently; a text of the wrong type, a name the
+//   game doesn't know (a shape, a zone, a kind) is reported and replaced, as each loader says.
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
+#include "content/table_fields.h"
 #include "platform/engine.h"
 
 namespace content::table {
 
-// The parsed table from the assets folder, or null (with the reason logged).
-nlohmann::json Read(const std::string& fileName);
+// No content table is read beyond this size; a larger one is refused as a whole.
+inline constexpr std::size_t kMaxTableBytes = 1024 * 1024;
 
-// Leaves `into` alone when `key` is missing or of the wrong type (the latter is reported).
-template <class T>
-void Get(const nlohmann::json& object, const char* key, T& into) {
-    if (!object.is_object() || !object.contains(key)) return;
-    try {
-        into = object.at(key).get<T>();
-    } catch (const nlohmann::json::exception&) {
-        engine::LogError(std::string("Content table value '") + key + "' has the wrong type");
-    }
+// The file's text, or why it can't be had: "Content table <path> can't be read: <reason>".
+engine::Result<std::string> ReadText(const std::string& fileName);
+// The parsed text, or "<file> is not valid JSON: <reason> at byte <B>".
+engine::Result<nlohmann::json> Parse(std::string_view text, std::string_view fileName);
+
+// Loads `fileName` with `read`; a failure is logged, followed by what the game does instead
+// (`consequence`), and `builtIn` is what the game gets.
+template <class Table>
+Table Load(const std::string& fileName, engine::Result<Table> (*read)(std::string_view),
+           std::string_view consequence, Table builtIn) {
+    const auto text = ReadText(fileName);
+    auto table = text ? read(*text) : engine::Result<Table>(engine::Failure{text.error()});
+    if (table) return std::move(*table);
+    engine::LogError(table.error() + "; " + std::string(consequence));
+    return builtIn;
 }
 
-// [x, y, z], [x, z] (y stays) or [r, g, b(, a)]: arrays of numbers of the expected length.
-void GetVector3(const nlohmann::json& object, const char* key, engine::Vector3& into);
-void GetPoint2(const nlohmann::json& object, const char* key, float& x, float& z);
-void GetColor(const nlohmann::json& object, const char* key, engine::Color& into);
+// The adapter of the checked read (engine/outside_number.h) for the tables' values.
+engine::OutsideValue Outside(const nlohmann::json& value);
+
+// How an entry is named in a failure: `gun 3 ("Rifle")` by the text `nameKey` of its row, or
+// `hill 2` when it has none. Entries count from 0, in the file's order.
+std::string Entry(std::string_view kind, std::size_t index, const nlohmann::json& row = {},
+                  const char* nameKey = "name");
+
+// The member `key` of `object`, or null when it has none (or `object` is no object).
+const nlohmann::json* Find(const nlohmann::json& object, const char* key);
+
+// The list `key` of `object`, of at most `cap` entries: empty when missing or not a list (as an
+// absent list), a failure naming `where` when longer than the cap.
+engine::Result<const nlohmann::json*> List(const nlohmann::json& object, const char* key,
+                                           std::size_t cap, std::string_view where);
+
+// A text: leaves `into` alone when `key` is missing or not a text (the latter is reported).
+void GetText(const nlohmann::json& object, const char* key, std::string& into);
+
+namespace detail {
+// `value` as a list of `low` to `high` numbers, each within [least, most], into `out`.
+engine::Status Numbers(const nlohmann::json& value, std::size_t low, std::size_t high, float least,
+                       float most, const std::string& name, float* out, std::size_t& count);
+std::string Named(std::string_view where, const char* key);
+}  // namespace detail
+
+// Checks `value` against `field` and keeps it in `entry`; a failure names `where` (the entry)
+// and the field's key.
+template <class Entry>
+engine::Status ReadField(const nlohmann::json& value, const Field<Entry>& field, Entry& entry,
+                         std::string_view where) {
+    using Kind = typename Field<Entry>::Kind;
+    const std::string name = detail::Named(where, field.key);
+    const auto low = static_cast<float>(field.low);
+    const auto high = static_cast<float>(field.high);
+    float n[4] = {};
+    std::size_t count = 0;
+    switch (field.kind) {
+        case Kind::Whole: {
+            auto whole = engine::CheckNumber(
+                Outside(value),
+                engine::NumberRange<int>{static_cast<int>(field.low), static_cast<int>(field.high)},
+                name);
+            if (!whole) return engine::Failure{whole.error()};
+            entry.*field.whole = *whole;
+            return {};
+        }
+        case Kind::Number: {
+            auto number =
+                engine::CheckNumber(Outside(value), engine::NumberRange<float>{low, high}, name);
+            if (!number) return engine::Failure{number.error()};
+            entry.*field.number = *number;
+            return {};
+        }
+        case Kind::Point:
+            if (auto read = detail::Numbers(value, 2, 2, low, high, name, n, count); !read) {
+                return read;
+            }
+            entry.*field.number = n[0];
+            entry.*field.second = n[1];
+            return {};
+        case Kind::Vector:
+            if (auto read = detail::Numbers(value, 3, 3, low, high, name, n, count); !read) {
+                return read;
+            }
+            entry.*field.vector = {n[0], n[1], n[2]};
+            return {};
+        case Kind::Colour:
+            if (auto read = detail::Numbers(value, 3, 4, low, high, name, n, count); !read) {
+                return read;
+            }
+            entry.*field.colour = {n[0], n[1], n[2], count == 4 ? n[3] : 1.0f};
+            return {};
+    }
+    return {};
+}
+
+// Reads every declared field that `row` has into `entry`; missing fields keep their built-in
+// values. The first field that fails its check fails the read.
+template <class Entry, std::size_t N>
+engine::Status ReadFields(const nlohmann::json& row, const Field<Entry> (&fields)[N], Entry& entry,
+                          std::string_view where) {
+    for (const Field<Entry>& field : fields) {
+        const nlohmann::json* value = Find(row, field.key);
+        if (!value) continue;
+        if (auto read = ReadField(*value, field, entry, where); !read) return read;
+    }
+    return {};
+}
 
 }  // namespace content::table

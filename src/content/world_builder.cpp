@@ -13,28 +13,35 @@ namespace {
 
 using engine::Vector3;
 
-PointEntry ReadPoint(const nlohmann::json& row) {
-    PointEntry point;
-    table::GetPoint2(row, "at", point.x, point.z);
-    table::Get(row, "yaw", point.yaw);
-    return point;
-}
-
-std::vector<PointEntry> ReadPoints(const nlohmann::json& json, const char* key) {
-    std::vector<PointEntry> points;
-    if (json.is_object() && json.contains(key) && json[key].is_array()) {
-        for (const auto& row : json[key]) points.push_back(ReadPoint(row));
+// The entries of the list `key`, each read with `fields`.
+template <class Entry, std::size_t N>
+engine::Result<std::vector<Entry>> ReadEntries(const nlohmann::json& json, const char* key,
+                                               std::size_t cap, const char* entryKind,
+                                               const table::Field<Entry> (&fields)[N]) {
+    const auto rows = table::List(json, key, cap, "world.json");
+    if (!rows) return engine::Failure{rows.error()};
+    std::vector<Entry> entries;
+    for (const auto& row : **rows) {
+        Entry entry;
+        const std::string where =
+            "world.json: " + table::Entry(entryKind, entries.size(), row, "kind");
+        if (auto read = table::ReadFields(row, fields, entry, where); !read) {
+            return engine::Failure{read.error()};
+        }
+        if constexpr (requires { entry.kind; }) table::GetText(row, "kind", entry.kind);
+        entries.push_back(entry);
     }
-    return points;
+    return entries;
 }
 
-// Points on a ring around the middle, facing it.
+// Points on a ring around the middle, facing it, their yaws from 0 to 360 as a table gives them.
 std::vector<PointEntry> Ring(int count, float radius) {
     std::vector<PointEntry> points;
     for (int i = 0; i < count; ++i) {
         const float angle = 360.0f * static_cast<float>(i) / static_cast<float>(count);
         points.push_back({radius * std::sin(angle * engine::kDegreesToRadians),
-                          radius * std::cos(angle * engine::kDegreesToRadians), angle + 180.0f});
+                          radius * std::cos(angle * engine::kDegreesToRadians),
+                          std::fmod(angle + 180.0f, 360.0f)});
     }
     return points;
 }
@@ -123,31 +130,49 @@ engine::Object& AddPoint(engine::Object& group, const std::string& name, const P
 
 }  // namespace
 
-WorldTable LoadWorldTable() {
+int TerrainColumns(const WorldTable& world) {
+    return static_cast<int>(std::lround(world.width / world.cellSize));
+}
+
+int TerrainRows(const WorldTable& world) {
+    return static_cast<int>(std::lround(world.depth / world.cellSize));
+}
+
+engine::Result<WorldTable> ReadWorldTable(std::string_view text) {
+    const auto json = table::Parse(text, "world.json");
+    if (!json) return engine::Failure{json.error()};
     WorldTable world;
-    const auto json = table::Read("world.json");
-    const auto terrain =
-        json.is_object() && json.contains("terrain") ? json["terrain"] : nlohmann::json();
-    table::GetPoint2(terrain, "origin", world.originX, world.originZ);
-    table::GetPoint2(terrain, "size", world.width, world.depth);
-    table::Get(terrain, "cellSize", world.cellSize);
-    table::GetColor(terrain, "color", world.groundColor);
-    // A grid must have two samples each way and stay small enough to build quickly.
-    world.cellSize = std::clamp(world.cellSize, 0.5f, 50.0f);
-    world.width = std::clamp(world.width, 2 * world.cellSize, 2000.0f);
-    world.depth = std::clamp(world.depth, 2 * world.cellSize, 2000.0f);
-    if (json.is_object() && json.contains("hills") && json["hills"].is_array()) {
-        for (const auto& row : json["hills"]) {
-            HillEntry hill;
-            table::GetPoint2(row, "at", hill.x, hill.z);
-            table::Get(row, "radius", hill.radius);
-            table::Get(row, "height", hill.height);
-            hill.radius = std::max(hill.radius, 1.0f);
-            world.hills.push_back(hill);
-        }
+    static const nlohmann::json kNone;
+    const nlohmann::json* terrain = table::Find(*json, "terrain");
+    if (auto read = table::ReadFields(terrain ? *terrain : kNone, kTerrainFields, world,
+                                      "world.json: terrain");
+        !read) {
+        return engine::Failure{read.error()};
     }
-    world.playerStarts = ReadPoints(json, "playerStarts");
-    world.spawnPoints = ReadPoints(json, "spawnPoints");
+    // The sizes are capped one by one, so the cells can be counted without overflow.
+    const int columns = TerrainColumns(world);
+    const int rows = TerrainRows(world);
+    const std::string cells = std::to_string(columns) + " by " + std::to_string(rows);
+    if (columns < 2 || rows < 2) {
+        return engine::Failure{
+            "world.json: terrain: \"size\" and \"cellSize\" must make at least 2 cells each "
+            "way, not " +
+            cells};
+    }
+    if (columns * rows > kMaxTerrainCells) {
+        return engine::Failure{"world.json: terrain: \"size\" and \"cellSize\" must make at most " +
+                               std::to_string(kMaxTerrainCells) + " cells, not " + cells};
+    }
+    auto hills = ReadEntries(*json, "hills", kMaxHills, "hill", kHillFields);
+    if (!hills) return engine::Failure{hills.error()};
+    world.hills = std::move(*hills);
+    auto starts =
+        ReadEntries(*json, "playerStarts", kMaxPlayerStarts, "player start", kPointFields);
+    if (!starts) return engine::Failure{starts.error()};
+    world.playerStarts = std::move(*starts);
+    auto spawns = ReadEntries(*json, "spawnPoints", kMaxSpawnPoints, "spawn point", kPointFields);
+    if (!spawns) return engine::Failure{spawns.error()};
+    world.spawnPoints = std::move(*spawns);
     if (world.playerStarts.empty()) {
         engine::LogError("The world table has no player start points; built-in ones are used");
         world.playerStarts = Ring(3, 6);
@@ -156,31 +181,34 @@ WorldTable LoadWorldTable() {
         engine::LogError("The world table has no animal spawn points; built-in ones are used");
         world.spawnPoints = Ring(12, 45);
     }
-    if (json.is_object() && json.contains("decorations") && json["decorations"].is_array()) {
-        for (const auto& row : json["decorations"]) {
-            DecorationEntry decoration;
-            table::Get(row, "kind", decoration.kind);
-            table::GetPoint2(row, "at", decoration.x, decoration.z);
-            table::Get(row, "yaw", decoration.yaw);
-            table::Get(row, "scale", decoration.scale);
-            decoration.scale = std::clamp(decoration.scale, 0.1f, 10.0f);
-            world.decorations.push_back(decoration);
-        }
+    auto decorations =
+        ReadEntries(*json, "decorations", kMaxDecorations, "decoration", kDecorationFields);
+    if (!decorations) return engine::Failure{decorations.error()};
+    world.decorations = std::move(*decorations);
+    const nlohmann::json* audio = table::Find(*json, "audio");
+    const nlohmann::json& sounds = audio ? *audio : kNone;
+    table::GetText(sounds, "music", world.musicClip);
+    table::GetText(sounds, "sound", world.soundClip);
+    table::GetText(sounds, "goodShot", world.goodShotClip);
+    if (auto read = table::ReadFields(sounds, kWorldAudioFields, world, "world.json: audio");
+        !read) {
+        return engine::Failure{read.error()};
     }
-    const auto audio =
-        json.is_object() && json.contains("audio") ? json["audio"] : nlohmann::json();
-    table::Get(audio, "music", world.musicClip);
-    table::Get(audio, "sound", world.soundClip);
-    table::Get(audio, "goodShot", world.goodShotClip);
-    table::Get(audio, "musicVolume", world.musicVolume);
-    table::Get(audio, "soundVolume", world.soundVolume);
     return world;
+}
+
+WorldTable LoadWorldTable() {
+    WorldTable ground;
+    ground.playerStarts = Ring(3, 6);
+    ground.spawnPoints = Ring(12, 45);
+    return table::Load("world.json", ReadWorldTable, "the hunt is on a built-in ground",
+                       std::move(ground));
 }
 
 engine::HeightGrid MakeHeightGrid(const WorldTable& world,
                                   const std::function<bool()>& stopRequested) {
-    const int columns = static_cast<int>(std::lround(world.width / world.cellSize)) + 1;
-    const int rows = static_cast<int>(std::lround(world.depth / world.cellSize)) + 1;
+    const int columns = TerrainColumns(world) + 1;
+    const int rows = TerrainRows(world) + 1;
     engine::HeightGrid grid = engine::HeightGrid::Flat(columns, rows, world.cellSize);
     for (int row = 0; row < rows; ++row) {
         if (stopRequested && stopRequested()) break;

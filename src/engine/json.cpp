@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/log.h"
+
 namespace json {
 
 namespace {
@@ -110,13 +112,7 @@ std::string ReasonFrom(const std::string& message) {
             reason.remove_prefix(colon + 2);
         }
     }
-    constexpr std::size_t kLongest = 200;
-    std::string printable;
-    for (const char c : reason.substr(0, kLongest)) {
-        printable.push_back(c >= 0x20 && c <= 0x7e ? c : '?');
-    }
-    if (reason.size() > kLongest) printable += "...";
-    return printable;
+    return engine::OneLine(reason, 200, engine::TextBytes::AsciiOnly);
 }
 
 // The failure's text for a fault at `offset` (bytes into `text`): the reason, then the line and
@@ -421,6 +417,29 @@ bool Value::BoolOr(bool fallback) const {
     }
     const auto number = AsNumber<Number>(data_);
     return number ? number->value != 0.0 : fallback;
+}
+
+engine::OutsideValue Value::AsOutside() const {
+    switch (kind()) {
+        case Kind::Null:
+            return engine::OutsideValue::Null();
+        case Kind::Boolean:
+            return engine::OutsideValue::Boolean(std::get<bool>(data_));
+        case Kind::Number: {
+            const auto& number = std::get<Number>(data_);
+            return number.exact ? engine::OutsideValue::Integer(*number.exact)
+                                : engine::OutsideValue::Number(number.value);
+        }
+        case Kind::Text:
+            return engine::OutsideValue::Text(std::get<std::string>(data_));
+        case Kind::Array:
+            return engine::OutsideValue::List();
+        case Kind::Object:
+            return engine::OutsideValue::Object();
+        case Kind::Absent:
+            break;
+    }
+    return engine::OutsideValue::Missing();
 }
 
 std::size_t Value::size() const {

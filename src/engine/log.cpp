@@ -20,13 +20,17 @@ std::string_view LogLevelName(LogLevel level) {
 
 namespace {
 
-// How many bytes `c` takes once written out, and the writing.
-std::size_t WrittenSize(unsigned char c) {
-    if (c == '\n' || c == '\t' || c == '\r') return 2;
-    return c < 0x20 || c == 0x7f ? 4 : 1;
+bool Escaped(unsigned char c, TextBytes bytes) {
+    return c < 0x20 || c == 0x7f || (bytes == TextBytes::AsciiOnly && c >= 0x80);
 }
 
-void WriteOut(unsigned char c, std::string& out) {
+// How many bytes `c` takes once written out, and the writing.
+std::size_t WrittenSize(unsigned char c, TextBytes bytes) {
+    if (c == '\n' || c == '\t' || c == '\r') return 2;
+    return Escaped(c, bytes) ? 4 : 1;
+}
+
+void WriteOut(unsigned char c, TextBytes bytes, std::string& out) {
     static constexpr char kHex[] = "0123456789abcdef";
     switch (c) {
         case '\n':
@@ -41,7 +45,7 @@ void WriteOut(unsigned char c, std::string& out) {
         default:
             break;
     }
-    if (c < 0x20 || c == 0x7f) {
+    if (Escaped(c, bytes)) {
         out += "\\x";
         out += kHex[c >> 4];
         out += kHex[c & 0xf];
@@ -55,10 +59,10 @@ bool IsContinuation(unsigned char c) {
 }
 
 // Whether the log writes `text` as it is, which is the case for nearly every line.
-bool IsOneLine(std::string_view text, std::size_t limit) {
+bool IsOneLine(std::string_view text, std::size_t limit, TextBytes bytes) {
     if (text.size() > limit) return false;
     for (const char c : text) {
-        if (WrittenSize(static_cast<unsigned char>(c)) != 1) return false;
+        if (WrittenSize(static_cast<unsigned char>(c), bytes) != 1) return false;
     }
     return true;
 }
@@ -75,19 +79,19 @@ std::string FormatLine(LogLevel level, std::string_view line) {
 }
 }  // namespace
 
-std::string OneLine(std::string_view text, std::size_t limit) {
-    if (IsOneLine(text, limit)) return std::string(text);
+std::string OneLine(std::string_view text, std::size_t limit, TextBytes bytes) {
+    if (IsOneLine(text, limit, bytes)) return std::string(text);
     std::string out;
     out.reserve(std::min(text.size(), limit) + 32);
     std::size_t taken = 0;
     for (; taken < text.size(); ++taken) {
         const auto c = static_cast<unsigned char>(text[taken]);
-        if (out.size() + WrittenSize(c) > limit) break;
-        WriteOut(c, out);
+        if (out.size() + WrittenSize(c, bytes) > limit) break;
+        WriteOut(c, bytes, out);
     }
     if (taken == text.size()) return out;
     // A character cut in two would no longer read as text: the cut goes before all of it.
-    if (IsContinuation(static_cast<unsigned char>(text[taken]))) {
+    if (bytes == TextBytes::KeepUtf8 && IsContinuation(static_cast<unsigned char>(text[taken]))) {
         while (!out.empty() && IsContinuation(static_cast<unsigned char>(out.back()))) {
             out.pop_back();
         }
@@ -106,7 +110,7 @@ Log& Log::Get() {
 void Log::Write(LogLevel level, std::string_view line) {
     // Written out here, once for every sink, so that no caller can forget it.
     std::string written;
-    if (!IsOneLine(line, kMaxLogLineBytes)) {
+    if (!IsOneLine(line, kMaxLogLineBytes, TextBytes::KeepUtf8)) {
         written = OneLine(line);
         line = written;
     }

@@ -30,11 +30,16 @@ std::string_view LogLevelName(LogLevel level);
 // The longest line the log writes, in bytes, before the note that it was cut.
 inline constexpr std::size_t kMaxLogLineBytes = 4096;
 
-// `text` as the log writes it: its control characters written out, and at most `limit` bytes of
-// that (never half of a written-out character or of a UTF-8 sequence), then
+// Which bytes OneLine writes as they are: UTF-8 text as it stands (the log), or printable ASCII
+// only, every other byte written out (failures quoting outside text, which may be anything).
+enum class TextBytes { KeepUtf8, AsciiOnly };
+
+// `text` as the log writes it: its control characters written out (\n, \t, \r, \xNN), and at
+// most `limit` bytes of that (never half of a written-out character or of a UTF-8 sequence), then
 // " [cut: N bytes in all]" when it was longer. Also for quoting outside text in a failure's one
 // line.
-std::string OneLine(std::string_view text, std::size_t limit = kMaxLogLineBytes);
+std::string OneLine(std::string_view text, std::size_t limit = kMaxLogLineBytes,
+                    TextBytes bytes = TextBytes::KeepUtf8);
 
 class LogSink {
   public:

@@ -1,9 +1,10 @@
 #pragma once
 // The one door from the system to the engine: objects and components, scenes, single-instance
 // services, clocks, timed routines, the preference store, the log, application services, the
-// user-interface model, audio, and the result that every fallible call returns
-// (engine/result.h). Implemented by our own runtime in src/engine; a port to another engine
-// replaces what stands behind these headers, not the system code that includes this one.
+// user-interface model, audio, the result that every fallible call returns (engine/result.h),
+// and the checked read of numbers from outside (engine/outside_number.h). Implemented by our own
+// runtime in src/engine; a port to another engine replaces what stands behind these headers, not
+// the system code that includes this one.
 //
 // Validity: everything here is used on the main thread, except the log, tasks and the clock,
 // which are safe from any thread.
@@ -17,6 +18,7 @@
 #include "engine/math.h"
 #include "engine/number_format.h"
 #include "engine/object.h"
+#include "engine/outside_number.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
 #include "engine/result.h"

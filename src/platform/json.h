@@ -6,7 +6,9 @@
 // fallible door does (engine/result.h), with one line that says why and where; reading the tree
 // never fails and never throws: a missing member, an element past the end or a value of another
 // type reads as the caller's fallback, so a caller writes `doc["Version"].IntOr(0)` and needs no
-// checks between.
+// checks between. A number that must be of its type and within a range is read with the checked
+// read instead (NumberIn, engine/outside_number.h): it fails rather than falls back, with one
+// line that names the value.
 //
 // Limits the system must live with, because every such text is hostile until read:
 // - Parse() refuses, with a failure, a text longer than Limits::maxBytes, containers nested deeper
@@ -37,6 +39,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/outside_number.h"
 #include "engine/result.h"
 
 namespace json {
@@ -82,6 +85,17 @@ class Value {
     // Boolean: itself. Text "true" or "false" in any letter case: that. Number or text holding a
     // number: whether it is not 0.
     bool BoolOr(bool fallback) const;
+
+    // ---- The checked read. The number within `range` (whole numbers for an integer type), or
+    // one line: `<name> must be a whole number from 1 to 99, not 2.5`. Nothing is converted, as
+    // the typed reads convert: a text holding a number, a boolean and an absent value are no
+    // numbers here; a caller with a fallback for an absent value tests exists() first.
+    template <class T>
+    engine::Result<T> NumberIn(engine::NumberRange<T> range, std::string_view name) const {
+        return engine::CheckNumber(AsOutside(), range, name);
+    }
+    // This value in the checked read's terms.
+    engine::OutsideValue AsOutside() const;
 
     // ---- Containers.
 
@@ -139,7 +153,7 @@ inline constexpr std::size_t kDeepestNesting = 512;
 // that line, and the byte counts from 0 at the start of the text. For a cap, that byte is the one
 // that tipped it; for a text that is too long, the first byte beyond Limits::maxBytes. The reason
 // is ASCII and at most a couple of hundred characters: the text's own bytes it quotes are cut
-// short and anything unprintable is shown as '?', so the failure is safe to log.
+// short and anything unprintable is written out (\\xNN), so the failure is safe to log.
 engine::Result<Value> Parse(std::string_view text, const Limits& limits = {});
 
 }  // namespace json

@@ -227,11 +227,17 @@ TEST(GunTable, ABadTableIsReportedAndSurvived) {
         float damage;
         const char* error;
     };
-    for (const Case c : {Case{nullptr, 1, 0, 0.5f, "can't be read"},
-                         Case{"{\"guns\": [", 1, 0, 0.5f, "valid JSON"},
-                         Case{"{\"guns\": []}", 1, 0, 0.5f, "holds no guns"},
-                         Case{R"({"guns": [{"price": -5, "damage": 2}, {"price": "a lot"}]})", 2, 0,
-                              1.0f, "out of range"}}) {
+    for (const Case c :
+         {Case{nullptr, 1, 0, 0.5f, "can't be read"},
+          Case{"{\"guns\": [", 1, 0, 0.5f, "valid JSON"},
+          Case{"{\"guns\": []}", 1, 0, 0.5f, "holds no guns"},
+          // A number out of its range refuses the table: the built-in gun is offered.
+          Case{R"({"guns": [{"damage": 2}]})", 1, 0, 0.5f,
+               R"(guns.json: gun 0: "damage" must be a number from 0 to 1, not 2)"},
+          Case{R"({"guns": [{"price": 5}, {"name": "Rifle", "price": -5}]})", 1, 0, 0.5f,
+               R"(gun 1 ("Rifle"): "price" must be a whole number from 0)"},
+          Case{R"({"guns": [{"price": "a lot"}]})", 1, 0, 0.5f,
+               R"("price" must be a whole number from 0 to 1000000, not the text)"}}) {
         SCOPED_TRACE(c.file ? c.file : "no file");
         testing_support::GameRun run;
         testing_support::TempFolder assets;
