@@ -153,7 +153,7 @@ inline constexpr std::size_t kDeepestNesting = 512;
 // that line, and the byte counts from 0 at the start of the text. For a cap, that byte is the one
 // that tipped it; for a text that is too long, the first byte beyond Limits::maxBytes. The reason
 // is ASCII and at most a couple of hundred characters: the text's own bytes it quotes are cut
-// short and anything unprintable is written out (\\xNN), so the failure is safe to log.
+// short and anything unprintable is written out (\xNN), so the failure is safe to log.
 engine::Result<Value> Parse(std::string_view text, const Limits& limits = {});
 
 }  // namespace json
