@@ -1,6 +1,7 @@
-// What the desktop game costs to draw: frame time and resident memory of the hunt at 1280 × 720
-// beside an empty SDL2 + OpenGL window, measured in one run so that both share the machine, the
-// driver and the process. Needs a display; with none, run it in a virtual one:
+// What the desktop game costs to draw: frame time and resident memory of the main menu and the
+// hunt at 1280 × 720, and the time to the first presented frame, beside an empty SDL2 + OpenGL
+// window, measured in one run so that both share the machine, the driver and the process. Needs a
+// display; with none, run it in a virtual one:
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/hunt_desktop_bench [frames]
 //
@@ -80,7 +81,10 @@ void Report(const char* what, const Times& times, double mib) {
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
     const double startMiB = ResidentMiB();
+    engine::RealClock wall;
+    const double openStart = wall.Now();
     const auto opened = render::SdlWindow::Open({});
+    const double openMs = (wall.Now() - openStart) * 1000.0;
     if (!opened) {
         std::fprintf(stderr, "hunt_desktop_bench: no window: %s\n", opened.error().c_str());
         return 1;
@@ -88,7 +92,6 @@ int main(int argc, char** argv) {
     render::SdlWindow* const window = opened->get();
     const render::WindowMetrics metrics = window->metrics();
     const int width = metrics.drawableWidth, height = metrics.drawableHeight;
-    engine::RealClock wall;
 
     // An empty window: clear and swap.
     const auto empty = Measure(wall, frames, [&] {
@@ -105,18 +108,41 @@ int main(int argc, char** argv) {
     app::Options options;
     options.dataDir = data;
     engine::VirtualClock clock;
-    std::vector<double> step, hunt;
-    double huntMiB = 0;
+    std::vector<double> step, hunt, menu;
+    double huntMiB = 0, menuMiB = 0, gameStartMs = 0;
     {
-        app::Session session(options, clock);
-        engine::Runtime& runtime = session.runtime();
-        runtime.application().SetScreenSize(width, height);
+        // Start-up as the desktop host does it: the renderer, the session, and its first frame
+        // shown (glFinish: until the frame is really drawn).
+        const double gameStart = wall.Now();
         const auto created = render::Renderer::Create(render::FindInterfaceFonts());
         if (!created) {
             std::fprintf(stderr, "hunt_desktop_bench: %s\n", created.error().c_str());
             return 1;
         }
         render::Renderer& renderer = **created;
+        app::Session session(options, clock);
+        engine::Runtime& runtime = session.runtime();
+        runtime.application().SetScreenSize(width, height);
+        const auto frame = [&] {
+            clock.Advance(1.0 / 30);
+            runtime.Step();
+            renderer.Draw(runtime, width, height);
+            window->Swap();
+        };
+        frame();
+        glFinish();
+        gameStartMs = openMs + (wall.Now() - gameStart) * 1000.0;
+
+        // The main menu, once its scene is up and drawn a while (warm, as below).
+        app::ScriptedDriver toMenu;
+        if (!toMenu.Parse("scene MainMenu; wait 1")) return 1;
+        while (!toMenu.finished() && !toMenu.failed() && runtime.time().unscaledTime() < 60) {
+            frame();
+            toMenu.Update(runtime);
+        }
+        menu = Measure(wall, frames, frame);
+        menuMiB = ResidentMiB();
+
         app::ScriptedDriver driver;
         const engine::Status script = driver.Parse(
             "scene MainMenu; press Play; scene GunSelection; press Next; scene LevelSelection; "
@@ -158,7 +184,12 @@ int main(int argc, char** argv) {
     std::printf("%-34s %8s %8s %8s %8s %10.1f\n", "process before the window", "-", "-", "-", "-",
                 startMiB);
     Report("empty window (clear + swap)", Summarize(empty), emptyMiB);
+    Report("main menu (step + draw + swap)", Summarize(menu), menuMiB);
     Report("hunt, level 1 (step + draw + swap)", Summarize(hunt), huntMiB);
     Report("  of which the engine's step", Summarize(step), huntMiB);
+    // From opening the window to the first frame shown: the empty window's first clear and
+    // swap, or the game's renderer, session and first frame.
+    std::printf("%-34s %8.2f\n", "start, empty window (ms)", openMs + empty.front());
+    std::printf("%-34s %8.2f\n", "start, game (ms)", gameStartMs);
     return 0;
 }
