@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 namespace render {
 
@@ -13,29 +14,28 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec3 aShape;
-layout(location = 4) in int aKind;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vShape;
-flat out int vKind;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vShape = aShape;
-    vKind = aKind;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 // Every shape but glyphs is a distance field in pixels around the quad's centre, so edges are
-// smooth at any size. The kinds are numbered as UiShape numbers them.
-const char* const kFragment = R"(#version 330 core
+// smooth at any size. Each shape gets a program of its own (KIND, numbered as UiShape numbers
+// them): a software rasterizer runs every branch of a shader on every pixel, so one program for
+// all shapes would cost each plain rectangle the dearest shape's arithmetic.
+const char* const kFragmentHead = "#version 330 core\n";
+const char* const kFragment = R"(
 uniform sampler2D uAtlas;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vShape;
-flat in int vKind;
 out vec4 fragColor;
 
 float Cover(float d) { return clamp(0.5 - d, 0.0, 1.0); }
@@ -65,10 +65,11 @@ vec4 Over(vec4 under, vec3 ink, float a) {
 }
 
 void main() {
-    if (vKind == 0) {
-        fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
-        return;
-    }
+#if KIND == 0
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+#elif KIND == 1
+    fragColor = vColor;
+#else
     vec2 size = vShape.xy;
     vec2 extent = size * 0.5;
     vec2 p = (vUv - 0.5) * size;
@@ -76,111 +77,116 @@ void main() {
     float m = min(extent.x, extent.y);
     vec4 c = vColor;
     float a = 1.0;
-    if (vKind == 2) {
-        a = Cover(Box(p, extent, param));
-    } else if (vKind == 3) {
-        a = Cover(Box(p, extent, m));
-    } else if (vKind == 4) {
-        a = Cover(length(p) - m);
-    } else if (vKind == 5) {
-        float d = length(p) - m;
-        a = Cover(d);
-        c.rgb = mix(c.rgb * 0.62, c.rgb, Cover(d + param));
-    } else if (vKind == 6) {
-        float d = length(p) - m;
-        a = max(Cover(abs(d + param * 0.5) - param * 0.5), Cover(d) * 0.35);
-    } else if (vKind == 7) {
-        float r = length(p);
-        a = Cover(r - m);
-        c.rgb = mix(c.rgb, c.rgb * 0.68, Cover(abs(r - m * 0.72) - max(m * 0.05, 0.75)));
-        c.rgb = mix(c.rgb, vec3(1.0), 0.45 * Cover(length(p - vec2(-0.32, 0.32) * m) - m * 0.16));
-    } else if (vKind == 8) {
-        float t = param * 0.5;
-        vec2 q = abs(p);
-        float ring = abs(length(p) - m * 0.45) - t;
-        float across = Box(q - vec2(m * 0.76, 0.0), vec2(m * 0.2, t), 0.0);
-        float up = Box(q - vec2(0.0, m * 0.76), vec2(t, m * 0.2), 0.0);
-        float centre = length(p) - t * 1.3;
-        a = Cover(min(min(ring, centre), min(across, up)));
-    } else if (vKind >= 9 && vKind <= 11) {
-        float d = length(p) - m;
-        float t = param * 0.5;
-        float icon;
-        if (vKind == 9) {
-            icon = min(abs(length(p) - m * 0.42) - t, length(p) - m * 0.13);
-        } else {
-            vec2 q = vec2(abs(p.x), vKind == 10 ? p.y : -p.y);
-            icon = min(Segment(q, vec2(0.0, m * 0.28), vec2(m * 0.38, -m * 0.1)),
-                       Segment(q, vec2(0.0, -m * 0.02), vec2(m * 0.38, -m * 0.4))) - t;
-        }
-        float rim = abs(d + t) - t;
-        float ink = Cover(min(icon, rim)) * 0.85 * clamp(c.a * 3.0, 0.0, 1.0);
-        fragColor = Over(vec4(c.rgb, c.a * Cover(d)), vec3(1.0), ink);
-        return;
-    } else if (vKind == 12) {
-        float s = m;
-        float body = Box(p - vec2(0.0, -0.14 * s), vec2(0.3 * s, 0.22 * s), 0.06 * s);
-        vec2 k = p - vec2(0.0, 0.12 * s);
-        float shackle = k.y > 0.0 ? abs(length(k) - 0.19 * s) - 0.055 * s
-                                  : Box(vec2(abs(k.x) - 0.19 * s, k.y + 0.08 * s),
-                                        vec2(0.055 * s, 0.08 * s), 0.0);
-        float keyhole = length(p - vec2(0.0, -0.12 * s)) - 0.06 * s;
-        float ink = Cover(min(body, shackle)) * (1.0 - Cover(keyhole)) * 0.9;
-        fragColor = Over(vec4(c.rgb, c.a * Cover(Box(p, extent, param))), vec3(0.92), ink);
-        return;
-    } else if (vKind == 13) {
-        float u = min(size.x / 3.0, size.y / 2.1);
-        float body = Ellipse(p - vec2(-0.1 * u, 0.05 * u), vec2(0.85 * u, 0.38 * u));
-        float neck = Segment(p, vec2(0.5 * u, 0.15 * u), vec2(0.9 * u, 0.55 * u)) - 0.15 * u;
-        float head = Ellipse(p - vec2(1.02 * u, 0.58 * u), vec2(0.26 * u, 0.17 * u));
-        float ear = Segment(p, vec2(0.9 * u, 0.66 * u), vec2(0.82 * u, 0.86 * u)) - 0.05 * u;
-        float tail = Segment(p, vec2(-0.9 * u, 0.22 * u), vec2(-1.08 * u, 0.0)) - 0.06 * u;
-        float legs = 1e9;
-        for (int i = 0; i < 4; ++i) {
-            float x = (i == 0 ? -0.72 : i == 1 ? -0.46 : i == 2 ? 0.32 : 0.56) * u;
-            legs = min(legs, Box(p - vec2(x, -0.5 * u), vec2(0.065 * u, 0.38 * u), 0.03 * u));
-        }
-        float shape = min(min(min(body, neck), min(head, ear)), min(tail, legs));
-        float ink = Cover(shape) * 0.9;
-        fragColor = Over(vec4(c.rgb, c.a * Cover(Box(p, extent, param))), vec3(0.24, 0.17, 0.11),
-                         ink * c.a);
-        return;
-    } else if (vKind == 14) {
-        float u = min(size.x / 5.2, size.y / 2.0);
-        float stock = Box(Turn(p - vec2(-1.95 * u, -0.12 * u), 0.12), vec2(0.58 * u, 0.24 * u),
-                          0.1 * u);
-        float grip = Box(Turn(p - vec2(-1.22 * u, -0.34 * u), 0.35), vec2(0.12 * u, 0.3 * u),
-                         0.05 * u);
-        float receiver = Box(p - vec2(-0.45 * u, 0.02 * u), vec2(0.8 * u, 0.19 * u), 0.05 * u);
-        float forend = Box(p - vec2(0.8 * u, -0.03 * u), vec2(0.55 * u, 0.13 * u), 0.06 * u);
-        float barrel = Box(p - vec2(1.75 * u, 0.05 * u), vec2(0.75 * u, 0.05 * u), 0.02 * u);
-        float scope = Box(p - vec2(-0.35 * u, 0.42 * u), vec2(0.62 * u, 0.11 * u), 0.11 * u);
-        float mounts = Box(vec2(abs(p.x + 0.35 * u) - 0.3 * u, p.y - 0.27 * u),
-                           vec2(0.05 * u, 0.08 * u), 0.0);
-        float magazine = Box(p - vec2(-0.2 * u, -0.36 * u), vec2(0.12 * u, 0.22 * u), 0.04 * u);
-        vec2 g = p - vec2(-0.86 * u, -0.2 * u);
-        float guard = g.y < 0.0 ? abs(length(g) - 0.13 * u) - 0.025 * u : 1e9;
-        float shape = min(min(min(stock, grip), min(receiver, forend)),
-                          min(min(barrel, scope), min(min(mounts, magazine), guard)));
-        a = Cover(shape);
-        c.rgb *= 0.78 + 0.4 * smoothstep(-0.4 * u, 0.45 * u, p.y);
-    } else if (vKind == 15) {
-        float t = param * 0.5;
-        a = Cover(abs(Box(p, extent - t, param * 2.0)) - t);
+#if KIND == 2
+    a = Cover(Box(p, extent, param));
+#elif KIND == 3
+    a = Cover(Box(p, extent, m));
+#elif KIND == 4
+    a = Cover(length(p) - m);
+#elif KIND == 5
+    float d = length(p) - m;
+    a = Cover(d);
+    c.rgb = mix(c.rgb * 0.62, c.rgb, Cover(d + param));
+#elif KIND == 6
+    float d = length(p) - m;
+    a = max(Cover(abs(d + param * 0.5) - param * 0.5), Cover(d) * 0.35);
+#elif KIND == 7
+    float r = length(p);
+    a = Cover(r - m);
+    c.rgb = mix(c.rgb, c.rgb * 0.68, Cover(abs(r - m * 0.72) - max(m * 0.05, 0.75)));
+    c.rgb = mix(c.rgb, vec3(1.0), 0.45 * Cover(length(p - vec2(-0.32, 0.32) * m) - m * 0.16));
+#elif KIND == 8
+    float t = param * 0.5;
+    vec2 q = abs(p);
+    float ring = abs(length(p) - m * 0.45) - t;
+    float across = Box(q - vec2(m * 0.76, 0.0), vec2(m * 0.2, t), 0.0);
+    float up = Box(q - vec2(0.0, m * 0.76), vec2(t, m * 0.2), 0.0);
+    float centre = length(p) - t * 1.3;
+    a = Cover(min(min(ring, centre), min(across, up)));
+#elif KIND >= 9 && KIND <= 11
+    float d = length(p) - m;
+    float t = param * 0.5;
+    float icon;
+#if KIND == 9
+    icon = min(abs(length(p) - m * 0.42) - t, length(p) - m * 0.13);
+#else
+    vec2 q = vec2(abs(p.x), KIND == 10 ? p.y : -p.y);
+    icon = min(Segment(q, vec2(0.0, m * 0.28), vec2(m * 0.38, -m * 0.1)),
+               Segment(q, vec2(0.0, -m * 0.02), vec2(m * 0.38, -m * 0.4))) - t;
+#endif
+    float rim = abs(d + t) - t;
+    float ink = Cover(min(icon, rim)) * 0.85 * clamp(c.a * 3.0, 0.0, 1.0);
+    fragColor = Over(vec4(c.rgb, c.a * Cover(d)), vec3(1.0), ink);
+    return;
+#elif KIND == 12
+    float s = m;
+    float body = Box(p - vec2(0.0, -0.14 * s), vec2(0.3 * s, 0.22 * s), 0.06 * s);
+    vec2 k = p - vec2(0.0, 0.12 * s);
+    float shackle = k.y > 0.0 ? abs(length(k) - 0.19 * s) - 0.055 * s
+                              : Box(vec2(abs(k.x) - 0.19 * s, k.y + 0.08 * s),
+                                    vec2(0.055 * s, 0.08 * s), 0.0);
+    float keyhole = length(p - vec2(0.0, -0.12 * s)) - 0.06 * s;
+    float ink = Cover(min(body, shackle)) * (1.0 - Cover(keyhole)) * 0.9;
+    fragColor = Over(vec4(c.rgb, c.a * Cover(Box(p, extent, param))), vec3(0.92), ink);
+    return;
+#elif KIND == 13
+    float u = min(size.x / 3.0, size.y / 2.1);
+    float body = Ellipse(p - vec2(-0.1 * u, 0.05 * u), vec2(0.85 * u, 0.38 * u));
+    float neck = Segment(p, vec2(0.5 * u, 0.15 * u), vec2(0.9 * u, 0.55 * u)) - 0.15 * u;
+    float head = Ellipse(p - vec2(1.02 * u, 0.58 * u), vec2(0.26 * u, 0.17 * u));
+    float ear = Segment(p, vec2(0.9 * u, 0.66 * u), vec2(0.82 * u, 0.86 * u)) - 0.05 * u;
+    float tail = Segment(p, vec2(-0.9 * u, 0.22 * u), vec2(-1.08 * u, 0.0)) - 0.06 * u;
+    float legs = 1e9;
+    for (int i = 0; i < 4; ++i) {
+        float x = (i == 0 ? -0.72 : i == 1 ? -0.46 : i == 2 ? 0.32 : 0.56) * u;
+        legs = min(legs, Box(p - vec2(x, -0.5 * u), vec2(0.065 * u, 0.38 * u), 0.03 * u));
     }
+    float shape = min(min(min(body, neck), min(head, ear)), min(tail, legs));
+    float ink = Cover(shape) * 0.9;
+    fragColor = Over(vec4(c.rgb, c.a * Cover(Box(p, extent, param))), vec3(0.24, 0.17, 0.11),
+                     ink * c.a);
+    return;
+#elif KIND == 14
+    float u = min(size.x / 5.2, size.y / 2.0);
+    float stock = Box(Turn(p - vec2(-1.95 * u, -0.12 * u), 0.12), vec2(0.58 * u, 0.24 * u),
+                      0.1 * u);
+    float grip = Box(Turn(p - vec2(-1.22 * u, -0.34 * u), 0.35), vec2(0.12 * u, 0.3 * u),
+                     0.05 * u);
+    float receiver = Box(p - vec2(-0.45 * u, 0.02 * u), vec2(0.8 * u, 0.19 * u), 0.05 * u);
+    float forend = Box(p - vec2(0.8 * u, -0.03 * u), vec2(0.55 * u, 0.13 * u), 0.06 * u);
+    float barrel = Box(p - vec2(1.75 * u, 0.05 * u), vec2(0.75 * u, 0.05 * u), 0.02 * u);
+    float scope = Box(p - vec2(-0.35 * u, 0.42 * u), vec2(0.62 * u, 0.11 * u), 0.11 * u);
+    float mounts = Box(vec2(abs(p.x + 0.35 * u) - 0.3 * u, p.y - 0.27 * u),
+                       vec2(0.05 * u, 0.08 * u), 0.0);
+    float magazine = Box(p - vec2(-0.2 * u, -0.36 * u), vec2(0.12 * u, 0.22 * u), 0.04 * u);
+    vec2 g = p - vec2(-0.86 * u, -0.2 * u);
+    float guard = g.y < 0.0 ? abs(length(g) - 0.13 * u) - 0.025 * u : 1e9;
+    float shape = min(min(min(stock, grip), min(receiver, forend)),
+                      min(min(barrel, scope), min(min(mounts, magazine), guard)));
+    a = Cover(shape);
+    c.rgb *= 0.78 + 0.4 * smoothstep(-0.4 * u, 0.45 * u, p.y);
+#elif KIND == 15
+    float t = param * 0.5;
+    a = Cover(abs(Box(p, extent - t, param * 2.0)) - t);
+#endif
     fragColor = vec4(c.rgb, c.a * a);
+#endif
 }
 )";
+
+static_assert(GlUiPass::kShapes == static_cast<std::size_t>(UiShape::Frame) + 1);
+
+// The program a quad of `shape` draws with: shapes the shaders don't know draw as rectangles, as
+// they did when one program drew them all.
+std::size_t ProgramOf(std::int32_t shape) {
+    return shape >= 0 && static_cast<std::size_t>(shape) < GlUiPass::kShapes
+               ? static_cast<std::size_t>(shape)
+               : static_cast<std::size_t>(UiShape::Rect);
+}
 
 }  // namespace
 
 GlUiPass::GlUiPass() {
-    if (program_.Build("interface", {kVertex}, {kFragment})) {
-        program_.Use();
-        screen_ = program_.Uniform("uScreen");
-        glUniform1i(program_.Uniform("uAtlas"), 0);
-        glUseProgram(0);
-    }
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
     glBindVertexArray(vertexArray_);
@@ -194,10 +200,25 @@ GlUiPass::GlUiPass() {
     floats(1, 2, offsetof(UiVertex, u));
     floats(2, 4, offsetof(UiVertex, r));
     floats(3, 3, offsetof(UiVertex, width));
-    glEnableVertexAttribArray(4);
-    glVertexAttribIPointer(4, 1, GL_INT, sizeof(UiVertex),
-                           reinterpret_cast<const void*>(offsetof(UiVertex, shape)));
     glBindVertexArray(0);
+}
+
+GlUiPass::ShapeProgram* GlUiPass::ProgramFor(std::size_t kind) {
+    ShapeProgram& shape = programs_[kind];
+    if (!shape.tried) {
+        // Made on first use: a screen compiles only the shapes it shows, and the first frame
+        // comes sooner.
+        shape.tried = true;
+        const std::string define = "#define KIND " + std::to_string(kind) + "\n";
+        const std::string name = "interface shape " + std::to_string(kind);
+        if (shape.program.Build(name.c_str(), {kVertex},
+                                {kFragmentHead, define.c_str(), kFragment})) {
+            shape.program.Use();
+            shape.screen = shape.program.Uniform("uScreen");
+            glUniform1i(shape.program.Uniform("uAtlas"), 0);
+        }
+    }
+    return shape.program.valid() ? &shape : nullptr;
 }
 
 GlUiPass::~GlUiPass() {
@@ -236,7 +257,7 @@ void GlUiPass::SyncAtlas(const TextAtlas& atlas) {
 
 void GlUiPass::Draw(const UiDrawList& list, const TextAtlas& atlas, int widthPixels,
                     int heightPixels) {
-    if (!program_.valid() || list.vertices().empty()) return;
+    if (list.vertices().empty()) return;
     SyncAtlas(atlas);
 
     const auto& vertices = list.vertices();
@@ -252,14 +273,14 @@ void GlUiPass::Draw(const UiDrawList& list, const TextAtlas& atlas, int widthPix
     glViewport(0, 0, widthPixels, heightPixels);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     // The framebuffer's alpha stays opaque, so screenshots are too.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.Use();
-    glUniform2f(screen_, static_cast<float>(widthPixels), static_cast<float>(heightPixels));
     glActiveTexture(GL_TEXTURE0);
     int boundPage = -2;
     bool scissor = false;
+    const ShapeProgram* used = nullptr;
+    bool blending = false;
+    glDisable(GL_BLEND);
     for (const UiBatch& batch : list.batches()) {
         if (batch.page >= 0 && batch.page != boundPage &&
             static_cast<std::size_t>(batch.page) < pages_.size()) {
@@ -277,8 +298,42 @@ void GlUiPass::Draw(const UiDrawList& list, const TextAtlas& atlas, int widthPix
             glDisable(GL_SCISSOR_TEST);
             scissor = false;
         }
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),
-                     static_cast<GLsizei>(batch.count));
+        // Runs of quads of one program and one way of blending, each drawn in one call, in
+        // order. An opaque rectangle covers what lies under it exactly as blending would (its
+        // alpha is 1), and unblended the rasterizer need not read what it covers.
+        const std::size_t end = batch.first + batch.count;
+        for (std::size_t first = batch.first; first < end;) {
+            const UiVertex& lead = vertices[first];
+            const std::size_t kind = ProgramOf(lead.shape);
+            const bool opaque = kind == static_cast<std::size_t>(UiShape::Rect) && lead.a >= 1;
+            std::size_t last = first + 6;
+            while (last < end && ProgramOf(vertices[last].shape) == kind &&
+                   (kind != static_cast<std::size_t>(UiShape::Rect) ||
+                    (vertices[last].a >= 1) == opaque)) {
+                last += 6;
+            }
+            last = std::min(last, end);
+            const ShapeProgram* shape = ProgramFor(kind);
+            if (shape) {
+                if (shape != used) {
+                    shape->program.Use();
+                    glUniform2f(shape->screen, static_cast<float>(widthPixels),
+                                static_cast<float>(heightPixels));
+                    used = shape;
+                }
+                if (blending == opaque) {
+                    blending = !opaque;
+                    if (blending) {
+                        glEnable(GL_BLEND);
+                    } else {
+                        glDisable(GL_BLEND);
+                    }
+                }
+                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first),
+                             static_cast<GLsizei>(last - first));
+            }
+            first = last;
+        }
     }
     if (scissor) glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

@@ -3,6 +3,8 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "render/gl_program.h"
@@ -13,7 +15,8 @@ namespace render {
 
 class GlUiPass {
   public:
-    // Compiles the program and makes the vertex buffer; needs the current context.
+    // Makes the vertex buffer; needs the current context. Each shape's program is compiled when
+    // a list first holds the shape.
     GlUiPass();
     ~GlUiPass();
     GlUiPass(const GlUiPass&) = delete;
@@ -23,15 +26,24 @@ class GlUiPass {
     // Atlas pages that changed since the last call are uploaded first.
     void Draw(const UiDrawList& list, const TextAtlas& atlas, int widthPixels, int heightPixels);
 
+    // The shapes with a program of their own, numbered as UiShape numbers them.
+    static constexpr std::size_t kShapes = 16;
+
   private:
+    struct ShapeProgram {
+        GlProgram program;
+        GLint screen = -1;
+        bool tried = false;  // built, or failed to build, which is not tried again
+    };
+    // Null when the shape's program doesn't build; its quads are then left out.
+    ShapeProgram* ProgramFor(std::size_t kind);
     void SyncAtlas(const TextAtlas& atlas);
 
     struct Page {
         GLuint texture = 0;
         unsigned version = 0;
     };
-    GlProgram program_;
-    GLint screen_ = -1;
+    std::array<ShapeProgram, kShapes> programs_;
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     std::size_t capacity_ = 0;  // vertices the buffer holds; it only grows

@@ -38,10 +38,11 @@ uniform mat3 uViewToWorld;
 uniform vec2 uTanHalf;
 out vec3 vDirection;
 void main() {
-    // One triangle over the whole view.
+    // One triangle over the whole view, on the far plane: drawn after the opaque items, it
+    // passes the depth test only where none of them lies, and is shaded only there.
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vDirection = uViewToWorld * vec3(corner * uTanHalf, -1.0);
-    gl_Position = vec4(corner, 0.0, 1.0);
+    gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
@@ -235,12 +236,18 @@ GlWorldPass::GlWorldPass() {
     GLint texels = 0;
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &texels);
     instanceLimit_ = static_cast<std::size_t>(std::max(texels, 0)) / kTexelsPerInstance;
+}
+
+void GlWorldPass::MakePrograms() {
+    if (programsMade_) return;
+    // When a camera first draws rather than at start: screens of the interface alone never
+    // need them, and the first frame shows sooner.
+    programsMade_ = true;
     const Lighting& light = kLighting;
     engine::Color sun = light.sun;
     sun.r *= light.sunStrength;
     sun.g *= light.sunStrength;
     sun.b *= light.sunStrength;
-
     if (sky_.Build("sky", {kSkyVertex}, {kSkyFragment})) {
         sky_.Use();
         skyViewToWorld_ = sky_.Uniform("uViewToWorld");
@@ -275,6 +282,23 @@ GlWorldPass::GlWorldPass() {
         glUniform1i(depth_.Uniform("uInstances"), 0);
     }
 
+    if (outline_.Build("outline", {kVersion, kInstanceReader, kOutlineVertex},
+                       {kOutlineFragment})) {
+        outline_.Use();
+        outlineViewProjection_ = outline_.Uniform("uViewProjection");
+        outlineViewport_ = outline_.Uniform("uViewport");
+        outlineWiden_ = outline_.Uniform("uWiden");
+        outlineBase_ = outline_.Uniform("uBase");
+        glUniform1i(outline_.Uniform("uInstances"), 0);
+    }
+    glUseProgram(0);
+}
+
+bool GlWorldPass::MakeShadowMap() {
+    if (shadowMapTried_) return shadowFramebuffer_ != 0;
+    // On the first frame with casters: a screen without them never needs its memory.
+    shadowMapTried_ = true;
+    const Lighting& light = kLighting;
     glGenTextures(1, &shadowMap_);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, light.shadowMapSize, light.shadowMapSize,
@@ -301,16 +325,7 @@ GlWorldPass::GlWorldPass() {
         shadowFramebuffer_ = shadowMap_ = 0;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    if (outline_.Build("outline", {kVersion, kInstanceReader, kOutlineVertex},
-                       {kOutlineFragment})) {
-        outline_.Use();
-        outlineViewProjection_ = outline_.Uniform("uViewProjection");
-        outlineViewport_ = outline_.Uniform("uViewport");
-        outlineWiden_ = outline_.Uniform("uWiden");
-        outlineBase_ = outline_.Uniform("uBase");
-        glUniform1i(outline_.Uniform("uInstances"), 0);
-    }
-    glUseProgram(0);
+    return shadowFramebuffer_ != 0;
 }
 
 GlWorldPass::~GlWorldPass() {
@@ -331,17 +346,52 @@ void GlWorldPass::SetWinding(Winding winding) {
     glFrontFace(mirrored ? GL_CCW : GL_CW);
 }
 
-void GlWorldPass::Draw(WorldDrawList& list, GlMeshCache& meshes) {
+void GlWorldPass::Prepare(WorldDrawList& list, GlMeshCache& meshes) {
+    instances_.clear();
+    runs_.clear();
+    views_.clear();
+    shadowed_ = false;
+    if (list.views().empty()) return;
+    MakePrograms();
+    shadowed_ = PrepareShadow(list, meshes);
+    // Every instance of the frame in one upload, each view's runs indexing into it.
+    for (const WorldView& view : list.views()) {
+        list.Cull(view);
+        ViewRecord record;
+        record.view = view;
+        record.opaque.first = runs_.size();
+        Gather(list, list.opaque(), meshes, Look::Shape);
+        record.opaque.second = record.transparent.first = runs_.size();
+        Gather(list, list.transparent(), meshes, Look::Shape);
+        record.transparent.second = record.outline.first = runs_.size();
+        Gather(list, list.outlined(), meshes, Look::Outline);
+        record.outline.second = runs_.size();
+        views_.push_back(record);
+    }
+    if (!instances_.empty()) Upload();
+}
+
+bool GlWorldPass::CoversWhole(int widthPixels, int heightPixels) const {
+    if (views_.empty()) return false;
+    const WorldView& first = views_.front().view;
+    return first.x <= 0 && first.y <= 0 && first.x + first.width >= widthPixels &&
+           first.y + first.height >= heightPixels;
+}
+
+void GlWorldPass::Render() {
+    if (views_.empty()) return;
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-    const bool shadowed = DrawShadowMap(list, meshes);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
+    if (shadowed_) DrawShadowMap();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     if (lit_.valid()) {
         lit_.Use();
-        glUniform1f(litShadowOn_, shadowed ? 1.0f : 0.0f);
-        if (shadowed) {
-            SetUniform(litWorldToMap_, list.shadow().worldToMap);
-            glUniform1f(litNormalBias_, list.shadow().texelSize);
+        glUniform1f(litShadowOn_, shadowed_ ? 1.0f : 0.0f);
+        if (shadowed_) {
+            SetUniform(litWorldToMap_, shadow_.worldToMap);
+            glUniform1f(litNormalBias_, shadow_.texelSize);
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, shadowMap_);
             glActiveTexture(GL_TEXTURE0);
@@ -353,40 +403,36 @@ void GlWorldPass::Draw(WorldDrawList& list, GlMeshCache& meshes) {
     glCullFace(GL_BACK);
     mirroredWinding_ = true;
     SetWinding(Winding::AsBuilt);
-    for (const WorldView& view : list.views()) {
+    for (const ViewRecord& record : views_) {
+        const WorldView& view = record.view;
         glViewport(view.x, view.y, view.width, view.height);
         glScissor(view.x, view.y, view.width, view.height);
         glDepthMask(GL_TRUE);
         glStencilMask(0xFF);
-        glClearColor(kVoid.r, kVoid.g, kVoid.b, kVoid.a);
         glClearStencil(0);
         glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        DrawSky(view);
-
-        // Every instance of the view in one upload.
-        list.Cull(view);
-        instances_.clear();
-        opaqueRuns_.clear();
-        transparentRuns_.clear();
-        outlineRuns_.clear();
-        Gather(list, list.opaque(), meshes, Look::Shape, opaqueRuns_);
-        Gather(list, list.transparent(), meshes, Look::Shape, transparentRuns_);
-        Gather(list, list.outlined(), meshes, Look::Outline, outlineRuns_);
-        if (instances_.empty()) continue;
-        Upload();
-
-        if (lit_.valid()) {
+        // The sky covers the whole view, so its colour needs no clearing first.
+        GLbitfield clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+        if (!sky_.valid()) {
+            glClearColor(kVoid.r, kVoid.g, kVoid.b, kVoid.a);
+            clear |= GL_COLOR_BUFFER_BIT;
+        }
+        glClear(clear);
+        if (lit_.valid() && record.opaque.first != record.opaque.second) {
             lit_.Use();
             SetUniform(litViewProjection_, view.viewProjection);
             SetUniform(litCamera_, view.position);
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LESS);
             glDisable(GL_BLEND);
-            DrawRuns(opaqueRuns_, litBase_);
+            DrawRuns(record.opaque, litBase_);
         }
-        if (!outlineRuns_.empty()) DrawOutlines(view);
-        if (lit_.valid() && !transparentRuns_.empty()) {
+        // Where the opaque items left the cleared depth (nothing drawn there, since nothing
+        // passes a test of less than the far plane), as if it had been drawn under them.
+        DrawSky(view);
+        if (record.opaque.first == record.outline.second) continue;
+        if (record.outline.first != record.outline.second) DrawOutlines(record);
+        if (lit_.valid() && record.transparent.first != record.transparent.second) {
             lit_.Use();
             glEnable(GL_DEPTH_TEST);
             glDepthMask(GL_FALSE);
@@ -394,12 +440,11 @@ void GlWorldPass::Draw(WorldDrawList& list, GlMeshCache& meshes) {
             // The framebuffer's alpha stays opaque, so screenshots are too.
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                                 GL_ONE_MINUS_SRC_ALPHA);
-            DrawRuns(transparentRuns_, litBase_);
+            DrawRuns(record.transparent, litBase_);
             glDepthMask(GL_TRUE);
         }
     }
     glBindVertexArray(0);
-    glBindBuffer(GL_TEXTURE_BUFFER, 0);
     glBindTexture(GL_TEXTURE_BUFFER, 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -412,18 +457,23 @@ void GlWorldPass::Draw(WorldDrawList& list, GlMeshCache& meshes) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-bool GlWorldPass::DrawShadowMap(WorldDrawList& list, GlMeshCache& meshes) {
-    if (!shadowFramebuffer_ || !depth_.valid()) return false;
+bool GlWorldPass::PrepareShadow(WorldDrawList& list, GlMeshCache& meshes) {
+    if (!depth_.valid()) return false;
     const Lighting& light = kLighting;
     list.PlanShadow(light.towardSun, light.shadowHalfExtent, light.shadowHalfDepth,
                     light.shadowMapSize);
     if (!list.shadow().active || list.casters().empty()) return false;
-    instances_.clear();
-    casterRuns_.clear();
-    Gather(list, list.casters(), meshes, Look::Shape, casterRuns_);
-    if (instances_.empty()) return false;
-    Upload();
+    if (!MakeShadowMap()) return false;
+    shadow_ = list.shadow();
+    casters_.first = runs_.size();
+    const std::size_t before = instances_.size();
+    Gather(list, list.casters(), meshes, Look::Shape);
+    casters_.second = runs_.size();
+    return instances_.size() > before;
+}
 
+void GlWorldPass::DrawShadowMap() {
+    const Lighting& light = kLighting;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, light.shadowMapSize, light.shadowMapSize);
     glDisable(GL_SCISSOR_TEST);
@@ -439,10 +489,9 @@ bool GlWorldPass::DrawShadowMap(WorldDrawList& list, GlMeshCache& meshes) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     depth_.Use();
-    SetUniform(depthWorldToMap_, list.shadow().worldToMap);
-    DrawRuns(casterRuns_, depthBase_);
+    SetUniform(depthWorldToMap_, shadow_.worldToMap);
+    DrawRuns(casters_, depthBase_);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    return true;
 }
 
 void GlWorldPass::Upload() {
@@ -463,7 +512,9 @@ void GlWorldPass::Upload() {
 
 void GlWorldPass::DrawSky(const WorldView& view) {
     if (!sky_.valid()) return;
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);  // its triangle winds whichever way
     sky_.Use();
@@ -474,11 +525,14 @@ void GlWorldPass::DrawSky(const WorldView& view) {
     glUniform2f(skyTanHalf_, 1.0f / view.projection.at(0, 0), 1.0f / view.projection.at(1, 1));
     glBindVertexArray(emptyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
 }
 
 void GlWorldPass::Gather(const WorldDrawList& list, const std::vector<std::uint32_t>& indices,
-                         GlMeshCache& meshes, Look look, std::vector<Run>& runs) {
+                         GlMeshCache& meshes, Look look) {
+    const std::size_t firstRun = runs_.size();
     const bool outline = look == Look::Outline;
     for (const std::uint32_t index : indices) {
         const WorldItem& item = list.items()[index];
@@ -504,16 +558,18 @@ void GlWorldPass::Gather(const WorldDrawList& list, const std::vector<std::uint3
             instance.extra[2] = item.emissive.b;
             instance.extra[3] = item.broad ? 1.0f : 0.0f;
         }
-        if (runs.empty() || runs.back().mesh != mesh || runs.back().mirrored != item.mirrored) {
-            runs.push_back({mesh, item.mirrored, instances_.size(), 0});
+        if (runs_.size() == firstRun || runs_.back().mesh != mesh ||
+            runs_.back().mirrored != item.mirrored) {
+            runs_.push_back({mesh, item.mirrored, instances_.size(), 0});
         }
-        ++runs.back().count;
+        ++runs_.back().count;
         instances_.push_back(instance);
     }
 }
 
-void GlWorldPass::DrawRuns(const std::vector<Run>& runs, GLint base) {
-    for (const Run& run : runs) {
+void GlWorldPass::DrawRuns(RunRange range, GLint base) {
+    for (std::size_t i = range.first; i < range.second; ++i) {
+        const Run& run = runs_[i];
         SetWinding(run.mirrored ? Winding::Mirrored : Winding::AsBuilt);
         glUniform1i(base, static_cast<GLint>(run.first));
         glBindVertexArray(run.mesh->vertexArray);
@@ -522,8 +578,9 @@ void GlWorldPass::DrawRuns(const std::vector<Run>& runs, GLint base) {
     }
 }
 
-void GlWorldPass::DrawOutlines(const WorldView& view) {
+void GlWorldPass::DrawOutlines(const ViewRecord& record) {
     if (!outline_.valid()) return;
+    const WorldView& view = record.view;
     outline_.Use();
     SetUniform(outlineViewProjection_, view.viewProjection);
     glUniform2f(outlineViewport_, static_cast<float>(view.width), static_cast<float>(view.height));
@@ -540,12 +597,12 @@ void GlWorldPass::DrawOutlines(const WorldView& view) {
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     glUniform1f(outlineWiden_, 0);
-    DrawRuns(outlineRuns_, outlineBase_);
+    DrawRuns(record.outline, outlineBase_);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glUniform1f(outlineWiden_, 1);
-    DrawRuns(outlineRuns_, outlineBase_);
+    DrawRuns(record.outline, outlineBase_);
     glDisable(GL_STENCIL_TEST);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);

@@ -6,9 +6,12 @@
 // Contract with the platform half:
 // - An OpenGL 3.3 core context (or newer) is current on the calling thread for the renderer's
 //   whole life, its destruction included; libepoxy resolves the entry points.
-// - The frame is drawn offscreen (colour, depth and stencil of the renderer's own) and copied to
-//   the default framebuffer at the end of Draw, so the window needs no depth or stencil buffer;
-//   it must not be multisampled. Colours are written as given (no sRGB conversion).
+// - The frame is drawn straight into the default framebuffer when that can take it as the
+//   renderer's own buffers would: double buffered, not multisampled, 8 bits a colour channel,
+//   and for frames with a camera 24 bits of depth and 8 of stencil (render/sdl_window.h asks
+//   for them). Otherwise it is drawn offscreen (colour, depth and stencil of the renderer's
+//   own) and copied to the default framebuffer at the end of Draw, so a window without depth
+//   or stencil still shows it. Colours are written as given (no sRGB conversion).
 // - Draw leaves the default framebuffer bound with the viewport covering it; other GL state it
 //   touches is its own business, so callers that draw after it set what they need.
 
@@ -53,7 +56,10 @@ class Renderer {
     void Draw(engine::Runtime& runtime, int widthPixels, int heightPixels,
               const InterfaceState& state = {});
     // The last drawn frame as RGBA rows, top row first: valid after Draw, also after the swap.
-    // A size other than the last frame's reads the overlapping part, the rest left black.
+    // A size other than the last frame's reads the overlapping part, the rest left black. A
+    // frame that went straight to the window is drawn again offscreen for the read (the back
+    // buffer is undefined after a swap), from what Draw gathered: the frame costs no copy, the
+    // screenshot costs a second drawing.
     std::vector<std::uint8_t> ReadPixels(int widthPixels, int heightPixels) const;
 
   private:

@@ -37,20 +37,24 @@ engine::Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const WindowOptions& 
         return engine::Failure{"SDL found only its " + driverName +
                                " video driver, which shows nothing"};
     }
-    // The renderer draws offscreen with buffers of its own and copies the frame here, so the
-    // window needs neither depth nor stencil and must not be multisampled.
+    // Depth and stencil as the renderer's own buffers have them, so that it draws straight
+    // into the window; without them (a driver that has none to give) it draws offscreen and
+    // copies the frame here. Never multisampled: the renderer's frames aren't.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window->window_ =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.width, options.height, flags);
+    for (const int depth : {24, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, depth ? 8 : 0);
+        window->window_ =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width, options.height, flags);
+        if (window->window_) break;
+    }
     if (!window->window_) return engine::Failure{SdlError("no window")};
     window->fullscreen_ = options.fullscreen;
     window->context_ = SDL_GL_CreateContext(window->window_);

@@ -135,6 +135,52 @@ TEST_F(RendererTest, InterfaceImagesLieOverTheWorldTopRowFirst) {
     EXPECT_LT(below.g, 240);
 }
 
+TEST_F(RendererTest, OpaqueTranslucentAndRoundedShapesLieOverEachOtherInHierarchyOrder) {
+    engine::Canvas& canvas = testing_support::AddCanvas(runtime(), "Canvas");
+    canvas.referenceResolution = {kWidth, kHeight};
+    const auto add = [&](const char* name, engine::Rect rect, engine::Color color,
+                         const char* sprite) {
+        auto& element = testing_support::AddElement(canvas.object(), name, rect);
+        auto& image = element.object().AddComponent<engine::Image>();
+        image.color = color;
+        image.sprite = sprite;
+    };
+    add("Green", {{0, 0}, {kWidth, kHeight}}, {0, 1, 0, 1}, "");
+    add("Veil", {{0, 0}, {kWidth / 2, kHeight}}, {1, 0, 0, 0.5f}, "");
+    add("Disc", {{kWidth / 2, 0}, {kWidth / 2, kHeight}}, {0, 0, 1, 1}, "circle");
+    add("Blue", {{0, 0}, {40, 40}}, {0, 0, 1, 1}, "");
+    Frame();
+    const Pixel veiled = At(kWidth / 4, kHeight / 2);
+    EXPECT_NEAR(veiled.r, 128, 2);
+    EXPECT_NEAR(veiled.g, 128, 2);
+    EXPECT_EQ(veiled.a, 255);
+    const Pixel disc = At(kWidth * 3 / 4, kHeight / 2);
+    EXPECT_GT(disc.b, 250);
+    EXPECT_LT(disc.g, 5);
+    const Pixel corner = At(kWidth - 2, 2);  // outside the disc: the green under it
+    EXPECT_GT(corner.g, 250);
+    EXPECT_LT(corner.b, 5);
+    const Pixel blue = At(10, kHeight - 10);  // the last, over the veil
+    EXPECT_GT(blue.b, 250);
+    EXPECT_LT(blue.r + blue.g, 5);
+}
+
+TEST_F(RendererTest, AFrameReadsTheSameBeforeAndAfterTheSwap) {
+    AddCamera("Eye", {});
+    AddBox("Red", {0, -1.5f, 6}, 2, {0.9f, 0.1f, 0.1f, 1});
+    engine::Canvas& canvas = testing_support::AddCanvas(runtime(), "Canvas");
+    canvas.referenceResolution = {kWidth, kHeight};
+    auto& rect = testing_support::AddElement(canvas.object(), "Bar", {{20, 20}, {120, 30}});
+    rect.object().AddComponent<engine::Image>().color = {1, 1, 1, 0.6f};
+    renderer_->Draw(runtime(), kWidth, kHeight);
+    const auto before = renderer_->ReadPixels(kWidth, kHeight);
+    SDL_GL_SwapWindow(window_);
+    EXPECT_EQ(renderer_->ReadPixels(kWidth, kHeight), before);
+    // Drawn again, the same scene gives the same frame.
+    Frame();
+    EXPECT_EQ(pixels_, before);
+}
+
 TEST_F(RendererTest, AnOutlinedObjectGetsARimOfItsColour) {
     AddCamera("Eye", {});
     engine::MeshRenderer& box = AddBox("Box", {0, 0, 5}, 1, {0.5f, 0.5f, 0.5f, 1});
