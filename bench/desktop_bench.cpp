@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
             window->Swap();
         });
         huntMiB = ResidentMiB();
-        session.Shutdown();
+        (void)session.Shutdown();  // the bench's data folder is thrown away below
     }
     std::error_code ignored;
     std::filesystem::remove_all(data, ignored);
