@@ -8,7 +8,7 @@
 namespace app {
 
 // Returns the process exit code: 0 on a finished run, 1 when the script or the bot failed, 2
-// when the script can't be read.
+// when the script can't be read, 3 when the run's progress could not be saved.
 int RunHeadless(const Options& options);
 
 }  // namespace app

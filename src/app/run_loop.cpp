@@ -29,7 +29,7 @@ RunBudget BudgetFor(const Options& options, Host host) {
 
 int RunLoop::Run(const RunBudget& budget) const {
     FramePacer pacer;
-    int exitCode = 0;
+    int exitCode = kExitFinished;
     // A scene's build asks between its steps too, so that a stop ends a long build early.
     runtime.application().SetStopCheck(stopRequested);
     for (;;) {
@@ -46,12 +46,12 @@ int RunLoop::Run(const RunBudget& budget) const {
         runtime.Step();
         // The script and the bot read the frame just stepped, as a player looks at the screen.
         if (!driver.Update(runtime) || (bot && !bot->Update(runtime))) {
-            exitCode = 1;
+            exitCode = kExitFailed;
             break;
         }
         // Shown last, so that the picture is of everything the frame did.
         if (hook && !hook->AfterStep()) {
-            exitCode = 1;
+            exitCode = kExitFailed;
             break;
         }
         if (runtime.application().quitRequested() || stopRequested()) break;
@@ -60,10 +60,15 @@ int RunLoop::Run(const RunBudget& budget) const {
         // The clock sums frame times, so allow for the rounding of that sum.
         if (runtime.time().unscaledTime() >= budget.seconds - 1e-9) break;
     }
-    runtime.Shutdown();
+    const engine::Status saved = runtime.Shutdown();
     engine::LogInfo(std::string(host == Host::Headless ? "Headless" : "Desktop") +
                     " run ended after " + std::to_string(runtime.time().frameCount()) +
                     " frames, " + std::to_string(runtime.time().unscaledTime()) + " s");
+    if (!saved) {
+        // A failed run keeps its own code; its log tells of the lost progress as well.
+        engine::LogError("The progress of this run is not saved: " + saved.error());
+        if (exitCode == kExitFinished) exitCode = kExitUnsaved;
+    }
     return exitCode;
 }
 

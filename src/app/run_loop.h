@@ -11,7 +11,9 @@
 //   - the frame budget or the seconds budget (on the run's clock) is spent.
 //
 // Then the run ends as the application would at quit (the preferences reach the disk) and says
-// so in one line: "Headless run ended after 300 frames, 10.000000 s".
+// so in one line: "Headless run ended after 300 frames, 10.000000 s". A run that finished but
+// whose progress could not be saved (a read-only or full disk, a file where the data folder
+// should be) exits with a code of its own, 3, and logs why.
 
 #include <limits>
 
@@ -29,6 +31,11 @@ class AutoplayBot;
 class ScriptedDriver;
 
 enum class Host { Headless, Desktop };
+
+// The exit codes the loop gives (a bad command line, 2, is refused before any run starts).
+inline constexpr int kExitFinished = 0;
+inline constexpr int kExitFailed = 1;   // the script, the bot or the host's part failed
+inline constexpr int kExitUnsaved = 3;  // finished, but the progress could not be saved
 
 // How long a run lasts when nothing else stops it.
 struct RunBudget {
@@ -66,7 +73,8 @@ struct RunLoop {
     bool (*stopRequested)() = StopRequested;
 
     // Runs frames until a stop condition holds, then ends the run. Returns the exit code: 0 for
-    // a finished run, 1 when the script, the bot or the hook failed.
+    // a finished run, 1 when the script, the bot or the hook failed, else 3 when the progress
+    // could not be saved.
     int Run(const RunBudget& budget) const;
 };
 

@@ -39,13 +39,15 @@ Session::Session(const Options& options, engine::Clock& clock) {
 }
 
 Session::~Session() {
-    Shutdown();
+    // A host that wants the answer has asked already; this one only makes sure of the save.
+    (void)Shutdown();
     runtime_.reset();
     backend_sdk::Install(nullptr);
 }
 
-void Session::Shutdown() {
-    if (runtime_) runtime_->Shutdown();
+engine::Status Session::Shutdown() {
+    if (!runtime_) return {};
+    return runtime_->Shutdown();
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/options.h"
+#include "engine/result.h"
 
 namespace engine {
 class Clock;
@@ -27,8 +28,9 @@ class Session {
     engine::Runtime& runtime() { return *runtime_; }
     local_backend::LocalBackend& backend() { return *backend_; }
 
-    // Ends the run as the application would at quit: the preferences reach the disk.
-    void Shutdown();
+    // Ends the run as the application would at quit: the preferences reach the disk, or the
+    // failure says why they did not (also logged). Later calls answer as the first did.
+    engine::Status Shutdown();
 
   private:
     std::shared_ptr<local_backend::LocalBackend> backend_;

@@ -1,8 +1,12 @@
 #include "engine/preferences.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -10,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -199,9 +204,96 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+// The temporaries of saves: "<file>.tmp-<pid>-<n>". The process id keeps two processes apart
+// and the count two saves of one process; a name taken all the same (a process of the same id
+// that died, or one of another pid namespace) is skipped, as the file is made only if new.
+constexpr const char* kTemporaryInfix = ".tmp";
+std::atomic<unsigned long long> gTemporaries{0};
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether `name` is that of a temporary of the store file named `storeName`, in either the
+// present form or the fixed ".tmp" that every save once used.
+bool IsTemporaryName(std::string_view name, std::string_view storeName) {
+    const std::string prefix = std::string(storeName) + kTemporaryInfix;
+    if (!name.starts_with(prefix)) return false;
+    std::string_view rest = name.substr(prefix.size());
+    if (rest.empty()) return true;
+    if (!rest.starts_with('-')) return false;
+    rest.remove_prefix(1);
+    const auto dash = rest.find('-');
+    return dash != std::string_view::npos && AllDigits(rest.substr(0, dash)) &&
+           AllDigits(rest.substr(dash + 1));
+}
+
+// Whether `path` still names the file open as `fd`.
+bool StillNamed(int fd, const fs::path& path) {
+    struct stat opened = {};
+    struct stat named = {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Removes the temporaries that saves which died left beside `file`: only names of ours, only
+// regular files, and only once their lock shows that no save is writing them. Where locks are
+// not to be had, nothing is removed: a leftover costs some room, never a save.
+int RemoveLeftoverTemporaries(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::string storeName = file.filename().string();
+    std::error_code error;
+    fs::directory_iterator entries(folder, error);
+    int removed = 0;
+    for (const fs::directory_iterator end; !error && entries != end; entries.increment(error)) {
+        const fs::path path = entries->path();
+        if (!IsTemporaryName(path.filename().string(), storeName)) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened = {};
+        // Named again after locking: the file may have been renamed into place or removed, and
+        // another file made under its name, since it was opened.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, path) &&
+            ::unlink(path.c_str()) == 0) {
+            ++removed;
+        }
+        ::close(fd);
+    }
+    return removed;
+}
+
+// A new temporary beside `file`, open for writing and locked, so that a store clearing away
+// leftovers leaves it alone; -1 (with `failure` set) when none could be made.
+int CreateTemporary(const fs::path& file, fs::path& temporary, std::string& failure) {
+    constexpr int kAttempts = 100;
+    int cause = EEXIST;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        temporary =
+            WithSuffix(file, std::string(kTemporaryInfix) + "-" + std::to_string(::getpid()) + "-" +
+                                 std::to_string(++gTemporaries));
+        const int fd =
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0) {
+            cause = errno;
+            if (cause == EEXIST) continue;
+            break;
+        }
+        // A file system without locks still saves; only its leftovers then stay. A lock held by
+        // another store means it is clearing this file away as a leftover (it got here between
+        // the making and the locking), as does the name no longer being this file's.
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if ((locked || errno != EWOULDBLOCK) && StillNamed(fd, temporary)) return fd;
+        ::close(fd);
+    }
+    failure = Describe("cannot create a temporary file", temporary, cause);
+    return -1;
+}
+
 // Replaces `file` with `text` so that, whenever the process dies, the file holds either the old
-// or the new text in full: the new text goes to a temporary file beside it, reaches the disk,
-// and only then is renamed over the old one.
+// or the new text in full: the new text goes to a temporary file of this save's own beside it,
+// reaches the disk, and only then is renamed over the old one.
 bool WriteAtomically(const fs::path& file, const std::string& text, std::string& failure) {
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::error_code error;
@@ -210,30 +302,28 @@ bool WriteAtomically(const fs::path& file, const std::string& text, std::string&
         failure = "cannot create the folder '" + folder.string() + "': " + error.message();
         return false;
     }
-    const fs::path temporary = WithSuffix(file, ".tmp");
-    // A temporary left by a save that was killed may have any permissions; start afresh.
-    ::unlink(temporary.c_str());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        failure = Describe("cannot create", temporary, errno);
-        return false;
-    }
+    fs::path temporary;
+    const int fd = CreateTemporary(file, temporary, failure);
+    if (fd < 0) return false;
     bool ok = WriteAll(fd, text);
     if (ok) ok = ::fsync(fd) == 0;
     int cause = errno;
+    // Renamed while still open and locked, so that no other store takes it for a leftover first.
+    if (ok && ::rename(temporary.c_str(), file.c_str()) != 0) {
+        cause = errno;
+        ::unlink(temporary.c_str());
+        ::close(fd);
+        failure = Describe("cannot replace", file, cause);
+        return false;
+    }
+    if (!ok) ::unlink(temporary.c_str());
+    // Some file systems report a failed write only when the file is closed.
     if (::close(fd) != 0 && ok) {
         ok = false;
         cause = errno;
     }
     if (!ok) {
-        ::unlink(temporary.c_str());
         failure = Describe("cannot write", temporary, cause);
-        return false;
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        cause = errno;
-        ::unlink(temporary.c_str());
-        failure = Describe("cannot replace", file, cause);
         return false;
     }
     // The rename itself is only durable once the folder's entry list reaches the disk.
@@ -264,16 +354,68 @@ bool SameValue(const std::variant<int, float, std::string>& a,
     return a == b;
 }
 
+// Whether JSON can carry `text`: UTF-8 with no stray or missing continuation bytes, no overlong
+// forms, no surrogates and nothing past U+10FFFF. Checked without allocating, as keys are looked
+// up every frame.
+bool IsUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t extra = 0;
+        std::uint32_t point = 0, least = 0;
+        if ((lead & 0xE0) == 0xC0) {
+            extra = 1, point = lead & 0x1Fu, least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2, point = lead & 0x0Fu, least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3, point = lead & 0x07u, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (text.size() - i <= extra) return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            point = (point << 6) | (next & 0x3Fu);
+        }
+        if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
 // Text that JSON cannot carry (bad UTF-8), made into text it can; empty when `text` is fine.
 std::optional<std::string> RepairedText(const std::string& text) {
-    try {
-        (void)Json(text).dump();
-        return std::nullopt;
-    } catch (const Json::type_error&) {
-        const auto repaired = Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-        return Json::parse(repaired).get<std::string>();
-    }
+    if (IsUtf8(text)) return std::nullopt;
+    const auto repaired = Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return Json::parse(repaired).get<std::string>();
 }
+
+// A key as the store holds it: the key itself or, when JSON could not carry it, the key with its
+// bad bytes replaced. Every call maps keys alike, so a key reads what was set under it, now and
+// in a later session.
+class StoredKey {
+  public:
+    explicit StoredKey(const std::string& key) : key_(&key) {
+        if (auto repaired = RepairedText(key)) {
+            repaired_ = std::move(*repaired);
+            key_ = &*repaired_;
+        }
+    }
+    StoredKey(const StoredKey&) = delete;
+    StoredKey& operator=(const StoredKey&) = delete;
+
+    const std::string& get() const { return *key_; }
+    bool repaired() const { return repaired_.has_value(); }
+
+  private:
+    const std::string* key_;
+    std::optional<std::string> repaired_;
+};
 
 }  // namespace
 
@@ -282,6 +424,11 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
 }
 
 void PreferenceStore::Load() {
+    if (const int removed = RemoveLeftoverTemporaries(file_); removed > 0) {
+        LogInfo("Removed " + std::to_string(removed) + " temporary file" +
+                (removed == 1 ? "" : "s") + " left beside '" + file_.string() +
+                "' by saves that did not finish");
+    }
     std::error_code error;
     const auto status = fs::symlink_status(file_, error);
     if (status.type() == fs::file_type::not_found) return;  // a first run: nothing saved yet
@@ -326,7 +473,7 @@ void PreferenceStore::Load() {
 
 int PreferenceStore::GetInt(const std::string& key, int fallback) const {
     std::lock_guard lock(mutex_);
-    const auto found = values_.find(key);
+    const auto found = values_.find(StoredKey(key).get());
     if (found == values_.end()) return fallback;
     const int* value = std::get_if<int>(&found->second);
     return value != nullptr ? *value : fallback;
@@ -334,7 +481,7 @@ int PreferenceStore::GetInt(const std::string& key, int fallback) const {
 
 float PreferenceStore::GetFloat(const std::string& key, float fallback) const {
     std::lock_guard lock(mutex_);
-    const auto found = values_.find(key);
+    const auto found = values_.find(StoredKey(key).get());
     if (found == values_.end()) return fallback;
     const float* value = std::get_if<float>(&found->second);
     return value != nullptr ? *value : fallback;
@@ -342,7 +489,7 @@ float PreferenceStore::GetFloat(const std::string& key, float fallback) const {
 
 std::string PreferenceStore::GetString(const std::string& key, std::string fallback) const {
     std::lock_guard lock(mutex_);
-    const auto found = values_.find(key);
+    const auto found = values_.find(StoredKey(key).get());
     if (found == values_.end()) return fallback;
     const std::string* value = std::get_if<std::string>(&found->second);
     return value != nullptr ? *value : fallback;
@@ -353,38 +500,51 @@ void PreferenceStore::SetInt(const std::string& key, int value) {
 }
 
 void PreferenceStore::SetFloat(const std::string& key, float value) {
+    // The file names one NaN ("nan"): any other is kept as that one, so that what is read back
+    // now matches what a later session will load.
+    if (std::isnan(value)) value = std::numeric_limits<float>::quiet_NaN();
     Put(key, value);
 }
 
 void PreferenceStore::SetString(const std::string& key, std::string value) {
     if (auto repaired = RepairedText(value)) {
-        LogWarning("Preference " + Quoted(key) +
+        LogWarning("Preference " + Quoted(StoredKey(key).get()) +
                    " was given text that is not valid UTF-8; its bad bytes were replaced");
         value = std::move(*repaired);
     }
     Put(key, std::move(value));
 }
 
-void PreferenceStore::Put(const std::string& key, Value value) {
+void PreferenceStore::Put(const std::string& given, Value value) {
+    const StoredKey key(given);
+    if (key.repaired()) {
+        LogWarning("Preference key " + Quoted(key.get()) +
+                   " was given as text that is not valid UTF-8; its bad bytes were replaced");
+    }
     std::lock_guard lock(mutex_);
-    const auto found = values_.find(key);
+    const auto found = values_.find(key.get());
     if (found != values_.end()) {
         if (SameValue(found->second, value)) return;
         found->second = std::move(value);
     } else {
-        values_.emplace(key, std::move(value));
+        values_.emplace(key.get(), std::move(value));
     }
     ++changes_;
 }
 
 bool PreferenceStore::HasKey(const std::string& key) const {
     std::lock_guard lock(mutex_);
-    return values_.find(key) != values_.end();
+    return values_.find(StoredKey(key).get()) != values_.end();
+}
+
+PreferenceStore::Values PreferenceStore::values() const {
+    std::lock_guard lock(mutex_);
+    return values_;
 }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
     std::lock_guard lock(mutex_);
-    if (values_.erase(key) > 0) ++changes_;
+    if (values_.erase(StoredKey(key).get()) > 0) ++changes_;
 }
 
 void PreferenceStore::DeleteAll() {
@@ -394,7 +554,7 @@ void PreferenceStore::DeleteAll() {
     ++changes_;
 }
 
-bool PreferenceStore::Save() {
+Status PreferenceStore::Save() {
     std::lock_guard saving(saveMutex_);
     Json document = Json::object();
     unsigned long long generation = 0;
@@ -404,7 +564,7 @@ bool PreferenceStore::Save() {
         std::lock_guard lock(mutex_);
         blocked = saveBlocked_;
         if (!blocked) {
-            if (changes_ == savedChanges_) return true;
+            if (changes_ == savedChanges_) return {};
             for (const auto& [key, value] : values_) document[key] = ValueToJson(value);
             generation = changes_;
         }
@@ -413,15 +573,31 @@ bool PreferenceStore::Save() {
     if (!blocked && WriteAtomically(file_, document.dump(2) + "\n", failure)) {
         std::lock_guard lock(mutex_);
         savedChanges_ = generation;
-        return true;
+        ++writes_;
+        return {};
     }
     LogError("Could not save preferences to '" + file_.string() + "': " + failure);
-    return false;
+    return Failure{"could not save the preferences to '" + file_.string() + "': " + failure};
 }
 
 bool PreferenceStore::IsDirty() const {
     std::lock_guard lock(mutex_);
     return changes_ != savedChanges_;
+}
+
+void PreferenceStore::RequestSave() {
+    std::lock_guard lock(mutex_);
+    saveRequested_ = true;
+}
+
+bool PreferenceStore::TakeSaveRequest() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(saveRequested_, false);
+}
+
+unsigned long long PreferenceStore::writes() const {
+    std::lock_guard lock(mutex_);
+    return writes_;
 }
 
 std::optional<std::filesystem::path> PreferenceStore::damagedCopy() const {

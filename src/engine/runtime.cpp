@@ -491,6 +491,10 @@ void Runtime::Step() {
     ForEachLiveComponent("OnInterfaceDraw", [](Component& c) { c.OnInterfaceDraw(); });
     // Last, because anything earlier in the frame may still use what is destroyed here.
     FinishFrame();
+    // After everything else, so that the file holds all the frame changed: one write however
+    // often it was asked for. A failure has been logged by the store, and the changes wait for
+    // the next save.
+    if (preferences_->TakeSaveRequest()) (void)preferences_->Save();
 }
 
 void Runtime::FinishFrame() {
@@ -545,13 +549,15 @@ void Runtime::SetAppPaused(bool paused) {
             Guarded(*component, "OnAppPause", [&] { component->OnAppPause(paused); });
         }
     }
-    if (paused) preferences_->Save();
+    // The store has logged a failure; pausing goes on regardless.
+    if (paused) (void)preferences_->Save();
 }
 
-void Runtime::Shutdown() {
-    if (shutDown_) return;
+Status Runtime::Shutdown() {
+    if (shutDown_) return shutdownResult_;
     shutDown_ = true;
-    preferences_->Save();
+    shutdownResult_ = preferences_->Save();
+    return shutdownResult_;
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/application.h"
 #include "engine/clock.h"
 #include "engine/object.h"
+#include "engine/result.h"
 #include "engine/scene.h"
 #include "engine/scheduler.h"
 #include "engine/time.h"
@@ -135,14 +136,17 @@ class Runtime {
     // ---- Frame
     // One frame: first-frame calls, physics steps (each: physics-step calls, then trigger
     // events), every-frame calls, routines and delayed calls, late calls, interface drawing,
-    // then destruction and scene switches. Makes no heap allocation of its own in a steady
+    // then destruction and scene switches, and last the save of the preferences when one was
+    // asked for (PreferenceStore::RequestSave). Makes no heap allocation of its own in a steady
     // frame: its lists, the trigger bookkeeping's included, are kept and reused.
     void Step();
     // The application went to the background (true) or came back (false). Saves the preferences
-    // when going to the background.
+    // when going to the background (a failure is logged: the run goes on, and the next save
+    // tries again).
     void SetAppPaused(bool paused);
-    // Ends the run: saves the preferences. The host calls it once when it stops.
-    void Shutdown();
+    // Ends the run: saves the preferences, and answers whether the progress is on disk. The host
+    // calls it once when it stops; later calls answer as the first did.
+    Status Shutdown();
 
   private:
     friend class Object;
@@ -219,6 +223,7 @@ class Runtime {
     bool hasDeadComponents_ = false;  // components_ holds null entries
     bool hasDeadObjects_ = false;     // objects_ holds destroyed objects
     bool shutDown_ = false;
+    Status shutdownResult_;
 };
 
 // A static that lives for one run: it reads as its initial value again whenever a new Runtime

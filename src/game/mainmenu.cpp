@@ -63,6 +63,7 @@ void Mainmenu::Setting() {
 void Mainmenu::SettingBack() {
     Show(MainPanel, true);
     Show(SettingPanel, false);
+    progress::KeepSettings(runtime().preferences());
 }
 
 void Mainmenu::Privacy() {

@@ -17,6 +17,7 @@ void PayLevelReward(engine::PreferenceStore& store, int reward) {
     const long long balance = static_cast<long long>(store.GetInt(kTotalScore)) + reward;
     store.SetInt(kTotalScore, static_cast<int>(std::clamp<long long>(
                                   balance, 0, std::numeric_limits<int>::max())));
+    store.RequestSave();
 }
 
 bool BuyGun(engine::PreferenceStore& store, int gunIndex, int price) {
@@ -24,6 +25,7 @@ bool BuyGun(engine::PreferenceStore& store, int gunIndex, int price) {
     if (balance < price) return false;
     store.SetInt(kTotalScore, balance - price);
     store.SetInt(UnlockGunKey(gunIndex), 1);
+    store.RequestSave();
     return true;
 }
 
@@ -37,7 +39,15 @@ void OwnFirstGun(engine::PreferenceStore& store) {
 
 void OpenNextLevel(engine::PreferenceStore& store) {
     const int selected = store.GetInt(kSelectedLevel);
-    if (selected >= store.GetInt(kCompletedLevel)) store.SetInt(kCompletedLevel, selected + 1);
+    if (selected < store.GetInt(kCompletedLevel)) return;
+    store.SetInt(kCompletedLevel, selected + 1);
+    store.RequestSave();
+}
+
+void KeepSettings(engine::PreferenceStore& store) {
+    // The sliders' values are stored every frame while the menu shows them; saving each of
+    // those would write the file every frame of a drag, so the close is the moment they count.
+    store.RequestSave();
 }
 
 void ApplyAudioSettings(const engine::PreferenceStore& store, engine::AudioSource* music,

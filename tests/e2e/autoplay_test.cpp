@@ -16,11 +16,14 @@
 
 namespace {
 
-// What a bot's play left behind: its levels, the backend's events and the saved preferences.
+// What a bot's play left behind: its levels, the backend's events and the saved preferences,
+// also as they were on disk just before the quit, and how often the file was written by then.
 struct BotRun {
     std::vector<app::AutoplayBot::LevelResult> results;
     std::vector<std::string> events;
     nlohmann::json saved;
+    nlohmann::json savedBeforeQuit;
+    unsigned long long writesBeforeQuit = 0;
     bool stuck = false;
 };
 
@@ -41,14 +44,19 @@ BotRun Play(app::AutoplayBot::Options botOptions, const nlohmann::json& stored =
     run.stuck = !session.Drive(bot, 600);
     run.results = bot.results();
     run.events = testing_support::EventNames(session.backend());
+    const auto file = session.dataFolder() / "preferences.json";
+    run.savedBeforeQuit = nlohmann::json::parse(testing_support::ReadFile(file), nullptr, false);
+    run.writesBeforeQuit = session.runtime().preferences().writes();
     session.End();
-    run.saved = nlohmann::json::parse(
-        testing_support::ReadFile(session.dataFolder() / "preferences.json"), nullptr, false);
+    run.saved = nlohmann::json::parse(testing_support::ReadFile(file), nullptr, false);
     return run;
 }
 
+int Stored(const nlohmann::json& saved, const char* key) {
+    return saved.is_object() && saved.contains(key) ? saved[key]["value"].get<int>() : 0;
+}
 int Stored(const BotRun& run, const char* key) {
-    return run.saved.contains(key) ? run.saved[key]["value"].get<int>() : 0;
+    return Stored(run.saved, key);
 }
 
 bool Contains(const std::vector<std::string>& events, const std::string& name) {
@@ -107,6 +115,20 @@ TEST(Autoplay, ThreeLevelsInARowEachOpenTheNext) {
     EXPECT_EQ(Stored(run, "CompletedLevel"), 3);
     EXPECT_EQ(Stored(run, "TotalScore"), paid);
     EXPECT_EQ(run.results.back().balance, paid);
+}
+
+// A crash at any moment after a completion keeps it: each reward and each purchase is on disk
+// when it is made, in one write each, never one a frame.
+TEST(Autoplay, EachRewardAndPurchaseIsOnDiskBeforeTheQuitInAWriteOfItsOwn) {
+    const BotRun run = Play({.levels = 3}, {{"TotalScore", 500}});
+    ASSERT_FALSE(run.stuck);
+    ASSERT_EQ(run.results.size(), 3u);
+    EXPECT_EQ(Stored(run.savedBeforeQuit, "UnlockGun1"), 1);
+    EXPECT_EQ(Stored(run.savedBeforeQuit, "CompletedLevel"), 3);
+    EXPECT_EQ(Stored(run.savedBeforeQuit, "TotalScore"), run.results.back().balance);
+    // One for the purchase and one for each completion; a hunt is hundreds of frames.
+    EXPECT_GE(run.writesBeforeQuit, 4u);
+    EXPECT_LE(run.writesBeforeQuit, 5u);
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -145,6 +148,42 @@ TEST(Headless, ATerminatedRunStillSavesItsProgress) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const auto saved = nlohmann::json::parse(ReadFile(data.path() / "preferences.json"));
     EXPECT_EQ(saved["SettingOn"]["value"], 1);
+}
+
+TEST(Headless, ARunWhoseProgressCannotBeSavedExitsWithThreeAndSaysWhy) {
+    struct Case {
+        const char* what;
+        std::function<std::filesystem::path(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"a file where the data folder should be",
+         [](const std::filesystem::path& base) {
+             std::ofstream(base / "data") << "in the way";
+             return base / "data";
+         }},
+        {"a read-only data folder",
+         [](const std::filesystem::path& base) {
+             std::filesystem::create_directory(base / "data");
+             std::filesystem::permissions(base / "data", std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_exec);
+             return base / "data";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempFolder base;
+        const auto data = c.make(base.path());
+        // Whoever may write anyway (root) can't test this case.
+        if (std::filesystem::is_directory(data) && ::access(data.c_str(), W_OK) == 0) continue;
+        const auto log = base.path() / "run.log";
+        EXPECT_EQ(RunHunt("--headless --autoplay --data-dir " + data.string(), log), 3)
+            << ReadFile(log);
+        EXPECT_NE(ReadFile(log).find("The progress of this run is not saved: could not save the "
+                                     "preferences to '" +
+                                     (data / "preferences.json").string()),
+                  std::string::npos)
+            << ReadFile(log);
+    }
 }
 
 // Boot, the main menu with 0 coins, settings opened and closed, Play, and back.

@@ -1,8 +1,11 @@
 #include "engine/preferences.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +21,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "engine/runtime.h"
+#include "support/engine_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -36,6 +41,17 @@ class PreferencesTest : public ::testing::Test {
     }
 
     fs::path WithSuffix(const std::string& suffix) const { return fs::path(file_).concat(suffix); }
+    // The temporary files of saves beside the store, whatever their form.
+    std::vector<fs::path> Temporaries() const {
+        std::vector<fs::path> found;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder_.path(), error)) {
+            if (entry.path().filename().string().starts_with("prefs.json.tmp")) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    }
 
     testing_support::TempFolder folder_;
     fs::path file_ = folder_.path() / "prefs.json";
@@ -128,6 +144,31 @@ TEST_F(PreferencesTest, ValuesSurviveARestartExactly) {
         EXPECT_EQ(restarted.GetInt("i" + std::to_string(i), 7), ints[i]);
     for (std::size_t i = 0; i < std::size(texts); ++i)
         EXPECT_EQ(restarted.GetString("t" + std::to_string(i), "?"), texts[i]);
+}
+
+TEST_F(PreferencesTest, KeysAndNansTheFileCannotCarryAreStoredAsTheyWillLoad) {
+    const std::string badKey = "Gun\xff";
+    const float signalling = std::bit_cast<float>(0xFF800001u);  // a negative NaN with a payload
+    const std::uint32_t quiet =
+        std::bit_cast<std::uint32_t>(std::numeric_limits<float>::quiet_NaN());
+    LogCapture log;
+    PreferenceStore store(file_);
+    store.SetInt(badKey, 3);
+    store.SetFloat("Volume", signalling);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "not valid UTF-8"), 1);
+    EXPECT_EQ(store.GetInt(badKey), 3) << "every call maps the key alike";
+    EXPECT_TRUE(store.HasKey(badKey));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(store.GetFloat("Volume")), quiet);
+    ASSERT_TRUE(store.Save());
+
+    PreferenceStore restarted(file_);
+    EXPECT_FALSE(restarted.damagedCopy());
+    EXPECT_EQ(restarted.GetInt(badKey), 3);
+    EXPECT_EQ(restarted.GetInt("Gun\xef\xbf\xbd"), 3) << "stored with U+FFFD in place";
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(restarted.GetFloat("Volume")), quiet);
+    EXPECT_EQ(restarted.values().size(), 2u);
+    restarted.DeleteKey(badKey);
+    EXPECT_FALSE(restarted.HasKey(badKey));
 }
 
 TEST_F(PreferencesTest, FileIsPrettyJsonKeyedByPreference) {
@@ -227,27 +268,91 @@ TEST_F(PreferencesTest, LaterDamagedCopiesDoNotReplaceEarlierOnes) {
     EXPECT_EQ(ReadFile(WithSuffix(".damaged-3")), "third");
 }
 
+// While it lives, writing a file past `bytes` fails (EFBIG), whoever runs the test: a full disk
+// as far as the store can tell.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        ::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = SIG_DFL;
+};
+
 TEST_F(PreferencesTest, FailedSaveLeavesThePreviousFileAndStaysDirty) {
     PreferenceStore store(file_);
     store.SetInt("a", 1);
     ASSERT_TRUE(store.Save());
     const std::string saved = ReadFile(file_);
 
-    // A folder where the temporary file goes makes the write fail, whoever runs the test.
-    fs::create_directories(WithSuffix(".tmp") / "blocker");
     store.SetInt("a", 2);
     {
         LogCapture log;
-        EXPECT_FALSE(store.Save());
+        const FileSizeLimit full(8);
+        const engine::Status failed = store.Save();
+        ASSERT_FALSE(failed);
+        EXPECT_NE(failed.error().find(file_.string()), std::string::npos) << failed.error();
         EXPECT_EQ(log.Count(LogLevel::Error, file_.string()), 1);
     }
     EXPECT_TRUE(store.IsDirty());
     EXPECT_EQ(ReadFile(file_), saved);
+    EXPECT_TRUE(Temporaries().empty()) << "the failed save cleans up after itself";
     EXPECT_EQ(PreferenceStore(file_).GetInt("a"), 1);
 
-    fs::remove_all(WithSuffix(".tmp"));
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(PreferenceStore(file_).GetInt("a"), 2);
+}
+
+TEST_F(PreferencesTest, LeftoverTemporariesNeverBlockASaveAndOnlyUnusedOnesOfOursAreRemoved) {
+    const std::string pid = std::to_string(::getpid());
+    // Left by saves that died: the one name earlier versions used for every save, and this
+    // version's names, two of them with this very process's id (a process of the same id died).
+    const std::vector<fs::path> leftovers = {WithSuffix(".tmp"), WithSuffix(".tmp-7-1"),
+                                             WithSuffix(".tmp-" + pid + "-1"),
+                                             WithSuffix(".tmp-" + pid + "-2")};
+    for (const auto& path : leftovers) WriteFile(path, "{\"half");
+    // Not ours, or not a file: left alone.
+    const std::vector<fs::path> others = {WithSuffix(".tmp-notes"), WithSuffix(".tmp-7-x"),
+                                          WithSuffix(".tmp-7"), folder_.path() / "a.json.tmp-7-1"};
+    for (const auto& path : others) WriteFile(path, "{}");
+    fs::create_directories(WithSuffix(".tmp-8-1") / "inside");
+    // One that a live save is writing, which holds it locked.
+    const fs::path writing = WithSuffix(".tmp-9-1");
+    WriteFile(writing, "{");
+    const int writer = ::open(writing.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+    LogCapture log;
+    PreferenceStore store(file_);
+    for (const auto& path : leftovers) EXPECT_FALSE(fs::exists(path)) << path;
+    for (const auto& path : others) EXPECT_TRUE(fs::exists(path)) << path;
+    EXPECT_TRUE(fs::exists(WithSuffix(".tmp-8-1") / "inside"));
+    EXPECT_TRUE(fs::exists(writing)) << "a save still writing keeps its file";
+    EXPECT_EQ(log.Count(LogLevel::Info, "Removed 4 temporary files"), 1);
+
+    // Names taken since (the fixed one as a folder, which once stopped every save, and this
+    // process's next ones) are passed over.
+    fs::create_directories(WithSuffix(".tmp") / "inside");
+    for (int n = 1; n <= 5; ++n)
+        fs::create_directories(WithSuffix(".tmp-" + pid + "-" + std::to_string(n)));
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(PreferenceStore(file_).GetInt("a"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    ::close(writer);
 }
 
 TEST_F(PreferencesTest, SaveCreatesTheFolder) {
@@ -260,32 +365,95 @@ TEST_F(PreferencesTest, SaveCreatesTheFolder) {
 
 constexpr std::size_t kPaddingBytes = 32 * 1024;
 
-// What a save numbered `generation` holds; every key tells the generation, so a file that mixes
-// two saves, or lost one, shows.
-void WriteGeneration(PreferenceStore& store, int generation) {
+// What save number `generation` of writer `writer` holds; every key tells both, so a file that
+// mixes two saves, or lost one, shows.
+void WriteGeneration(PreferenceStore& store, int generation, int writer = 1) {
+    store.SetInt("Writer", writer);
     store.SetInt("Generation", generation);
     store.SetFloat("Quarter", static_cast<float>(generation) + 0.25f);
-    store.SetString("Name", "save-" + std::to_string(generation));
+    store.SetString("Name", "save-" + std::to_string(writer) + "-" + std::to_string(generation));
     // Large enough that a kill often lands in the middle of writing it.
     store.SetString("Padding",
                     std::string(kPaddingBytes, static_cast<char>('a' + generation % 26)));
 }
 
-void ExpectGeneration(const PreferenceStore& store, int generation) {
+void ExpectGeneration(const PreferenceStore& store, int generation, int writer = 1) {
+    EXPECT_EQ(store.GetInt("Writer"), writer);
     EXPECT_EQ(store.GetFloat("Quarter"), static_cast<float>(generation) + 0.25f);
-    EXPECT_EQ(store.GetString("Name"), "save-" + std::to_string(generation));
+    EXPECT_EQ(store.GetString("Name"),
+              "save-" + std::to_string(writer) + "-" + std::to_string(generation));
     EXPECT_EQ(store.GetString("Padding"),
               std::string(kPaddingBytes, static_cast<char>('a' + generation % 26)));
 }
 
-[[noreturn]] void SaveUntilKilled(const fs::path& file, int report) {
-    PreferenceStore store(file);
-    for (int generation = 1;; ++generation) {
-        WriteGeneration(store, generation);
-        if (!store.Save()) ::_exit(2);
-        if (::write(report, &generation, sizeof generation) != sizeof generation) ::_exit(3);
+// A child process that saves generation after generation to `file` until it is killed, and
+// reports each finished save through a pipe. It exits by itself only when a save fails.
+class SavingChild {
+  public:
+    SavingChild(const fs::path& file, int writer) {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            PreferenceStore store(file);
+            for (int generation = 1;; ++generation) {
+                WriteGeneration(store, generation, writer);
+                if (!store.Save()) ::_exit(2);
+                if (::write(fds[1], &generation, sizeof generation) != sizeof generation) {
+                    ::_exit(3);
+                }
+            }
+        }
+        ::close(fds[1]);
+        reports_ = fds[0];
     }
-}
+    ~SavingChild() {
+        if (pid_ > 0 && !reaped_) Kill();
+        if (reports_ >= 0) ::close(reports_);
+    }
+    SavingChild(const SavingChild&) = delete;
+    SavingChild& operator=(const SavingChild&) = delete;
+
+    bool started() const { return pid_ > 0 && reports_ >= 0; }
+    // The last generation the child reported as saved.
+    int confirmed() const { return confirmed_; }
+    bool gone() const { return gone_; }
+
+    // Reads the reports that have come, waiting up to `timeoutMs` (-1: for ever) for one, so
+    // that the child never blocks on a full pipe.
+    void Read(int timeoutMs) {
+        pollfd waiting{reports_, POLLIN, 0};
+        if (gone_ || ::poll(&waiting, 1, timeoutMs) <= 0) return;
+        int reports[256];
+        const ssize_t got = ::read(reports_, reports, sizeof reports);
+        if (got <= 0) gone_ = true;
+        // Reports are written whole, and a pipe keeps writes that small whole.
+        for (ssize_t i = 0; i < got / static_cast<ssize_t>(sizeof(int)); ++i)
+            confirmed_ = reports[i];
+    }
+    // Waits up to `limit` for a first report.
+    void AwaitFirstSave(std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (confirmed_ == 0 && !gone_ && std::chrono::steady_clock::now() < deadline) Read(10);
+    }
+    // Kills the child and reads its last reports; returns its wait status.
+    int Kill() {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        reaped_ = true;
+        while (!gone_) Read(-1);
+        return status;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int reports_ = -1;
+    int confirmed_ = 0;
+    bool gone_ = false;
+    bool reaped_ = false;
+};
 
 TEST_F(PreferencesTest, SaveKilledMidwayLeavesTheLastCompleteSave) {
     const unsigned seed = std::random_device{}();
@@ -299,54 +467,28 @@ TEST_F(PreferencesTest, SaveKilledMidwayLeavesTheLastCompleteSave) {
             WriteGeneration(store, 0);
             ASSERT_TRUE(store.Save());
         }
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeFds[0]);
-            SaveUntilKilled(file_, pipeFds[1]);
-        }
-        ::close(pipeFds[1]);
-
-        // Generations the child has reported as saved, read as they come so it never blocks.
-        int confirmed = 0;
-        bool childGone = false;
-        auto readReports = [&](int timeoutMs) {
-            pollfd waiting{pipeFds[0], POLLIN, 0};
-            if (::poll(&waiting, 1, timeoutMs) <= 0) return;
-            int reports[256];
-            const ssize_t got = ::read(pipeFds[0], reports, sizeof reports);
-            if (got <= 0) childGone = true;
-            // Reports are written whole, and a pipe keeps writes that small whole.
-            for (ssize_t i = 0; i < got / static_cast<ssize_t>(sizeof(int)); ++i)
-                confirmed = reports[i];
-        };
+        SavingChild child(file_, 1);
+        ASSERT_TRUE(child.started());
+        child.AwaitFirstSave(std::chrono::seconds(2));
         using Steady = std::chrono::steady_clock;
-        const auto firstDeadline = Steady::now() + std::chrono::seconds(2);
-        while (confirmed == 0 && !childGone && Steady::now() < firstDeadline) readReports(10);
         const auto killAt =
             Steady::now() +
             std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random));
-        while (!childGone && Steady::now() < killAt) readReports(1);
+        while (!child.gone() && Steady::now() < killAt) child.Read(1);
         // Writing is a small part of each round of the child's loop, so strike while a save is
         // visibly under way (a temporary file beside the store, or the store itself part
         // written), giving up on that after a while.
         auto saving = [&] {
             std::error_code error;
             const auto size = fs::file_size(file_, error);
-            return fs::exists(WithSuffix(".tmp")) || (!error && size < kPaddingBytes);
+            return !Temporaries().empty() || (!error && size < kPaddingBytes);
         };
         const auto giveUpAt = Steady::now() + std::chrono::milliseconds(100);
-        while (!childGone && !saving() && Steady::now() < giveUpAt) readReports(0);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        while (!childGone) readReports(-1);
-        ::close(pipeFds[0]);
+        while (!child.gone() && !saving() && Steady::now() < giveUpAt) child.Read(0);
+        const int status = child.Kill();
 
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself: " << status;
-        ASSERT_GT(confirmed, 0) << "the child saved nothing before it was killed";
+        ASSERT_GT(child.confirmed(), 0) << "the child saved nothing before it was killed";
 
         LogCapture log;
         PreferenceStore restarted(file_);
@@ -354,9 +496,112 @@ TEST_F(PreferencesTest, SaveKilledMidwayLeavesTheLastCompleteSave) {
         EXPECT_EQ(log.Count(LogLevel::Error), 0);
         // The kill may land between a finished save and its report, never before a reported one.
         const int generation = restarted.GetInt("Generation", -1);
+        EXPECT_GE(generation, child.confirmed());
+        EXPECT_LE(generation, child.confirmed() + 1);
+        ExpectGeneration(restarted, generation);
+    }
+}
+
+TEST_F(PreferencesTest, TwoProcessesSavingToOneFileLeaveOneWholeSaveWhenKilled) {
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        SavingChild first(file_, 1), second(file_, 2);
+        ASSERT_TRUE(first.started() && second.started());
+        first.AwaitFirstSave(std::chrono::seconds(2));
+        second.AwaitFirstSave(std::chrono::seconds(2));
+        // Both save for a while side by side, then die a moment apart.
+        using Steady = std::chrono::steady_clock;
+        const auto killAt =
+            Steady::now() +
+            std::chrono::microseconds(std::uniform_int_distribution<int>(5000, 40000)(random));
+        while (Steady::now() < killAt) {
+            first.Read(0);
+            second.Read(1);
+        }
+        const int firstStatus = first.Kill();
+        second.Read(std::uniform_int_distribution<int>(0, 3)(random));
+        const int secondStatus = second.Kill();
+
+        ASSERT_TRUE(WIFSIGNALED(firstStatus)) << "a save failed: " << firstStatus;
+        ASSERT_TRUE(WIFSIGNALED(secondStatus)) << "a save failed: " << secondStatus;
+        ASSERT_GT(first.confirmed(), 0);
+        ASSERT_GT(second.confirmed(), 0);
+
+        LogCapture log;
+        PreferenceStore restarted(file_);
+        ASSERT_FALSE(restarted.damagedCopy()) << "the file was torn";
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        // The last save renamed into place, whoever made it, and no older one of that writer's.
+        const int writer = restarted.GetInt("Writer");
+        ASSERT_TRUE(writer == 1 || writer == 2) << writer;
+        const int confirmed = writer == 1 ? first.confirmed() : second.confirmed();
+        const int generation = restarted.GetInt("Generation", -1);
         EXPECT_GE(generation, confirmed);
         EXPECT_LE(generation, confirmed + 1);
-        ExpectGeneration(restarted, generation);
+        ExpectGeneration(restarted, generation, writer);
+        EXPECT_TRUE(Temporaries().empty()) << "what the kills left was cleared at the restart";
+    }
+}
+
+TEST_F(PreferencesTest, ASaveRequestIsTakenOnceAndOnlyRealWritesCount) {
+    PreferenceStore store(file_);
+    EXPECT_FALSE(store.TakeSaveRequest());
+    store.RequestSave();
+    store.RequestSave();
+    EXPECT_TRUE(store.TakeSaveRequest());
+    EXPECT_FALSE(store.TakeSaveRequest());
+
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(store.writes(), 0u) << "nothing to write";
+    store.SetInt("a", 1);
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(store.writes(), 1u);
+}
+
+TEST(RuntimePreferences, RequestsOfAFrameMakeOneWriteAtItsEnd) {
+    testing_support::EngineHarness harness;
+    auto& store = harness.runtime().preferences();
+    harness.Record("Saver").On(testing_support::Callback::Frame, [&](auto&) {
+        store.SetInt("Coins", store.GetInt("Coins") + 10);
+        store.RequestSave();
+        store.RequestSave();
+    });
+    harness.Frame();
+    EXPECT_EQ(store.writes(), 1u);
+    EXPECT_EQ(PreferenceStore(store.file()).GetInt("Coins"), 10) << "on disk before any quit";
+    harness.Frame();
+    EXPECT_EQ(store.writes(), 2u);
+    EXPECT_EQ(PreferenceStore(store.file()).GetInt("Coins"), 20);
+}
+
+TEST(RuntimePreferences, ShutdownSaysWhenTheProgressCouldNotBeSaved) {
+    struct Case {
+        const char* what;
+        bool changed, saved;
+    };
+    for (const Case c : {Case{"nothing to save", false, true}, Case{"a change", true, false}}) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempFolder folder;
+        // A file where the data folder should be stops every save, whoever runs the test.
+        const fs::path notAFolder = folder.path() / "data";
+        std::ofstream(notAFolder) << "in the way";
+        engine::VirtualClock clock;
+        engine::RuntimeOptions options;
+        options.app.dataFolder = notAFolder;
+        LogCapture log;
+        engine::Runtime runtime(clock, options);
+        if (c.changed) runtime.preferences().SetInt("Coins", 10);
+        const engine::Status first = runtime.Shutdown();
+        EXPECT_EQ(first.ok(), c.saved);
+        if (!c.saved) {
+            EXPECT_NE(first.error().find(notAFolder.string()), std::string::npos) << first.error();
+        }
+        EXPECT_EQ(runtime.Shutdown().error(), first.error()) << "a second call answers the same";
     }
 }
 

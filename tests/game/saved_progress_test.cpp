@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
+#include "game/game_manage.h"
+#include "game/mainmenu.h"
 #include "platform/engine.h"
 #include "support/engine_fixture.h"
+#include "support/game_run.h"
 
 namespace {
 
@@ -93,6 +97,61 @@ TEST_F(SavedProgressTest, StoredVolumesApplyOnlyOnceTheSettingsWereOpened) {
     ApplyAudioSettings(store, &music, &sound, kGameplayMusicFactor);
     EXPECT_FLOAT_EQ(music.volume(), 0.5f) << "the hunt plays music at half strength";
     EXPECT_FLOAT_EQ(sound.volume(), 0.25f);
+}
+
+// Progress made for good reaches the disk at the end of the frame that made it, before any pause
+// or quit, so that a crash from then on keeps it; a screen merely opened writes nothing.
+TEST(SavedProgressOnDisk, ARewardAPurchaseAndClosedSettingsOutliveACrashAtOnce) {
+    using testing_support::GameRun;
+    struct Case {
+        const char* what;
+        const char* scene;
+        std::function<void(GameRun&)> act;
+        std::function<void(const engine::PreferenceStore&)> expectOnDisk;
+    };
+    const Case cases[] = {
+        {"a level's reward", "GamePlay",
+         [](GameRun& run) {
+             game::GameManage::GamePlay->LevelComplete();
+             run.RunUntil([] { return game::GameManage::GamePlay->CompletePanel->activeSelf(); },
+                          10);
+         },
+         [](const engine::PreferenceStore& disk) {
+             EXPECT_GT(disk.GetInt(kTotalScore), 1000);
+             EXPECT_EQ(disk.GetInt(kCompletedLevel), 1);
+         }},
+        {"a gun bought", "GunSelection",
+         [](GameRun& run) {
+             run.Press("arrownext");
+             ASSERT_TRUE(run.Press("Buy"));
+         },
+         [](const engine::PreferenceStore& disk) {
+             EXPECT_EQ(disk.GetInt(UnlockGunKey(1)), 1);
+             EXPECT_LT(disk.GetInt(kTotalScore), 1000);
+         }},
+        {"the settings closed", "MainMenu",
+         [](GameRun& run) {
+             ASSERT_TRUE(run.Press("Setting"));
+             run.runtime().FindObjectOfType<game::Mainmenu>()->MusicSlider->SetValue(0.25f);
+             run.Frame();
+             ASSERT_TRUE(run.Press("SettingBack"));
+         },
+         [](const engine::PreferenceStore& disk) {
+             EXPECT_EQ(disk.GetInt(kSettingOn), 1);
+             EXPECT_FLOAT_EQ(disk.GetFloat(kMusicValue), 0.25f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameRun run;
+        run.store().SetInt(kTotalScore, 1000);
+        run.Open(c.scene);
+        EXPECT_FALSE(run.OnDisk()->HasKey(kTotalScore)) << "nothing is written by opening";
+        c.act(run);
+        run.Frame();
+        c.expectOnDisk(*run.OnDisk());
+        EXPECT_EQ(run.store().writes(), 1u) << "one write for the one moment";
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/preferences.h"
 #include "engine/runtime.h"
 #include "support/temp_folder.h"
 
@@ -138,6 +139,11 @@ class EngineHarness {
     }
     // Ends this runtime and makes a fresh one on the same clock and data folder.
     virtual void Restart();
+    // The preferences as the disk holds them now, loaded by a store of their own as the next
+    // process would load them: what a crash at this moment would keep.
+    std::unique_ptr<engine::PreferenceStore> OnDisk() {
+        return std::make_unique<engine::PreferenceStore>(runtime().preferences().file());
+    }
 
     // A new active root object named `name` carrying a Recorder of the same name.
     Recorder& Record(const std::string& name, bool listEveryFrame = false);
