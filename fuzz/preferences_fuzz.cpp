@@ -24,16 +24,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One folder for the whole run, in memory where there is such a folder, as every input saves.
-const fs::path& Folder() {
-    static const fs::path folder = [] {
+// One folder for the whole run, in memory where there is such a folder, as every input saves;
+// removed when the run ends (a run that crashes leaves it, with the input that did it).
+class ScratchFolder {
+  public:
+    ScratchFolder() {
         const fs::path base =
             fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path made = base / ("hunt-fuzz-preferences-" + std::to_string(::getpid()));
-        fs::create_directories(made);
-        return made;
-    }();
-    return folder;
+        path_ = base / ("hunt-fuzz-preferences-" + std::to_string(::getpid()));
+        fs::create_directories(path_);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+const fs::path& Folder() {
+    static const ScratchFolder folder;
+    return folder.path();
 }
 
 std::string ReadAll(const fs::path& file) {
