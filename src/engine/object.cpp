@@ -15,17 +15,29 @@ Object::~Object() {
     liveness_->alive = false;
 }
 
-bool Object::activeInHierarchy() const {
+bool Object::ActiveUpToTheRoot() const {
     for (const Object* object = this; object; object = object->parent_) {
         if (!object->activeSelf_) return false;
     }
     return true;
 }
 
+void Object::UpdateActiveInHierarchy() {
+    const bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    // The descendants agree with the old value already, so an unchanged one ends the walk; so
+    // does an inactive child, whose subtree stays inactive either way.
+    if (active == activeInHierarchy_) return;
+    activeInHierarchy_ = active;
+    for (Object* child : children_) {
+        if (child->activeSelf_) child->UpdateActiveInHierarchy();
+    }
+}
+
 void Object::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    UpdateActiveInHierarchy();
     if (scene_->building_) return;  // the scene activates its objects once it is built
     const bool nowActive = activeInHierarchy();
     if (!wasActive && nowActive) runtime().ActivateHierarchy(*this);
@@ -67,6 +79,7 @@ void Object::SetParent(Object* parent, Placement placement) {
     } else {
         scene_->roots_.push_back(this);
     }
+    UpdateActiveInHierarchy();
     if (placement == Placement::KeepWorld) {
         // Callbacks of the move below already see the object where it was.
         SetWorldPosition(position);

@@ -38,9 +38,14 @@ class Object {
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
 
-    // The object's own flag, and whether it and all its parents are active.
+    // The object's own flag, and whether it and all its parents are active. The second is kept
+    // up to date by SetActive and SetParent, since lookups and frame passes ask it of every
+    // component; an object being destroyed has left its parent's children, so it asks its
+    // parents instead.
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const {
+        return destroying_ ? ActiveUpToTheRoot() : activeInHierarchy_;
+    }
     // Activating runs the creation and enable callbacks of the hierarchy inside this call;
     // deactivating runs the disable callbacks and stops the hierarchy's routines.
     void SetActive(bool active);
@@ -136,6 +141,10 @@ class Object {
 
     Object(std::string name, Scene& scene);
     void Attach(std::unique_ptr<Component> component);
+    bool ActiveUpToTheRoot() const;
+    // Brings the kept flag of this object and its descendants in line after this object's own
+    // flag or its parent changed.
+    void UpdateActiveInHierarchy();
 
     template <class T>
     void CollectInChildren(std::vector<T*>& found, Inactive inactive) const {
@@ -149,6 +158,7 @@ class Object {
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf_ here and on every parent
     Transform transform_;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
