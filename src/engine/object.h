@@ -5,6 +5,7 @@
 // end of the frame, even when the object was destroyed immediately: the memory of destroyed
 // objects and components is released last in the frame.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,8 +56,10 @@ class Object {
     const Transform& transform() const { return transform_; }
 
     // ---- Placement in the world
-    // Read from the local placements up to the root on every call, never cached, so children
-    // follow their parents at once and writes to transform() show immediately.
+    // Worked out from the local placements up to the root and kept until one of them or a parent
+    // link changes. Every read first compares the local placements the kept values came from
+    // with the current ones, up to the root, so children follow their parents at once and writes
+    // to transform() show immediately, however they are made (also through a kept reference).
     Vector3 worldPosition() const;
     void SetWorldPosition(Vector3 position);
     Quaternion worldRotation() const;
@@ -73,6 +76,9 @@ class Object {
     Vector3 LocalToWorld(Vector3 point) const;
     Vector3 WorldToLocal(Vector3 point) const;
     Matrix4x4 localToWorldMatrix() const;
+    // Changes whenever the world placement may have changed (never to a value it had before, on
+    // any object), so that what is worked out from it can be kept: a collider's world shape.
+    std::uint64_t placementStamp() const;
 
     Object* parent() const { return parent_; }
     const std::vector<Object*>& children() const { return children_; }
@@ -142,6 +148,8 @@ class Object {
     Object(std::string name, Scene& scene);
     void Attach(std::unique_ptr<Component> component);
     bool ActiveUpToTheRoot() const;
+    // The kept world matrix, for an object whose placementStamp() has just been read.
+    const Matrix4x4& KeptMatrix() const;
     // Brings the kept flag of this object and its descendants in line after this object's own
     // flag or its parent changed.
     void UpdateActiveInHierarchy();
@@ -160,6 +168,18 @@ class Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;  // activeSelf_ here and on every parent
     Transform transform_;
+    // The world placement and what it was worked out from; see placementStamp().
+    struct KeptPlacement {
+        Transform local;                // transform_ when `stamp` was given
+        std::uint64_t parentStamp = 0;  // the parent's stamp then; 0 at the root
+        std::uint64_t stamp = 0;        // 0: nothing kept yet
+        std::uint8_t known = 0;         // which of the values below belong to `stamp`
+        Matrix4x4 matrix;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    mutable KeptPlacement kept_;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     Scene* scene_;
