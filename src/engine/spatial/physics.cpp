@@ -9,13 +9,16 @@ namespace engine {
 bool Physics::Raycast(Runtime& runtime, const Ray& ray, float maxDistance, RaycastHit& out,
                       TriggerHits triggers) {
     if (!(maxDistance >= 0)) return false;
+    // Once for all colliders, as each of them would.
+    const Vector3 direction = ray.direction.Normalized();
+    if (direction == Vector3{}) return false;
     bool found = false;
     float nearest = maxDistance;
     RaycastHit candidate;
     for (const Collider* collider : RuntimeInternals::physicsWorld(runtime).colliders()) {
         if (collider->isTrigger && triggers == TriggerHits::Ignore) continue;
         // Each hit shortens the search, so later colliders only count when nearer.
-        if (collider->Raycast(ray, nearest, candidate)) {
+        if (collider->Enter(ray.origin, direction, nearest, candidate)) {
             nearest = candidate.distance;
             out = candidate;
             found = true;

@@ -70,11 +70,11 @@ Bounds TerrainCollider::worldBounds() const {
             origin + Vector3{grid_->width(), highest_, grid_->depth()}};
 }
 
-bool TerrainCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
-    const Vector3 direction = ray.direction.Normalized();
-    if (!grid_ || direction == Vector3{}) return false;
+bool TerrainCollider::Enter(Vector3 rayOrigin, Vector3 direction, float maxDistance,
+                            RaycastHit& hit) const {
+    if (!grid_) return false;
     const HeightGrid& grid = *grid_;
-    const Vector3 origin = ray.origin - object().worldPosition();
+    const Vector3 origin = rayOrigin - object().worldPosition();
     // The stretch of the ray over the grid's box, found as for any box.
     const float low[3] = {0, lowest_, 0};
     const float high[3] = {grid.width(), highest_, grid.depth()};
@@ -131,7 +131,7 @@ bool TerrainCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit
         if (std::isfinite(best)) {
             if (best > maxDistance) return false;
             hit.collider = const_cast<TerrainCollider*>(this);
-            hit.point = ray.origin + direction * best;
+            hit.point = rayOrigin + direction * best;
             hit.normal = bestNormal.Normalized();
             hit.distance = best;
             return true;

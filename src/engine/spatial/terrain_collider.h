@@ -26,8 +26,11 @@ class TerrainCollider : public Collider {
     // Whether world (x, z) lies over the grid, edges included.
     bool Covers(float x, float z) const;
 
-    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
     Bounds worldBounds() const override;
+
+  protected:
+    bool Enter(Vector3 origin, Vector3 direction, float maxDistance,
+               RaycastHit& hit) const override;
 
   private:
     std::shared_ptr<const HeightGrid> grid_;
