@@ -1,10 +1,17 @@
 #include "engine/component.h"
 
+#include <atomic>
+
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/runtime_internal.h"
 
 namespace engine {
+
+std::size_t detail::NewLookupSlot() {
+    static std::atomic<std::size_t> slots{0};
+    return slots.fetch_add(1, std::memory_order_relaxed);
+}
 
 Component::~Component() {
     liveness_->alive = false;

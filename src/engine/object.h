@@ -105,6 +105,8 @@ class Object {
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *component;
+        // Made as exactly a T, so lookups can keep what they learn of it for the class.
+        static_cast<Component&>(added).classAnswers_ = &detail::ClassAnswersOf<T>();
         Attach(std::move(component));
         return added;
     }
@@ -112,7 +114,7 @@ class Object {
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+            if (auto* typed = ComponentAs<T>(component.get())) return typed;
         }
         return nullptr;
     }
@@ -120,7 +122,7 @@ class Object {
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+            if (auto* typed = ComponentAs<T>(component.get())) found.push_back(typed);
         }
         return found;
     }
@@ -158,7 +160,7 @@ class Object {
     void CollectInChildren(std::vector<T*>& found, Inactive inactive) const {
         if (inactive == Inactive::Skip && !activeInHierarchy()) return;
         for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+            if (auto* typed = ComponentAs<T>(component.get())) found.push_back(typed);
         }
         for (const Object* child : children_) child->CollectInChildren(found, inactive);
     }

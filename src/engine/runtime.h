@@ -75,7 +75,7 @@ class Runtime {
     T* FindObjectOfType() const {
         for (Component* component : components_) {
             if (!component || !component->object().activeInHierarchy()) continue;
-            if (auto* typed = dynamic_cast<T*>(component)) return typed;
+            if (auto* typed = ComponentAs<T>(component)) return typed;
         }
         return nullptr;
     }
@@ -85,7 +85,7 @@ class Runtime {
     T* FindObjectOfType(Match match) const {
         for (Component* component : components_) {
             if (!component || !component->object().activeInHierarchy()) continue;
-            auto* typed = dynamic_cast<T*>(component);
+            auto* typed = ComponentAs<T>(component);
             if (typed && match(static_cast<const T&>(*typed))) return typed;
         }
         return nullptr;
@@ -95,7 +95,7 @@ class Runtime {
     void ForEachObjectOfType(Visit visit) const {
         for (Component* component : components_) {
             if (!component || !component->object().activeInHierarchy()) continue;
-            if (auto* typed = dynamic_cast<T*>(component)) visit(*typed);
+            if (auto* typed = ComponentAs<T>(component)) visit(*typed);
         }
     }
     template <class T>
@@ -103,7 +103,7 @@ class Runtime {
         std::vector<T*> found;
         for (Component* component : components_) {
             if (!component || !component->object().activeInHierarchy()) continue;
-            if (auto* typed = dynamic_cast<T*>(component)) found.push_back(typed);
+            if (auto* typed = ComponentAs<T>(component)) found.push_back(typed);
         }
         return found;
     }
