@@ -140,6 +140,7 @@ class Component {
     bool started_ = false;        // OnFirstFrame has run
     bool awaitingFirstFrame_ = false;
     bool destroyRequested_ = false;
+    bool listed_ = false;            // on the runtime's list of components
     std::size_t registryIndex_ = 0;  // position in the runtime's list of components
 };
 

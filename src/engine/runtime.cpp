@@ -90,6 +90,22 @@ Object& Runtime::NewObject(std::string name, Scene& scene, Object* parent) {
 void Runtime::Register(Component& component) {
     component.registryIndex_ = components_.size();
     components_.push_back(&component);
+    component.listed_ = true;
+    for (const auto& list : typeLists_) {
+        if (list && list->isA(component)) list->members.push_back(&component);
+    }
+}
+
+Runtime::TypeList& Runtime::TypeListOf(std::size_t slot, bool (*isA)(Component&)) const {
+    if (slot >= typeLists_.size()) typeLists_.resize(slot + 1);
+    std::unique_ptr<TypeList>& list = typeLists_[slot];
+    if (!list) {
+        list = std::make_unique<TypeList>(TypeList{isA, {}});
+        for (Component* component : components_) {
+            if (component && isA(*component)) list->members.push_back(component);
+        }
+    }
+    return *list;
 }
 
 bool Runtime::IsAwake(const Object& object) {
@@ -234,6 +250,7 @@ void Runtime::DestroyComponentNow(Component& component) {
     if (component.registryIndex_ < components_.size() &&
         components_[component.registryIndex_] == &component) {
         components_[component.registryIndex_] = nullptr;
+        component.listed_ = false;
         hasDeadComponents_ = true;
     }
     if (component.awaitingFirstFrame_) {
@@ -517,6 +534,10 @@ void Runtime::CompactComponents() {
     if (!hasDeadComponents_) return;
     std::erase(components_, static_cast<Component*>(nullptr));
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+    // Their memory goes next, so no list may keep them.
+    for (const auto& list : typeLists_) {
+        if (list) std::erase_if(list->members, [](const Component* c) { return !c->listed_; });
+    }
     hasDeadComponents_ = false;
 }
 

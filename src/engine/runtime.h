@@ -70,41 +70,43 @@ class Runtime {
     // scene builder, it takes effect once the scene has been built and woken.
     void KeepAcrossLoads(Object& object);
 
-    // Components on active objects of the loaded scenes, in the order they were added.
+    // Components on active objects of the loaded scenes, in the order they were added. Each
+    // lookup passes only the components of its type: the runtime keeps a list of them for every
+    // type asked about, from the first lookup on.
     template <class T>
     T* FindObjectOfType() const {
-        for (Component* component : components_) {
-            if (!component || !component->object().activeInHierarchy()) continue;
-            if (auto* typed = ComponentAs<T>(component)) return typed;
-        }
-        return nullptr;
+        return FindObjectOfType<T>([](const T&) { return true; });
     }
     // The first of them for which `match(const T&)` holds; no list is made, so it suits lookups
     // made every frame.
     template <class T, class Match>
     T* FindObjectOfType(Match match) const {
-        for (Component* component : components_) {
-            if (!component || !component->object().activeInHierarchy()) continue;
-            auto* typed = ComponentAs<T>(component);
-            if (typed && match(static_cast<const T&>(*typed))) return typed;
+        // Read afresh at every index: a callback may add components, which join at the end.
+        const std::vector<Component*>& listed = ListedAs<T>();
+        const std::size_t count = listed.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* component = listed[i];
+            if (!component->listed_ || !component->object().activeInHierarchy()) continue;
+            T* typed = ComponentAs<T>(component);
+            if (match(static_cast<const T&>(*typed))) return typed;
         }
         return nullptr;
     }
     // Calls `visit(T&)` on each of them, making no list: for searches made every frame.
     template <class T, class Visit>
     void ForEachObjectOfType(Visit visit) const {
-        for (Component* component : components_) {
-            if (!component || !component->object().activeInHierarchy()) continue;
-            if (auto* typed = ComponentAs<T>(component)) visit(*typed);
+        const std::vector<Component*>& listed = ListedAs<T>();
+        const std::size_t count = listed.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* component = listed[i];
+            if (!component->listed_ || !component->object().activeInHierarchy()) continue;
+            visit(*ComponentAs<T>(component));
         }
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
-        for (Component* component : components_) {
-            if (!component || !component->object().activeInHierarchy()) continue;
-            if (auto* typed = ComponentAs<T>(component)) found.push_back(typed);
-        }
+        ForEachObjectOfType<T>([&found](T& typed) { found.push_back(&typed); });
         return found;
     }
 
@@ -176,6 +178,23 @@ class Runtime {
     template <class Callback>
     void ForEachLiveComponent(const char* name, Callback callback);
 
+    // The components that are a T, in the order they were added; those destroyed during this
+    // frame stay until its end, no longer listed (Component::listed_).
+    template <class T>
+    const std::vector<Component*>& ListedAs() const {
+        return TypeListOf(
+                   detail::LookupSlot<T>(),
+                   [](Component& component) { return ComponentAs<T>(&component) != nullptr; })
+            .members;
+    }
+    struct TypeList {
+        bool (*isA)(Component&);
+        std::vector<Component*> members;
+    };
+    // The list of a type's slot, made from the listed components when first asked for and kept
+    // up to date from then on.
+    TypeList& TypeListOf(std::size_t slot, bool (*isA)(Component&)) const;
+
     Clock& clock_;
     Time time_;
     Scheduler scheduler_;
@@ -196,6 +215,8 @@ class Runtime {
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;  // released at the end of the frame
     std::vector<Component*> components_;  // every live component, in the order added
+    // By detail::LookupSlot; each list stays where it is, since a lookup may start another.
+    mutable std::vector<std::unique_ptr<TypeList>> typeLists_;
     std::vector<Component*> awaitingFirstFrame_;
     std::vector<Component*> firstFrameBatch_;
     std::vector<Ref<Object>> pendingDestroy_;
