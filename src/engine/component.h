@@ -21,6 +21,12 @@
 //   OnDisabled       each time it stops being enabled (also before destruction)
 //   OnDestroyed      once, when destroyed, if OnCreated ever ran
 //   OnAppPause       when the application goes to the background (true) or returns (false)
+//
+// A class is called in the every-frame passes (physics step, frame, late frame, interface
+// drawing) only for the callbacks it overrides: the default of each tells the runtime, the first
+// time it is reached, that the class has none, and the runtime stops calling it there. Those
+// defaults are private, so no override can call one and be taken for a class without the
+// callback.
 
 #include <cstddef>
 #include <cstdint>
@@ -112,10 +118,6 @@ class Component {
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
     virtual void OnFirstFrame() {}
-    virtual void OnPhysicsStep() {}
-    virtual void OnFrame() {}
-    virtual void OnLateFrame() {}
-    virtual void OnInterfaceDraw() {}
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
     virtual void OnAppPause(bool /*paused*/) {}
@@ -127,6 +129,19 @@ class Component {
     friend class Object;
     friend class PhysicsWorld;
     friend class Runtime;
+
+    // The every-frame passes, one bit each.
+    enum Pass : std::uint8_t {
+        kPhysicsStepPass = 1,
+        kFramePass = 2,
+        kLateFramePass = 4,
+        kInterfaceDrawPass = 8
+    };
+    // The defaults of the every-frame callbacks (see the top of this file).
+    virtual void OnPhysicsStep() { passesNotUsed_ |= kPhysicsStepPass; }
+    virtual void OnFrame() { passesNotUsed_ |= kFramePass; }
+    virtual void OnLateFrame() { passesNotUsed_ |= kLateFramePass; }
+    virtual void OnInterfaceDraw() { passesNotUsed_ |= kInterfaceDrawPass; }
     template <class T>
     friend T* ComponentAs(Component* component);
 
@@ -140,8 +155,9 @@ class Component {
     bool started_ = false;        // OnFirstFrame has run
     bool awaitingFirstFrame_ = false;
     bool destroyRequested_ = false;
-    bool listed_ = false;            // on the runtime's list of components
-    std::size_t registryIndex_ = 0;  // position in the runtime's list of components
+    bool listed_ = false;             // on the runtime's list of components
+    std::uint8_t passesNotUsed_ = 0;  // Pass bits whose default callback was reached
+    std::size_t registryIndex_ = 0;   // position in the runtime's list of components
 };
 
 template <class T>

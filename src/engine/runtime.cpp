@@ -91,6 +91,9 @@ void Runtime::Register(Component& component) {
     component.registryIndex_ = components_.size();
     components_.push_back(&component);
     component.listed_ = true;
+    for (auto* pass : {&physicsStepPass_, &framePass_, &lateFramePass_, &interfaceDrawPass_}) {
+        pass->push_back(&component);
+    }
     for (const auto& list : typeLists_) {
         if (list && list->isA(component)) list->members.push_back(&component);
     }
@@ -422,15 +425,21 @@ void Runtime::SwitchScenes() {
 // ---- Frame
 
 template <class Callback>
-void Runtime::ForEachLiveComponent(const char* name, Callback callback) {
+void Runtime::RunPass(std::uint8_t pass, const char* name, Callback callback) {
+    std::vector<Component*>& list = pass == Component::kPhysicsStepPass ? physicsStepPass_
+                                    : pass == Component::kFramePass     ? framePass_
+                                    : pass == Component::kLateFramePass ? lateFramePass_
+                                                                        : interfaceDrawPass_;
     // Mutation during the pass is safe: components added meanwhile are appended and wait for the
-    // next frame (their first frame has not run), destroyed ones leave a null that stays until
-    // the end of the frame, and the list is read afresh at every index.
-    const std::size_t count = components_.size();
+    // next frame (their first frame has not run), destroyed ones stay unlisted (and disabled)
+    // until the end of the frame, when their memory goes, and the list is read afresh at every
+    // index.
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components_[i];
-        if (component && component->enabledCalled_ && component->started_) {
+        Component* component = list[i];
+        if (component->listed_ && component->enabledCalled_ && component->started_) {
             Guarded(*component, name, [&] { callback(*component); });
+            if (component->passesNotUsed_ & pass) passesToPrune_ = true;
         }
     }
 }
@@ -474,21 +483,23 @@ void Runtime::Step() {
         time_.physicsTime_ += Time::kPhysicsStep;
         time_.time_ = time_.physicsTime_;
         time_.frameDelta_ = Time::kPhysicsStep;
-        ForEachLiveComponent("OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(); });
+        RunPass(Component::kPhysicsStepPass, "OnPhysicsStep",
+                [](Component& c) { c.OnPhysicsStep(); });
         // Trigger events see where this step's callbacks have moved things.
         physics_->RunTriggers();
     }
     time_.time_ = frameTime;
     time_.frameDelta_ = frameDelta;
 
-    ForEachLiveComponent("OnFrame", [](Component& c) { c.OnFrame(); });
+    RunPass(Component::kFramePass, "OnFrame", [](Component& c) { c.OnFrame(); });
     // Routines and delayed calls resume after the every-frame callbacks, so a routine waiting a
     // frame sees what those callbacks did.
     scheduler_.Poll();
     // Late calls see the frame's movement and the routines' work.
-    ForEachLiveComponent("OnLateFrame", [](Component& c) { c.OnLateFrame(); });
+    RunPass(Component::kLateFramePass, "OnLateFrame", [](Component& c) { c.OnLateFrame(); });
     // Interface drawing shows the frame's final state.
-    ForEachLiveComponent("OnInterfaceDraw", [](Component& c) { c.OnInterfaceDraw(); });
+    RunPass(Component::kInterfaceDrawPass, "OnInterfaceDraw",
+            [](Component& c) { c.OnInterfaceDraw(); });
     // Last, because anything earlier in the frame may still use what is destroyed here.
     FinishFrame();
 }
@@ -531,6 +542,18 @@ void Runtime::FinishFrame() {
 }
 
 void Runtime::CompactComponents() {
+    if (passesToPrune_ || hasDeadComponents_) {
+        const auto prune = [](std::vector<Component*>& list, std::uint8_t pass) {
+            std::erase_if(list, [pass](const Component* c) {
+                return !c->listed_ || (c->passesNotUsed_ & pass);
+            });
+        };
+        prune(physicsStepPass_, Component::kPhysicsStepPass);
+        prune(framePass_, Component::kFramePass);
+        prune(lateFramePass_, Component::kLateFramePass);
+        prune(interfaceDrawPass_, Component::kInterfaceDrawPass);
+        passesToPrune_ = false;
+    }
     if (!hasDeadComponents_) return;
     std::erase(components_, static_cast<Component*>(nullptr));
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;

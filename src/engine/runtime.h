@@ -175,8 +175,9 @@ class Runtime {
     void BuildScene(const std::string& name, LoadMode mode);
     void UnloadNow(Scene& scene);
     void CompactComponents();
+    // One every-frame pass over the components of `pass`'s list (Component::Pass).
     template <class Callback>
-    void ForEachLiveComponent(const char* name, Callback callback);
+    void RunPass(std::uint8_t pass, const char* name, Callback callback);
 
     // The components that are a T, in the order they were added; those destroyed during this
     // frame stay until its end, no longer listed (Component::listed_).
@@ -215,6 +216,11 @@ class Runtime {
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;  // released at the end of the frame
     std::vector<Component*> components_;  // every live component, in the order added
+    // The components each every-frame pass calls, in the order added: all of them to begin with,
+    // less those whose class turned out to have no callback for the pass (pruned at the frame's
+    // end, with the destroyed ones).
+    std::vector<Component*> physicsStepPass_, framePass_, lateFramePass_, interfaceDrawPass_;
+    bool passesToPrune_ = false;
     // By detail::LookupSlot; each list stays where it is, since a lookup may start another.
     mutable std::vector<std::unique_ptr<TypeList>> typeLists_;
     std::vector<Component*> awaitingFirstFrame_;
