@@ -435,11 +435,21 @@ void Runtime::RunPass(std::uint8_t pass, const char* name, Callback callback) {
     // until the end of the frame, when their memory goes, and the list is read afresh at every
     // index.
     const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = list[i];
-        if (component->listed_ && component->enabledCalled_ && component->started_) {
-            Guarded(*component, name, [&] { callback(*component); });
-            if (component->passesNotUsed_ & pass) passesToPrune_ = true;
+    // One guard around the whole loop, which a callback that throws leaves and enters again
+    // after it: as a guard around each call, but without its cost at every call.
+    std::size_t i = 0;
+    while (i < count) {
+        try {
+            for (; i < count; ++i) {
+                Component* component = list[i];
+                if (component->listed_ & component->enabledCalled_ & component->started_) {
+                    callback(*component);
+                    if (component->passesNotUsed_ & pass) passesToPrune_ = true;
+                }
+            }
+        } catch (...) {
+            ReportCallbackFailure(*list[i], name);
+            ++i;
         }
     }
 }
