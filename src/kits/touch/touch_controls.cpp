@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "kits/touch/touch_names.h"
@@ -160,8 +162,17 @@ class Layer final : public Controls {
     engine::Runtime* runtime_;
     // Mutable: reads bring smoothing up to date and note warnings, without changing what the
     // layer reports.
-    mutable std::map<std::string, Axis, std::less<>> axes_;
-    mutable std::map<std::string, Button, std::less<>> buttons_;
+    // Hashed: the input control reads some sixty names every frame.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    template <class Value>
+    using ByName = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
+    mutable ByName<Axis> axes_;
+    mutable ByName<Button> buttons_;
     mutable std::set<std::string, std::less<>> warned_;
 };
 
