@@ -19,7 +19,12 @@ class MeshBuilder {
         return static_cast<std::uint32_t>(mesh_->positions_.size() - 1);
     }
     void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        mesh_->indices_.insert(mesh_->indices_.end(), {a, b, c});
+        // One at a time: inserting a list goes through the general range insert, which costs
+        // several times as much for three numbers.
+        auto& indices = mesh_->indices_;
+        indices.push_back(a);
+        indices.push_back(b);
+        indices.push_back(c);
     }
     std::uint32_t next() const { return static_cast<std::uint32_t>(mesh_->positions_.size()); }
     // Rows of `perRow` vertices, each row below the one before: joins row r to row r + 1, leaving
