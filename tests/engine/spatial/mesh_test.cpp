@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -86,6 +87,74 @@ TEST(MeshTest, ProceduralShapesAreSoundAndSized) {
             }
         }
     }
+}
+
+TEST(MeshTest, AShapeAskedForAgainWithTheSameNumbersIsTheSameMesh) {
+    using Make = std::function<std::shared_ptr<const Mesh>()>;
+    struct Case {
+        const char* name;
+        Make first, again, other;  // `other` differs from `first` in one number
+    };
+    const Case cases[] = {
+        {"box",
+         [] {
+             return Mesh::Box({1, 2, 3});
+         },
+         [] {
+             return Mesh::Box({1, 2, 3});
+         },
+         [] {
+             return Mesh::Box({1, 2, 3.5f});
+         }},
+        {"sphere segments", [] { return Mesh::Sphere(1, 8, 4); },
+         [] { return Mesh::Sphere(1, 8, 4); }, [] { return Mesh::Sphere(1, 9, 4); }},
+        {"capsule height", [] { return Mesh::Capsule(0.5f, 3, 8, 4); },
+         [] { return Mesh::Capsule(0.5f, 3, 8, 4); }, [] { return Mesh::Capsule(0.5f, 2, 8, 4); }},
+        {"cylinder radius", [] { return Mesh::Cylinder(1, 2, 8); },
+         [] { return Mesh::Cylinder(1, 2, 8); }, [] { return Mesh::Cylinder(2, 2, 8); }},
+        {"cone", [] { return Mesh::Cone(1, 2, 8); }, [] { return Mesh::Cone(1, 2, 8); },
+         [] { return Mesh::Cone(1, 2, 7); }},
+        {"plane",
+         [] {
+             return Mesh::Plane({4, 2}, 2);
+         },
+         [] {
+             return Mesh::Plane({4, 2}, 2);
+         },
+         [] {
+             return Mesh::Plane({2, 4}, 2);
+         }},
+        // Equal as numbers, different to the bit: not taken for one another.
+        {"minus zero",
+         [] {
+             return Mesh::Box({0, 1, 1});
+         },
+         [] {
+             return Mesh::Box({0, 1, 1});
+         },
+         [] {
+             return Mesh::Box({-0.0f, 1, 1});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto first = c.first();
+        EXPECT_EQ(c.again(), first);
+        const auto other = c.other();
+        EXPECT_NE(other, first);
+        // Made from its own numbers, to the bit.
+        const auto& a = other->positions();
+        const auto& b = first->positions();
+        EXPECT_TRUE(a.size() != b.size() ||
+                    std::memcmp(a.data(), b.data(), a.size() * sizeof(Vector3)) != 0);
+    }
+    // Far more shapes than are kept: each is still the one asked for.
+    for (int i = 1; i <= 2000; ++i) {
+        const float height = static_cast<float>(i) * 0.01f;
+        const auto made = Mesh::Box({1, height, 1});
+        ASSERT_NEAR(made->bounds().size().y, height, 1e-6f);
+    }
+    EXPECT_EQ(Mesh::Box({1, 2, 3})->bounds().size().z, 3);
 }
 
 TEST(MeshTest, DataIsCheckedBeforeAMeshIsMade) {
