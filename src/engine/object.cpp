@@ -24,7 +24,23 @@ bool SamePlacement(const Transform& a, const Transform& b) {
 
 enum Known : std::uint8_t { kMatrix = 1, kPosition = 2, kRotation = 4, kScale = 8 };
 
+// The PlacementReadScope that lives, or 0; each scope has a number of its own, never reused.
+std::atomic<std::uint64_t> gReadScope{0};
+std::atomic<std::uint64_t> gReadScopes{0};
+
 }  // namespace
+
+PlacementReadScope::PlacementReadScope()
+    : outermost_(gReadScope.load(std::memory_order_relaxed) == 0) {
+    if (outermost_) {
+        gReadScope.store(gReadScopes.fetch_add(1, std::memory_order_relaxed) + 1,
+                         std::memory_order_relaxed);
+    }
+}
+
+PlacementReadScope::~PlacementReadScope() {
+    if (outermost_) gReadScope.store(0, std::memory_order_relaxed);
+}
 
 Object::Object(std::string name, Scene& scene)
     : name_(std::move(name)), scene_(&scene), runtime_(&scene.runtime()) {}
@@ -120,6 +136,8 @@ Object& Object::CreateChild(std::string name) {
 }
 
 std::uint64_t Object::placementStamp() const {
+    const std::uint64_t scope = gReadScope.load(std::memory_order_relaxed);
+    if (scope != 0 && kept_.checkedIn == scope) return kept_.stamp;
     const std::uint64_t parentStamp = parent_ ? parent_->placementStamp() : 0;
     if (kept_.stamp == 0 || kept_.parentStamp != parentStamp ||
         !SamePlacement(kept_.local, transform_)) {
@@ -128,6 +146,7 @@ std::uint64_t Object::placementStamp() const {
         kept_.stamp = gPlacementStamps.fetch_add(1, std::memory_order_relaxed) + 1;
         kept_.known = 0;
     }
+    kept_.checkedIn = scope;
     return kept_.stamp;
 }
 

@@ -28,6 +28,21 @@ enum class Inactive { Skip, Include };
 class Scene;
 class Runtime;
 
+// For the engine's own queries that read many placements and run no other code meanwhile (a ray
+// cast over every collider): while one of these lives, each object's placement is checked
+// against its parents once, not again for every descendant that asks. Nothing may change a
+// placement while it lives.
+class PlacementReadScope {
+  public:
+    PlacementReadScope();
+    ~PlacementReadScope();
+    PlacementReadScope(const PlacementReadScope&) = delete;
+    PlacementReadScope& operator=(const PlacementReadScope&) = delete;
+
+  private:
+    bool outermost_;
+};
+
 class Object {
   public:
     Object(const Object&) = delete;
@@ -175,6 +190,7 @@ class Object {
         Transform local;                // transform_ when `stamp` was given
         std::uint64_t parentStamp = 0;  // the parent's stamp then; 0 at the root
         std::uint64_t stamp = 0;        // 0: nothing kept yet
+        std::uint64_t checkedIn = 0;    // the PlacementReadScope it was last checked in
         std::uint8_t known = 0;         // which of the values below belong to `stamp`
         Matrix4x4 matrix;
         Vector3 position;

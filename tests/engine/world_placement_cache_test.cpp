@@ -183,4 +183,28 @@ TEST(WorldPlacementCacheTest, AChildMovedFromADestroyedParentToANewOneFollowsThe
     EXPECT_EQ(child.worldPosition(), (Vector3{0, 0, 7}));
 }
 
+TEST(WorldPlacementCacheTest, ChangesMadeAfterAReadScopeShowInTheNextOne) {
+    EngineHarness engine;
+    Trees trees(engine.runtime());
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        Vector3 inside;
+        {
+            const engine::PlacementReadScope outer;
+            {
+                const engine::PlacementReadScope inner;
+                (void)trees.leaf.worldPosition();
+            }
+            // The inner scope's end leaves the outer one in force, and the reads agree.
+            inside = trees.leaf.worldPosition();
+            EXPECT_EQ(trees.middle.placementStamp(), trees.middle.placementStamp());
+        }
+        trees.root.transform().localPosition.x += 1;
+        const auto twin = BuildTwin(engine.runtime(), trees.all());
+        const engine::PlacementReadScope next;
+        EXPECT_NE(trees.leaf.worldPosition(), inside);
+        ExpectSame(Read(trees.leaf), Read(*twin.at(&trees.leaf)));
+    }
+}
+
 }  // namespace

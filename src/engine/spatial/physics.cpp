@@ -1,5 +1,6 @@
 #include "engine/spatial/physics.h"
 
+#include "engine/object.h"
 #include "engine/runtime_internal.h"
 #include "engine/spatial/collider.h"
 #include "engine/spatial/physics_world.h"
@@ -15,6 +16,8 @@ bool Physics::Raycast(Runtime& runtime, const Ray& ray, float maxDistance, Rayca
     bool found = false;
     float nearest = maxDistance;
     RaycastHit candidate;
+    // The colliders' tests run no other code, so each placement needs checking only once.
+    const PlacementReadScope scope;
     for (const Collider* collider : RuntimeInternals::physicsWorld(runtime).colliders()) {
         if (collider->isTrigger && triggers == TriggerHits::Ignore) continue;
         // Each hit shortens the search, so later colliders only count when nearer.
