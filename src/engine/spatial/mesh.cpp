@@ -5,8 +5,11 @@
 #include <cmath>
 #include <compare>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/spatial/height_grid.h"
@@ -133,6 +136,8 @@ struct ShapeKey {
 std::uint32_t Bits(float value) {
     return std::bit_cast<std::uint32_t>(value);
 }
+
+std::shared_ptr<const Mesh> BuildHeightField(const HeightGrid& grid);
 
 template <class Make>
 std::shared_ptr<const Mesh> Shared(const ShapeKey& key, Make make) {
@@ -290,6 +295,29 @@ std::shared_ptr<const Mesh> Mesh::HeightField(const HeightGrid& grid) {
             "size above 0 and one height per sample");
         return nullptr;
     }
+    // The same ground comes back at every level load, built afresh from the same numbers: the
+    // last few grids are kept with their meshes, and one equal to the bit gets the same mesh.
+    constexpr std::size_t kGridsKept = 4;
+    static std::mutex mutex;
+    static std::vector<std::pair<HeightGrid, std::shared_ptr<const Mesh>>> kept;
+    const std::lock_guard<std::mutex> lock(mutex);
+    for (const auto& [known, mesh] : kept) {
+        if (known.columns == grid.columns && known.rows == grid.rows &&
+            Bits(known.cellSize) == Bits(grid.cellSize) &&
+            std::memcmp(known.heights.data(), grid.heights.data(),
+                        grid.heights.size() * sizeof(float)) == 0) {
+            return mesh;
+        }
+    }
+    auto mesh = BuildHeightField(grid);
+    if (kept.size() >= kGridsKept) kept.erase(kept.begin());
+    kept.emplace_back(grid, mesh);
+    return mesh;
+}
+
+namespace {
+
+std::shared_ptr<const Mesh> BuildHeightField(const HeightGrid& grid) {
     MeshBuilder builder("HeightField");
     for (int row = 0; row < grid.rows; ++row) {
         for (int column = 0; column < grid.columns; ++column) {
@@ -318,5 +346,7 @@ std::shared_ptr<const Mesh> Mesh::HeightField(const HeightGrid& grid) {
     }
     return builder.Finish();
 }
+
+}  // namespace
 
 }  // namespace engine

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "engine/spatial/height_grid.h"
 #include "engine/spatial/mesh.h"
@@ -188,6 +190,44 @@ TEST_F(HeightFieldTest, MeshIsTheSurfaceTheTerrainReports) {
         const Vector3 middle = (p[index[t]] + p[index[t + 1]] + p[index[t + 2]]) / 3;
         EXPECT_NEAR(terrain.SampleHeight(middle.x, middle.z), middle.y, 1e-5f);
         EXPECT_GT(Cross(p[index[t + 1]] - p[index[t]], p[index[t + 2]] - p[index[t]]).y, 0.0f);
+    }
+}
+
+TEST(MeshTest, AnEqualHeightGridGetsTheSameMeshAndAnyChangeAnother) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::HeightGrid&)> change;
+        bool same;
+    };
+    const Case cases[] = {
+        {"built again from the same numbers", [](engine::HeightGrid&) {}, true},
+        {"one height changed", [](engine::HeightGrid& g) { g.heights[5] += 0.25f; }, false},
+        {"zero made minus zero", [](engine::HeightGrid& g) { g.heights[0] = -0.0f; }, false},
+        {"another cell size", [](engine::HeightGrid& g) { g.cellSize = 2; }, false},
+        {"the same heights in other rows and columns",
+         [](engine::HeightGrid& g) { std::swap(g.columns, g.rows); }, false},
+    };
+    const auto grid = [] {
+        engine::HeightGrid made = engine::HeightGrid::Flat(4, 3, 2.5f);
+        made.heights = {0, 1, 3, 2, 1, 4, 2, 0, 0.5f, 0, 1, 1};
+        return made;
+    };
+    const auto first = Mesh::HeightField(grid());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::HeightGrid changed = grid();
+        c.change(changed);
+        const auto mesh = Mesh::HeightField(changed);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh == first, c.same);
+        // Each mesh is the surface of its own grid.
+        for (const Vector3 p : mesh->positions()) {
+            const int column = static_cast<int>(std::lround(p.x / changed.cellSize));
+            const int row = static_cast<int>(std::lround(p.z / changed.cellSize));
+            EXPECT_EQ(
+                std::memcmp(&p.y, &changed.heights[row * changed.columns + column], sizeof(float)),
+                0);
+        }
     }
 }
 
