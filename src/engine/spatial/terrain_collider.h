@@ -5,6 +5,7 @@
 // on SampleHeight().
 
 #include <memory>
+#include <vector>
 
 #include "engine/spatial/collider.h"
 #include "engine/spatial/height_grid.h"
@@ -35,6 +36,8 @@ class TerrainCollider : public Collider {
   private:
     std::shared_ptr<const HeightGrid> grid_;
     float lowest_ = 0, highest_ = 0;
+    // The highest corner of each cell, row by row: cells the ray passes high above are skipped.
+    std::vector<float> cellHighest_;
 };
 
 }  // namespace engine

@@ -1,11 +1,13 @@
 // Colliders keep their shape in the world between ray casts: after any change of a field of the
 // collider or of a placement anywhere above it, the next casts give exactly what a collider made
-// afresh gives, and the ball that rules shapes out before the exact test never rules out a hit.
+// afresh gives, and the ball that rules shapes out before the exact test never rules out a hit;
+// nor does the terrain's skipping of the cells a ray passes high above.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,9 @@
 #include "engine/object.h"
 #include "engine/runtime.h"
 #include "engine/spatial/collider.h"
+#include "engine/spatial/height_grid.h"
 #include "engine/spatial/physics.h"
+#include "engine/spatial/terrain_collider.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -255,6 +259,56 @@ TEST(ColliderCacheTest, RaysGrazingAShapeStillHitItNearAndFar) {
             EXPECT_TRUE(Physics::Raycast(engine.runtime(), grazing, unlimited.distance, hit));
             EXPECT_FALSE(CastRay(engine.runtime(), {{c.justInside + 1, 0, 0}, {0, 0, 1}}).found);
         }
+    }
+}
+
+// Flat ground of 400 × 400 one-metre cells at height 0, its object at (−2, 1, −2), with one
+// spike: the sample at (300, 200) stands 5 m high, so its top is at (298, 6, 198).
+class SkippedCellsTest : public ::testing::Test {
+  protected:
+    SkippedCellsTest()
+        : terrain_(
+              engine_.runtime().CreateObject("ground").AddComponent<engine::TerrainCollider>()) {
+        terrain_.object().transform().localPosition = {-2, 1, -2};
+        auto grid = std::make_shared<engine::HeightGrid>(engine::HeightGrid::Flat(401, 401, 1));
+        grid->heights[200 * 401 + 300] = 5;
+        terrain_.SetGrid(grid);
+    }
+    Cast CastFrom(Vector3 origin, Vector3 direction) {
+        return CastRay(engine_.runtime(), {origin, direction});
+    }
+    EngineHarness engine_;
+    engine::TerrainCollider& terrain_;
+};
+
+TEST_F(SkippedCellsTest, AFarSpikeIsHitJustBelowItsTopAndMissedJustAbove) {
+    // Level rays along x towards the spike's top, from 298 m away.
+    const Cast below = CastFrom({0, 6 - 1e-3f, 198}, {1, 0, 0});
+    ASSERT_TRUE(below.found);
+    EXPECT_NEAR(below.point.x, 298, 1e-2f);
+    EXPECT_NEAR(below.point.y, 6 - 1e-3f, 1e-4f);
+    EXPECT_FALSE(CastFrom({0, 6 + 1e-3f, 198}, {1, 0, 0}).found);
+}
+
+TEST_F(SkippedCellsTest, ALongDescentLandsWhereItMeetsTheGround) {
+    struct Case {
+        const char* name;
+        Vector3 origin, direction;
+    };
+    const Case cases[] = {
+        {"shallow along x", {0, 11, 10}, {1, -0.03f, 0}},
+        {"shallow across the grid", {1, 21, 1}, {0.7f, -0.06f, 0.7f}},
+        {"steep", {150, 300, 120}, {-0.1f, -1, 0.2f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Cast cast = CastFrom(c.origin, c.direction);
+        ASSERT_TRUE(cast.found);
+        // The ground is at y = 1: where the ray comes down to it.
+        const Vector3 unit = c.direction.Normalized();
+        const float distance = (c.origin.y - 1) / -unit.y;
+        EXPECT_NEAR(cast.distance, distance, 1e-3f * distance);
+        EXPECT_NEAR(cast.point.y, 1, 1e-3f);
     }
 }
 
