@@ -157,6 +157,7 @@ class Component {
     bool destroyRequested_ = false;
     bool listed_ = false;             // on the runtime's list of components
     std::uint8_t passesNotUsed_ = 0;  // Pass bits whose default callback was reached
+    std::uint8_t inPasses_ = 0;       // Pass bits of the runtime's pass lists it is on
     std::size_t registryIndex_ = 0;   // position in the runtime's list of components
 };
 

@@ -91,9 +91,6 @@ void Runtime::Register(Component& component) {
     component.registryIndex_ = components_.size();
     components_.push_back(&component);
     component.listed_ = true;
-    for (auto* pass : {&physicsStepPass_, &framePass_, &lateFramePass_, &interfaceDrawPass_}) {
-        pass->push_back(&component);
-    }
     for (const auto& list : typeLists_) {
         if (list && list->isA(component)) list->members.push_back(&component);
     }
@@ -130,6 +127,7 @@ void Runtime::Awaken(Component& component) {
 void Runtime::EnableComponent(Component& component) {
     if (component.enabledCalled_) return;
     component.enabledCalled_ = true;
+    JoinPasses(component);
     if (!component.started_ && !component.awaitingFirstFrame_) {
         component.awaitingFirstFrame_ = true;
         awaitingFirstFrame_.push_back(&component);
@@ -140,6 +138,7 @@ void Runtime::EnableComponent(Component& component) {
 void Runtime::DisableComponent(Component& component) {
     if (!component.enabledCalled_) return;
     component.enabledCalled_ = false;
+    if (component.inPasses_) passesToPrune_ = true;
     Guarded(component, "OnDisabled", [&] { component.OnDisabled(); });
 }
 
@@ -424,34 +423,59 @@ void Runtime::SwitchScenes() {
 
 // ---- Frame
 
+std::vector<Component*>& Runtime::PassList(std::uint8_t pass) {
+    return pass == Component::kPhysicsStepPass ? physicsStepPass_
+           : pass == Component::kFramePass     ? framePass_
+           : pass == Component::kLateFramePass ? lateFramePass_
+                                               : interfaceDrawPass_;
+}
+
+void Runtime::JoinPasses(Component& component) {
+    for (const std::uint8_t pass : {Component::kPhysicsStepPass, Component::kFramePass,
+                                    Component::kLateFramePass, Component::kInterfaceDrawPass}) {
+        if ((component.passesNotUsed_ | component.inPasses_) & pass) continue;
+        component.inPasses_ |= pass;
+        std::vector<Component*>& list = PassList(pass);
+        // In the order added, which is the order of the runtime's list.
+        const auto place = std::upper_bound(
+            list.begin(), list.end(), component.registryIndex_,
+            [](std::size_t index, const Component* c) { return index < c->registryIndex_; });
+        const auto at = static_cast<std::size_t>(place - list.begin());
+        list.insert(place, &component);
+        // A pass under way calls what joins ahead of it, as it would have reached the component
+        // on the runtime's list; what joins behind it, it had passed already.
+        if (pass_.list == &list) {
+            if (at <= pass_.at) ++pass_.at;
+            if (at <= pass_.end) ++pass_.end;
+        }
+    }
+}
+
 template <class Callback>
 void Runtime::RunPass(std::uint8_t pass, const char* name, Callback callback) {
-    std::vector<Component*>& list = pass == Component::kPhysicsStepPass ? physicsStepPass_
-                                    : pass == Component::kFramePass     ? framePass_
-                                    : pass == Component::kLateFramePass ? lateFramePass_
-                                                                        : interfaceDrawPass_;
-    // Mutation during the pass is safe: components added meanwhile are appended and wait for the
-    // next frame (their first frame has not run), destroyed ones stay unlisted (and disabled)
-    // until the end of the frame, when their memory goes, and the list is read afresh at every
-    // index.
-    const std::size_t count = list.size();
+    std::vector<Component*>& list = PassList(pass);
+    // Mutation during the pass is safe: components enabled meanwhile join the list in their
+    // place (the cursor moves with them), components added meanwhile wait for the next frame
+    // (their first frame has not run), disabled and destroyed ones stay until the end of the
+    // frame, when their memory goes, and the list is read afresh at every index.
+    pass_ = {&list, 0, list.size()};
     // One guard around the whole loop, which a callback that throws leaves and enters again
     // after it: as a guard around each call, but without its cost at every call.
-    std::size_t i = 0;
-    while (i < count) {
+    while (pass_.at < pass_.end) {
         try {
-            for (; i < count; ++i) {
-                Component* component = list[i];
+            for (; pass_.at < pass_.end; ++pass_.at) {
+                Component* component = list[pass_.at];
                 if (component->listed_ & component->enabledCalled_ & component->started_) {
                     callback(*component);
                     if (component->passesNotUsed_ & pass) passesToPrune_ = true;
                 }
             }
         } catch (...) {
-            ReportCallbackFailure(*list[i], name);
-            ++i;
+            ReportCallbackFailure(*list[pass_.at], name);
+            ++pass_.at;
         }
     }
+    pass_ = {};
 }
 
 void Runtime::Step() {
@@ -554,8 +578,10 @@ void Runtime::FinishFrame() {
 void Runtime::CompactComponents() {
     if (passesToPrune_ || hasDeadComponents_) {
         const auto prune = [](std::vector<Component*>& list, std::uint8_t pass) {
-            std::erase_if(list, [pass](const Component* c) {
-                return !c->listed_ || (c->passesNotUsed_ & pass);
+            std::erase_if(list, [pass](Component* c) {
+                const bool leaves = !c->listed_ || !c->enabledCalled_ || (c->passesNotUsed_ & pass);
+                if (leaves) c->inPasses_ &= static_cast<std::uint8_t>(~pass);
+                return leaves;
             });
         };
         prune(physicsStepPass_, Component::kPhysicsStepPass);

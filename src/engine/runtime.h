@@ -178,6 +178,9 @@ class Runtime {
     // One every-frame pass over the components of `pass`'s list (Component::Pass).
     template <class Callback>
     void RunPass(std::uint8_t pass, const char* name, Callback callback);
+    std::vector<Component*>& PassList(std::uint8_t pass);
+    // Puts a component that has just been enabled on the lists of the passes its class may use.
+    void JoinPasses(Component& component);
 
     // The components that are a T, in the order they were added; those destroyed during this
     // frame stay until its end, no longer listed (Component::listed_).
@@ -216,11 +219,19 @@ class Runtime {
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;  // released at the end of the frame
     std::vector<Component*> components_;  // every live component, in the order added
-    // The components each every-frame pass calls, in the order added: all of them to begin with,
-    // less those whose class turned out to have no callback for the pass (pruned at the frame's
-    // end, with the destroyed ones).
+    // The components each every-frame pass calls, in the order added: each joins when it is
+    // enabled (unless its class turned out to have no callback for the pass), and those disabled,
+    // destroyed or without the callback are pruned at the frame's end.
     std::vector<Component*> physicsStepPass_, framePass_, lateFramePass_, interfaceDrawPass_;
     bool passesToPrune_ = false;
+    // The pass under way: the list, the index of the component being called and the end of
+    // what the pass calls, which a component joining the list moves.
+    struct PassCursor {
+        std::vector<Component*>* list = nullptr;
+        std::size_t at = 0;
+        std::size_t end = 0;
+    };
+    PassCursor pass_;
     // By detail::LookupSlot; each list stays where it is, since a lookup may start another.
     mutable std::vector<std::unique_ptr<TypeList>> typeLists_;
     std::vector<Component*> awaitingFirstFrame_;

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,19 @@ class EveryPass : public Named {
 
 class Silent : public engine::Component {};
 
+// Notes its frame call, then runs what it was given.
+class Acting : public Named {
+  public:
+    using Named::Named;
+    std::function<void()> then;
+
+  protected:
+    void OnFrame() override {
+        Note("frame");
+        if (then) then();
+    }
+};
+
 class FramePassTest : public EngineTest {
   protected:
     template <class T>
@@ -128,6 +142,45 @@ TEST_F(FramePassTest, WhatAClassOverridesKeepsComingAsComponentsComeAndGo) {
     // A second component of a class already met is called from its own first frame on.
     Add<LateOnly>("f");
     EXPECT_THAT(OneFrame(), ElementsAre("a.frame", "c.frame", "e.frame", "c.late", "f.late"));
+}
+
+TEST_F(FramePassTest, AComponentEnabledDuringAPassIsCalledInItOnlyWhenItComesLater) {
+    auto& a = Add<Acting>("a");
+    auto& b = Add<Acting>("b");
+    auto& c = Add<Acting>("c");
+    auto& d = Add<Acting>("d");
+    (void)OneFrame();
+    a.SetEnabled(false);
+    d.SetEnabled(false);
+    EXPECT_THAT(OneFrame(), ElementsAre("b.frame", "c.frame"));
+    // b enables one component ahead of it on the list and one behind it.
+    b.then = [&] {
+        a.SetEnabled(true);
+        d.SetEnabled(true);
+        b.then = nullptr;
+    };
+    EXPECT_THAT(OneFrame(), ElementsAre("b.frame", "c.frame", "d.frame"));
+    // Both back in their places, not at the end.
+    EXPECT_THAT(OneFrame(), ElementsAre("a.frame", "b.frame", "c.frame", "d.frame"));
+    // Switched off and on within one pass, by the component before it: still called.
+    a.then = [&] {
+        b.SetEnabled(false);
+        b.SetEnabled(true);
+        a.then = nullptr;
+    };
+    EXPECT_THAT(OneFrame(), ElementsAre("a.frame", "b.frame", "c.frame", "d.frame"));
+    // A whole inactive object woken by an earlier component during the pass.
+    auto& e = Add<Acting>("e");
+    (void)OneFrame();
+    e.object().SetActive(false);
+    (void)OneFrame();
+    c.SetEnabled(false);
+    a.then = [&] {
+        e.object().SetActive(true);
+        c.SetEnabled(true);
+        a.then = nullptr;
+    };
+    EXPECT_THAT(OneFrame(), ElementsAre("a.frame", "b.frame", "c.frame", "d.frame", "e.frame"));
 }
 
 }  // namespace
