@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
@@ -162,11 +164,23 @@ class Layer final : public Controls {
     engine::Runtime* runtime_;
     // Mutable: reads bring smoothing up to date and note warnings, without changing what the
     // layer reports.
-    // Hashed: the input control reads some sixty names every frame.
+    // Hashed: the input control reads some sixty names every frame. The names differ in their
+    // length and their first and last letters, so those are all the hash reads; a clash costs
+    // only a comparison more.
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view name) const {
-            return std::hash<std::string_view>{}(name);
+            std::uint64_t head = 0, tail = 0;
+            if (name.size() >= 8) {
+                std::memcpy(&head, name.data(), 8);
+                std::memcpy(&tail, name.data() + name.size() - 8, 8);
+            } else {
+                for (const char letter : name)
+                    head = head << 8 | static_cast<unsigned char>(letter);
+            }
+            const std::uint64_t mixed =
+                (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ name.size();
+            return static_cast<std::size_t>(mixed ^ (mixed >> 29));
         }
     };
     template <class Value>
