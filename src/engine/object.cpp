@@ -24,22 +24,21 @@ bool SamePlacement(const Transform& a, const Transform& b) {
 
 enum Known : std::uint8_t { kMatrix = 1, kPosition = 2, kRotation = 4, kScale = 8 };
 
-// The PlacementReadScope that lives, or 0; each scope has a number of its own, never reused.
-std::atomic<std::uint64_t> gReadScope{0};
-std::atomic<std::uint64_t> gReadScopes{0};
-
 }  // namespace
 
+std::atomic<std::uint64_t> PlacementReadScope::current_{0};
+std::atomic<std::uint64_t> PlacementReadScope::made_{0};
+
 PlacementReadScope::PlacementReadScope()
-    : outermost_(gReadScope.load(std::memory_order_relaxed) == 0) {
+    : outermost_(current_.load(std::memory_order_relaxed) == 0) {
     if (outermost_) {
-        gReadScope.store(gReadScopes.fetch_add(1, std::memory_order_relaxed) + 1,
-                         std::memory_order_relaxed);
+        current_.store(made_.fetch_add(1, std::memory_order_relaxed) + 1,
+                       std::memory_order_relaxed);
     }
 }
 
 PlacementReadScope::~PlacementReadScope() {
-    if (outermost_) gReadScope.store(0, std::memory_order_relaxed);
+    if (outermost_) current_.store(0, std::memory_order_relaxed);
 }
 
 Object::Object(std::string name, Scene& scene)
@@ -135,9 +134,7 @@ Object& Object::CreateChild(std::string name) {
     return scene_->CreateObject(std::move(name), this);
 }
 
-std::uint64_t Object::placementStamp() const {
-    const std::uint64_t scope = gReadScope.load(std::memory_order_relaxed);
-    if (scope != 0 && kept_.checkedIn == scope) return kept_.stamp;
+std::uint64_t Object::CheckPlacement(std::uint64_t scope) const {
     const std::uint64_t parentStamp = parent_ ? parent_->placementStamp() : 0;
     if (kept_.stamp == 0 || kept_.parentStamp != parentStamp ||
         !SamePlacement(kept_.local, transform_)) {

@@ -5,6 +5,7 @@
 // end of the frame, even when the object was destroyed immediately: the memory of destroyed
 // objects and components is released last in the frame.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,6 +41,10 @@ class PlacementReadScope {
     PlacementReadScope& operator=(const PlacementReadScope&) = delete;
 
   private:
+    friend class Object;
+    // The scope that lives, or 0; each scope has a number of its own, never reused.
+    static std::atomic<std::uint64_t> current_;
+    static std::atomic<std::uint64_t> made_;
     bool outermost_;
 };
 
@@ -93,7 +98,12 @@ class Object {
     Matrix4x4 localToWorldMatrix() const;
     // Changes whenever the world placement may have changed (never to a value it had before, on
     // any object), so that what is worked out from it can be kept: a collider's world shape.
-    std::uint64_t placementStamp() const;
+    std::uint64_t placementStamp() const {
+        // Inline for what a read scope has checked already: a ray cast asks it of every collider.
+        const std::uint64_t scope = PlacementReadScope::current_.load(std::memory_order_relaxed);
+        if (scope != 0 && kept_.checkedIn == scope) return kept_.stamp;
+        return CheckPlacement(scope);
+    }
 
     Object* parent() const { return parent_; }
     const std::vector<Object*>& children() const { return children_; }
@@ -165,6 +175,8 @@ class Object {
     Object(std::string name, Scene& scene);
     void Attach(std::unique_ptr<Component> component);
     bool ActiveUpToTheRoot() const;
+    // placementStamp() past what `scope` has checked: compares the placement with the kept one.
+    std::uint64_t CheckPlacement(std::uint64_t scope) const;
     // The kept world matrix, for an object whose placementStamp() has just been read.
     const Matrix4x4& KeptMatrix() const;
     // Brings the kept flag of this object and its descendants in line after this object's own
