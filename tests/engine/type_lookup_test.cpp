@@ -149,7 +149,7 @@ TEST_F(AnimalLookupTest, ListsFollowComponentsAndObjectsAsTheyChange) {
 }
 
 TEST_F(AnimalLookupTest, ASingleLoadLeavesOnlyTheNewScenesAndTheKeptOnes) {
-    runtime().sceneRegistry().Register("Meadow", [this](engine::Scene& scene) {
+    runtime().sceneRegistry().Register("Meadow", [](engine::Scene& scene) {
         scene.CreateObject("meadow deer").AddComponent<Deer>();
     });
     Object& kept = Add("kept");

@@ -171,9 +171,10 @@ TEST(ColliderCacheTest, CastsAfterEveryKindOfChangeMatchAColliderMadeAfresh) {
         SCOPED_TRACE(kind.name);
         std::vector<std::pair<std::string, Change>> changes(placementChanges.begin(),
                                                             placementChanges.end());
-        for (const auto& [name, change] : kind.fieldChanges) {
-            changes.push_back(
-                {std::string("collider's ") + name, [change](Holder&, Collider& c) { change(c); }});
+        for (const auto& field : kind.fieldChanges) {
+            const auto change = field.second;
+            changes.push_back({std::string("collider's ") + field.first,
+                               [change](Holder&, Collider& c) { change(c); }});
         }
         for (const auto& [name, change] : changes) {
             SCOPED_TRACE(name);
