@@ -21,6 +21,13 @@ Runtime& Component::runtime() const {
     return object_->runtime();
 }
 
+void Component::NotUsedIn(Pass pass) {
+    passesNotUsed_ |= pass;
+    // Taken off with the others like it once the pass is over: one by one they would each move
+    // the rest of the list, and the first frame of a scene meets thousands.
+    runtime().passesToPrune_ |= pass;
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

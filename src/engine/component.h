@@ -138,10 +138,12 @@ class Component {
         kInterfaceDrawPass = 8
     };
     // The defaults of the every-frame callbacks (see the top of this file).
-    virtual void OnPhysicsStep() { passesNotUsed_ |= kPhysicsStepPass; }
-    virtual void OnFrame() { passesNotUsed_ |= kFramePass; }
-    virtual void OnLateFrame() { passesNotUsed_ |= kLateFramePass; }
-    virtual void OnInterfaceDraw() { passesNotUsed_ |= kInterfaceDrawPass; }
+    virtual void OnPhysicsStep() { NotUsedIn(kPhysicsStepPass); }
+    virtual void OnFrame() { NotUsedIn(kFramePass); }
+    virtual void OnLateFrame() { NotUsedIn(kLateFramePass); }
+    virtual void OnInterfaceDraw() { NotUsedIn(kInterfaceDrawPass); }
+    // Has the component taken off the list of a pass whose callback its class does not have.
+    void NotUsedIn(Pass pass);
     template <class T>
     friend T* ComponentAs(Component* component);
 

@@ -127,7 +127,8 @@ void Runtime::Awaken(Component& component) {
 void Runtime::EnableComponent(Component& component) {
     if (component.enabledCalled_) return;
     component.enabledCalled_ = true;
-    JoinPasses(component);
+    // One that has not had its first frame joins the passes then.
+    if (component.started_) JoinPasses(component);
     if (!component.started_ && !component.awaitingFirstFrame_) {
         component.awaitingFirstFrame_ = true;
         awaitingFirstFrame_.push_back(&component);
@@ -138,7 +139,7 @@ void Runtime::EnableComponent(Component& component) {
 void Runtime::DisableComponent(Component& component) {
     if (!component.enabledCalled_) return;
     component.enabledCalled_ = false;
-    if (component.inPasses_) passesToPrune_ = true;
+    LeavePasses(component);
     Guarded(component, "OnDisabled", [&] { component.OnDisabled(); });
 }
 
@@ -430,52 +431,77 @@ std::vector<Component*>& Runtime::PassList(std::uint8_t pass) {
                                                : interfaceDrawPass_;
 }
 
+std::vector<Component*>::iterator Runtime::PassPlace(std::vector<Component*>& list,
+                                                     const Component& component) {
+    // The lists are in the order added, which is the order of the runtime's list.
+    return std::lower_bound(
+        list.begin(), list.end(), component.registryIndex_,
+        [](const Component* c, std::size_t index) { return c->registryIndex_ < index; });
+}
+
 void Runtime::JoinPasses(Component& component) {
-    for (const std::uint8_t pass : {Component::kPhysicsStepPass, Component::kFramePass,
-                                    Component::kLateFramePass, Component::kInterfaceDrawPass}) {
+    for (const std::uint8_t pass : kEveryPass) {
         if ((component.passesNotUsed_ | component.inPasses_) & pass) continue;
         component.inPasses_ |= pass;
         std::vector<Component*>& list = PassList(pass);
-        // In the order added, which is the order of the runtime's list.
-        const auto place = std::upper_bound(
-            list.begin(), list.end(), component.registryIndex_,
-            [](std::size_t index, const Component* c) { return index < c->registryIndex_; });
+        const auto place = PassPlace(list, component);
         const auto at = static_cast<std::size_t>(place - list.begin());
         list.insert(place, &component);
         // A pass under way calls what joins ahead of it, as it would have reached the component
         // on the runtime's list; what joins behind it, it had passed already.
         if (pass_.list == &list) {
-            if (at <= pass_.at) ++pass_.at;
+            if (at < pass_.next) ++pass_.next;
             if (at <= pass_.end) ++pass_.end;
         }
+    }
+}
+
+void Runtime::LeavePasses(Component& component) {
+    for (const std::uint8_t pass : kEveryPass) LeavePass(component, pass);
+}
+
+void Runtime::LeavePass(Component& component, std::uint8_t pass) {
+    if (!(component.inPasses_ & pass)) return;
+    component.inPasses_ &= static_cast<std::uint8_t>(~pass);
+    std::vector<Component*>& list = PassList(pass);
+    const auto place = PassPlace(list, component);
+    const auto at = static_cast<std::size_t>(place - list.begin());
+    list.erase(place);
+    if (pass_.list == &list) {
+        if (at < pass_.next) --pass_.next;
+        if (at < pass_.end) --pass_.end;
     }
 }
 
 template <class Callback>
 void Runtime::RunPass(std::uint8_t pass, const char* name, Callback callback) {
     std::vector<Component*>& list = PassList(pass);
-    // Mutation during the pass is safe: components enabled meanwhile join the list in their
-    // place (the cursor moves with them), components added meanwhile wait for the next frame
-    // (their first frame has not run), disabled and destroyed ones stay until the end of the
-    // frame, when their memory goes, and the list is read afresh at every index.
+    // Mutation during the pass is safe: components enabled or disabled meanwhile join or leave
+    // the list in their place and the cursor moves with them, components added meanwhile join
+    // with their first frame in the next one, and the list is read afresh at every index.
     pass_ = {&list, 0, list.size()};
     // One guard around the whole loop, which a callback that throws leaves and enters again
     // after it: as a guard around each call, but without its cost at every call.
-    while (pass_.at < pass_.end) {
+    Component* called = nullptr;
+    while (pass_.next < pass_.end) {
         try {
-            for (; pass_.at < pass_.end; ++pass_.at) {
-                Component* component = list[pass_.at];
-                if (component->listed_ & component->enabledCalled_ & component->started_) {
-                    callback(*component);
-                    if (component->passesNotUsed_ & pass) passesToPrune_ = true;
-                }
+            while (pass_.next < pass_.end) {
+                called = list[pass_.next++];
+                callback(*called);
             }
         } catch (...) {
-            ReportCallbackFailure(*list[pass_.at], name);
-            ++pass_.at;
+            ReportCallbackFailure(*called, name);
         }
     }
     pass_ = {};
+    if (passesToPrune_ & pass) {
+        passesToPrune_ &= static_cast<std::uint8_t>(~pass);
+        std::erase_if(list, [pass](Component* c) {
+            if (!(c->passesNotUsed_ & pass)) return false;
+            c->inPasses_ &= static_cast<std::uint8_t>(~pass);
+            return true;
+        });
+    }
 }
 
 void Runtime::Step() {
@@ -504,6 +530,7 @@ void Runtime::Step() {
         component->awaitingFirstFrame_ = false;
         if (component->enabledCalled_ && !component->started_) {
             component->started_ = true;
+            JoinPasses(*component);
             Guarded(*component, "OnFirstFrame", [&] { component->OnFirstFrame(); });
         }
     }
@@ -576,20 +603,6 @@ void Runtime::FinishFrame() {
 }
 
 void Runtime::CompactComponents() {
-    if (passesToPrune_ || hasDeadComponents_) {
-        const auto prune = [](std::vector<Component*>& list, std::uint8_t pass) {
-            std::erase_if(list, [pass](Component* c) {
-                const bool leaves = !c->listed_ || !c->enabledCalled_ || (c->passesNotUsed_ & pass);
-                if (leaves) c->inPasses_ &= static_cast<std::uint8_t>(~pass);
-                return leaves;
-            });
-        };
-        prune(physicsStepPass_, Component::kPhysicsStepPass);
-        prune(framePass_, Component::kFramePass);
-        prune(lateFramePass_, Component::kLateFramePass);
-        prune(interfaceDrawPass_, Component::kInterfaceDrawPass);
-        passesToPrune_ = false;
-    }
     if (!hasDeadComponents_) return;
     std::erase(components_, static_cast<Component*>(nullptr));
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;

@@ -179,8 +179,18 @@ class Runtime {
     template <class Callback>
     void RunPass(std::uint8_t pass, const char* name, Callback callback);
     std::vector<Component*>& PassList(std::uint8_t pass);
-    // Puts a component that has just been enabled on the lists of the passes its class may use.
+    // Puts a component on the lists of the passes its class may use: when it has its first frame,
+    // and when it is enabled again after that.
     void JoinPasses(Component& component);
+    // Takes it off them at once, when it is disabled. (Those whose class turns out to have no
+    // callback for a pass leave it together at the end of the pass.)
+    void LeavePasses(Component& component);
+    void LeavePass(Component& component, std::uint8_t pass);
+    static std::vector<Component*>::iterator PassPlace(std::vector<Component*>& list,
+                                                       const Component& component);
+    static constexpr std::uint8_t kEveryPass[] = {Component::kPhysicsStepPass,
+                                                  Component::kFramePass, Component::kLateFramePass,
+                                                  Component::kInterfaceDrawPass};
 
     // The components that are a T, in the order they were added; those destroyed during this
     // frame stay until its end, no longer listed (Component::listed_).
@@ -219,18 +229,19 @@ class Runtime {
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;  // released at the end of the frame
     std::vector<Component*> components_;  // every live component, in the order added
-    // The components each every-frame pass calls, in the order added: each joins when it is
-    // enabled (unless its class turned out to have no callback for the pass), and those disabled,
-    // destroyed or without the callback are pruned at the frame's end.
+    // The components each every-frame pass calls, in the order added: exactly the enabled ones
+    // that have had their first frame, less those whose class turned out to have no callback
+    // for the pass. Each joins with its first frame and whenever it is enabled after that, and
+    // leaves at once when it is disabled (also before it is destroyed).
     std::vector<Component*> physicsStepPass_, framePass_, lateFramePass_, interfaceDrawPass_;
-    bool passesToPrune_ = false;
-    // The pass under way: the list, the index of the component being called and the end of
-    // what the pass calls, which a component joining the list moves.
+    // The pass under way: its list, the index of the next component to call and the end of what
+    // the pass calls; components joining or leaving the list move them.
     struct PassCursor {
         std::vector<Component*>* list = nullptr;
-        std::size_t at = 0;
+        std::size_t next = 0;
         std::size_t end = 0;
     };
+    std::uint8_t passesToPrune_ = 0;  // Component::Pass bits whose lists hold such components
     PassCursor pass_;
     // By detail::LookupSlot; each list stays where it is, since a lookup may start another.
     mutable std::vector<std::unique_ptr<TypeList>> typeLists_;

@@ -183,4 +183,31 @@ TEST_F(FramePassTest, AComponentEnabledDuringAPassIsCalledInItOnlyWhenItComesLat
     EXPECT_THAT(OneFrame(), ElementsAre("a.frame", "b.frame", "c.frame", "d.frame", "e.frame"));
 }
 
+TEST_F(FramePassTest, AComponentDisabledDuringAPassIsLeftOutOnlyIfItComesLater) {
+    auto& a = Add<Acting>("a");
+    auto& b = Add<Acting>("b");
+    auto& c = Add<Acting>("c");
+    auto& d = Add<Acting>("d");
+    (void)OneFrame();
+    // b switches off a (called already), itself, and d (still to come); c still follows.
+    b.then = [&] {
+        a.SetEnabled(false);
+        b.SetEnabled(false);
+        d.SetEnabled(false);
+    };
+    EXPECT_THAT(OneFrame(), ElementsAre("a.frame", "b.frame", "c.frame"));
+    EXPECT_THAT(OneFrame(), ElementsAre("c.frame"));
+    // c destroys the object of the one after it at once, and switches on the two before it.
+    b.then = nullptr;
+    c.then = [&] {
+        runtime().DestroyImmediately(d.object());
+        a.SetEnabled(true);
+        b.SetEnabled(true);
+        c.then = nullptr;
+    };
+    d.SetEnabled(true);
+    EXPECT_THAT(OneFrame(), ElementsAre("c.frame"));
+    EXPECT_THAT(OneFrame(), ElementsAre("a.frame", "b.frame", "c.frame"));
+}
+
 }  // namespace
