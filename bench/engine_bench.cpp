@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "app/autoplay_bot.h"
@@ -231,34 +232,14 @@ std::vector<int> ShuffledKinds(std::int64_t count) {
     return kinds;
 }
 
+// Calls `make.operator()<Made<kind>>()` for a kind from 0 to 7.
+template <template <int> class Made, class Make, int... Kinds>
+void MakeOfKind(int kind, Make make, std::integer_sequence<int, Kinds...>) {
+    (void)((kind == Kinds && (make.template operator()<Made<Kinds>>(), true)) || ...);
+}
 template <template <int> class Made, class Make>
 void MakeOfKind(int kind, Make make) {
-    switch (kind) {
-        case 0:
-            make.template operator()<Made<0>>();
-            break;
-        case 1:
-            make.template operator()<Made<1>>();
-            break;
-        case 2:
-            make.template operator()<Made<2>>();
-            break;
-        case 3:
-            make.template operator()<Made<3>>();
-            break;
-        case 4:
-            make.template operator()<Made<4>>();
-            break;
-        case 5:
-            make.template operator()<Made<5>>();
-            break;
-        case 6:
-            make.template operator()<Made<6>>();
-            break;
-        default:
-            make.template operator()<Made<7>>();
-            break;
-    }
+    MakeOfKind<Made>(kind, make, std::make_integer_sequence<int, 8>{});
 }
 
 void PlainVirtualCallPerObject(benchmark::State& state) {
@@ -323,32 +304,7 @@ struct PlainTimer {
 void PlainCppReferenceFrame(benchmark::State& state) {
     std::vector<std::unique_ptr<Actor>> actors;
     for (int i = 0; i < 100; ++i) {
-        switch (i % 8) {
-            case 0:
-                actors.push_back(std::make_unique<KindOfActor<0>>());
-                break;
-            case 1:
-                actors.push_back(std::make_unique<KindOfActor<1>>());
-                break;
-            case 2:
-                actors.push_back(std::make_unique<KindOfActor<2>>());
-                break;
-            case 3:
-                actors.push_back(std::make_unique<KindOfActor<3>>());
-                break;
-            case 4:
-                actors.push_back(std::make_unique<KindOfActor<4>>());
-                break;
-            case 5:
-                actors.push_back(std::make_unique<KindOfActor<5>>());
-                break;
-            case 6:
-                actors.push_back(std::make_unique<KindOfActor<6>>());
-                break;
-            default:
-                actors.push_back(std::make_unique<KindOfActor<7>>());
-                break;
-        }
+        MakeOfKind<KindOfActor>(i % 8, [&]<class T>() { actors.push_back(std::make_unique<T>()); });
     }
     std::shuffle(actors.begin(), actors.end(), std::mt19937(11));
     std::vector<PlainTimer> timers;

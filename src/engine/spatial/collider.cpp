@@ -57,10 +57,18 @@ bool MayReach(Vector3 origin, Vector3 direction, Vector3 middle, float reach, fl
     return !(Dot(across, across) > room * room);
 }
 
-// Byte for byte, as placements are compared: a changed field is never missed.
-template <class Fields>
-bool SameFields(const Fields& a, const Fields& b) {
-    return std::memcmp(&a, &b, sizeof(Fields)) == 0;
+// Whether a shape's kept world data still belongs to its object's placement and to its fields,
+// compared byte for byte, so a changed field is never missed; when not, takes the current ones
+// for the data about to be worked out again.
+template <class World, class Fields>
+bool StillCurrent(World& kept, const Object& object, const Fields& fields) {
+    const std::uint64_t stamp = object.placementStamp();
+    if (kept.stamp == stamp && std::memcmp(&kept.fields, &fields, sizeof(Fields)) == 0) {
+        return true;
+    }
+    kept.stamp = stamp;
+    kept.fields = fields;
+    return false;
 }
 
 bool Fill(RaycastHit& hit, const Collider& collider, Vector3 point, Vector3 normal,
@@ -103,12 +111,8 @@ void Collider::OnDisabled() {
 // ---- Box
 
 const BoxCollider::World& BoxCollider::world() const {
-    static_assert(sizeof(Fields) == 6 * sizeof(float), "fields are compared byte for byte");
-    const std::uint64_t stamp = object().placementStamp();
-    const Fields fields{center, size};
-    if (world_.stamp == stamp && SameFields(world_.fields, fields)) return world_;
-    world_.stamp = stamp;
-    world_.fields = fields;
+    static_assert(sizeof(Fields) == 6 * sizeof(float), "no padding between the fields");
+    if (StillCurrent(world_, object(), Fields{center, size})) return world_;
     const Matrix4x4 placement = object().localToWorldMatrix();
     world_.flat = std::abs(placement.LinearDeterminant()) < 1e-12f;
     world_.toLocal = placement.InverseAffine();
@@ -165,12 +169,8 @@ Bounds BoxCollider::worldBounds() const {
 // ---- Sphere
 
 const SphereCollider::World& SphereCollider::world() const {
-    static_assert(sizeof(Fields) == 4 * sizeof(float), "fields are compared byte for byte");
-    const std::uint64_t stamp = object().placementStamp();
-    const Fields fields{center, radius};
-    if (world_.stamp == stamp && SameFields(world_.fields, fields)) return world_;
-    world_.stamp = stamp;
-    world_.fields = fields;
+    static_assert(sizeof(Fields) == 4 * sizeof(float), "no padding between the fields");
+    if (StillCurrent(world_, object(), Fields{center, radius})) return world_;
     world_.center = object().LocalToWorld(center);
     const Matrix4x4 placement = object().localToWorldMatrix();
     const float scale = std::max(
@@ -198,12 +198,8 @@ Bounds SphereCollider::worldBounds() const {
 // ---- Capsule
 
 const CapsuleCollider::World& CapsuleCollider::world() const {
-    static_assert(sizeof(Fields) == 6 * sizeof(float), "fields are compared byte for byte");
-    const std::uint64_t stamp = object().placementStamp();
-    const Fields fields{center, radius, height, axis};
-    if (world_.stamp == stamp && SameFields(world_.fields, fields)) return world_;
-    world_.stamp = stamp;
-    world_.fields = fields;
+    static_assert(sizeof(Fields) == 6 * sizeof(float), "no padding between the fields");
+    if (StillCurrent(world_, object(), Fields{center, radius, height, axis})) return world_;
     const Matrix4x4 placement = object().localToWorldMatrix();
     const int along = static_cast<int>(axis);
     const Vector3 spine = placement.MultiplyVector(UnitAxis(along));
