@@ -11,16 +11,27 @@
 
 namespace engine {
 
-template <class Call>
-void Guarded(Component& component, const char* callback, Call call) {
+// Reports the exception being handled as the failure of `component`'s `callback`. Call it from
+// a catch block only. Kept out of line, so that a guarded loop stays small.
+[[gnu::noinline, gnu::cold]] inline void ReportCallbackFailure(Component& component,
+                                                               const char* callback) {
     try {
-        call();
+        throw;
     } catch (const std::exception& error) {
         LogError(std::string(callback) + " of a component on '" + component.object().name() +
                  "' failed: " + error.what());
     } catch (...) {
         LogError(std::string(callback) + " of a component on '" + component.object().name() +
                  "' failed");
+    }
+}
+
+template <class Call>
+void Guarded(Component& component, const char* callback, Call call) {
+    try {
+        call();
+    } catch (...) {
+        ReportCallbackFailure(component, callback);
     }
 }
 

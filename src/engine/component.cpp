@@ -1,10 +1,17 @@
 #include "engine/component.h"
 
+#include <atomic>
+
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/runtime_internal.h"
 
 namespace engine {
+
+std::size_t detail::NewLookupSlot() {
+    static std::atomic<std::size_t> slots{0};
+    return slots.fetch_add(1, std::memory_order_relaxed);
+}
 
 Component::~Component() {
     liveness_->alive = false;
@@ -12,6 +19,13 @@ Component::~Component() {
 
 Runtime& Component::runtime() const {
     return object_->runtime();
+}
+
+void Component::NotUsedIn(Pass pass) {
+    passesNotUsed_ |= pass;
+    // Taken off with the others like it once the pass is over: one by one they would each move
+    // the rest of the list, and the first frame of a scene meets thousands.
+    runtime().passesToPrune_ |= pass;
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -21,10 +21,20 @@
 //   OnDisabled       each time it stops being enabled (also before destruction)
 //   OnDestroyed      once, when destroyed, if OnCreated ever ran
 //   OnAppPause       when the application goes to the background (true) or returns (false)
+//
+// A class is called in the every-frame passes (physics step, frame, late frame, interface
+// drawing) only for the callbacks it overrides: the default of each tells the runtime, the first
+// time it is reached, that the class has none, and the runtime stops calling it there. Those
+// defaults are private, so no override can call one and be taken for a class without the
+// callback.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "engine/handle.h"
 #include "engine/routine.h"
@@ -32,9 +42,37 @@
 namespace engine {
 
 class Collider;
+class Component;
 class Object;
 class PhysicsWorld;
 class Runtime;
+
+namespace detail {
+// What lookups by type have learnt about one class of component: for each type asked about,
+// whether the class is one. A property of the classes alone, so it is worked out once per pair.
+struct ClassAnswers {
+    enum Answer : std::int8_t { kUnknown = 0, kIs = 1, kIsNot = -1 };
+    std::vector<Answer> isA;  // by LookupSlot
+};
+template <class T>
+ClassAnswers& ClassAnswersOf() {
+    static ClassAnswers answers;
+    return answers;
+}
+// Numbers the types that lookups ask about, from 0, in the order first asked.
+std::size_t NewLookupSlot();
+template <class T>
+std::size_t LookupSlot() {
+    static const std::size_t slot = NewLookupSlot();
+    return slot;
+}
+}  // namespace detail
+
+// The component as a T, or nullptr when it is none: what dynamic_cast says, asked once per class
+// of component and type (lookups ask it of every component they pass, and it compares type names
+// as strings). Main thread only, as every engine call.
+template <class T>
+T* ComponentAs(Component* component);
 
 class Component {
   public:
@@ -80,10 +118,6 @@ class Component {
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
     virtual void OnFirstFrame() {}
-    virtual void OnPhysicsStep() {}
-    virtual void OnFrame() {}
-    virtual void OnLateFrame() {}
-    virtual void OnInterfaceDraw() {}
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
     virtual void OnAppPause(bool /*paused*/) {}
@@ -96,7 +130,26 @@ class Component {
     friend class PhysicsWorld;
     friend class Runtime;
 
+    // The every-frame passes, one bit each.
+    enum Pass : std::uint8_t {
+        kPhysicsStepPass = 1,
+        kFramePass = 2,
+        kLateFramePass = 4,
+        kInterfaceDrawPass = 8
+    };
+    // The defaults of the every-frame callbacks (see the top of this file).
+    virtual void OnPhysicsStep() { NotUsedIn(kPhysicsStepPass); }
+    virtual void OnFrame() { NotUsedIn(kFramePass); }
+    virtual void OnLateFrame() { NotUsedIn(kLateFramePass); }
+    virtual void OnInterfaceDraw() { NotUsedIn(kInterfaceDrawPass); }
+    // Has the component taken off the list of a pass whose callback its class does not have.
+    void NotUsedIn(Pass pass);
+    template <class T>
+    friend T* ComponentAs(Component* component);
+
     Object* object_ = nullptr;
+    // The answers for the class this component was made as; set by Object::AddComponent.
+    detail::ClassAnswers* classAnswers_ = nullptr;
     std::shared_ptr<Liveness> liveness_ = std::make_shared<Liveness>();
     bool enabled_ = true;
     bool created_ = false;        // OnCreated has run
@@ -104,7 +157,37 @@ class Component {
     bool started_ = false;        // OnFirstFrame has run
     bool awaitingFirstFrame_ = false;
     bool destroyRequested_ = false;
-    std::size_t registryIndex_ = 0;  // position in the runtime's list of components
+    bool listed_ = false;             // on the runtime's list of components
+    std::uint8_t passesNotUsed_ = 0;  // Pass bits whose default callback was reached
+    std::uint8_t inPasses_ = 0;       // Pass bits of the runtime's pass lists it is on
+    std::size_t registryIndex_ = 0;   // position in the runtime's list of components
 };
+
+template <class T>
+T* ComponentAs(Component* component) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return component;
+    } else {
+        if (!component) return nullptr;
+        detail::ClassAnswers* answers = component->classAnswers_;
+        if (!answers) return dynamic_cast<T*>(component);
+        const std::size_t slot = detail::LookupSlot<T>();
+        if (slot >= answers->isA.size())
+            answers->isA.resize(slot + 1, detail::ClassAnswers::kUnknown);
+        auto& answer = answers->isA[slot];
+        if (answer == detail::ClassAnswers::kUnknown) {
+            answer = dynamic_cast<T*>(component) ? detail::ClassAnswers::kIs
+                                                 : detail::ClassAnswers::kIsNot;
+        }
+        if (answer == detail::ClassAnswers::kIsNot) return nullptr;
+        // A class below Component along plain inheritance is reached without a lookup; any
+        // other (a side interface, a virtual base) still needs dynamic_cast.
+        if constexpr (requires(Component * c) { static_cast<T*>(c); }) {
+            return static_cast<T*>(component);
+        } else {
+            return dynamic_cast<T*>(component);
+        }
+    }
+}
 
 }  // namespace engine

@@ -1,12 +1,45 @@
 #include "engine/object.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 
 namespace engine {
+
+namespace {
+
+// Stamps are never reused, by any object: a parent replaced by another one can't present the
+// stamp its child remembers.
+std::atomic<std::uint64_t> gPlacementStamps{0};
+
+static_assert(sizeof(Transform) == 10 * sizeof(float), "placements are compared byte for byte");
+// Byte for byte: -0 and 0 count as different and a NaN as itself, which only costs a recompute.
+bool SamePlacement(const Transform& a, const Transform& b) {
+    return std::memcmp(&a, &b, sizeof(Transform)) == 0;
+}
+
+enum Known : std::uint8_t { kMatrix = 1, kPosition = 2, kRotation = 4, kScale = 8 };
+
+}  // namespace
+
+std::atomic<std::uint64_t> PlacementReadScope::current_{0};
+std::atomic<std::uint64_t> PlacementReadScope::made_{0};
+
+PlacementReadScope::PlacementReadScope()
+    : outermost_(current_.load(std::memory_order_relaxed) == 0) {
+    if (outermost_) {
+        current_.store(made_.fetch_add(1, std::memory_order_relaxed) + 1,
+                       std::memory_order_relaxed);
+    }
+}
+
+PlacementReadScope::~PlacementReadScope() {
+    if (outermost_) current_.store(0, std::memory_order_relaxed);
+}
 
 Object::Object(std::string name, Scene& scene)
     : name_(std::move(name)), scene_(&scene), runtime_(&scene.runtime()) {}
@@ -15,17 +48,29 @@ Object::~Object() {
     liveness_->alive = false;
 }
 
-bool Object::activeInHierarchy() const {
+bool Object::ActiveUpToTheRoot() const {
     for (const Object* object = this; object; object = object->parent_) {
         if (!object->activeSelf_) return false;
     }
     return true;
 }
 
+void Object::UpdateActiveInHierarchy() {
+    const bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    // The descendants agree with the old value already, so an unchanged one ends the walk; so
+    // does an inactive child, whose subtree stays inactive either way.
+    if (active == activeInHierarchy_) return;
+    activeInHierarchy_ = active;
+    for (Object* child : children_) {
+        if (child->activeSelf_) child->UpdateActiveInHierarchy();
+    }
+}
+
 void Object::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    UpdateActiveInHierarchy();
     if (scene_->building_) return;  // the scene activates its objects once it is built
     const bool nowActive = activeInHierarchy();
     if (!wasActive && nowActive) runtime().ActivateHierarchy(*this);
@@ -67,6 +112,7 @@ void Object::SetParent(Object* parent, Placement placement) {
     } else {
         scene_->roots_.push_back(this);
     }
+    UpdateActiveInHierarchy();
     if (placement == Placement::KeepWorld) {
         // Callbacks of the move below already see the object where it was.
         SetWorldPosition(position);
@@ -88,8 +134,28 @@ Object& Object::CreateChild(std::string name) {
     return scene_->CreateObject(std::move(name), this);
 }
 
+std::uint64_t Object::CheckPlacement(std::uint64_t scope) const {
+    const std::uint64_t parentStamp = parent_ ? parent_->placementStamp() : 0;
+    if (kept_.stamp == 0 || kept_.parentStamp != parentStamp ||
+        !SamePlacement(kept_.local, transform_)) {
+        kept_.local = transform_;
+        kept_.parentStamp = parentStamp;
+        kept_.stamp = gPlacementStamps.fetch_add(1, std::memory_order_relaxed) + 1;
+        kept_.known = 0;
+    }
+    kept_.checkedIn = scope;
+    return kept_.stamp;
+}
+
+// The values are worked out as they were before they were kept, so they are the same to the bit.
 Vector3 Object::worldPosition() const {
-    return parent_ ? parent_->LocalToWorld(transform_.localPosition) : transform_.localPosition;
+    placementStamp();
+    if (!(kept_.known & kPosition)) {
+        kept_.position =
+            parent_ ? parent_->LocalToWorld(transform_.localPosition) : transform_.localPosition;
+        kept_.known |= kPosition;
+    }
+    return kept_.position;
 }
 
 void Object::SetWorldPosition(Vector3 position) {
@@ -97,11 +163,16 @@ void Object::SetWorldPosition(Vector3 position) {
 }
 
 Quaternion Object::worldRotation() const {
-    Quaternion rotation = transform_.localRotation;
-    for (const Object* above = parent_; above; above = above->parent_) {
-        rotation = above->transform_.localRotation * rotation;
+    placementStamp();
+    if (!(kept_.known & kRotation)) {
+        Quaternion rotation = transform_.localRotation;
+        for (const Object* above = parent_; above; above = above->parent_) {
+            rotation = above->transform_.localRotation * rotation;
+        }
+        kept_.rotation = rotation.Normalized();
+        kept_.known |= kRotation;
     }
-    return rotation.Normalized();
+    return kept_.rotation;
 }
 
 void Object::SetWorldRotation(Quaternion rotation) {
@@ -110,11 +181,16 @@ void Object::SetWorldRotation(Quaternion rotation) {
 }
 
 Vector3 Object::lossyScale() const {
-    Vector3 scale = transform_.localScale;
-    for (const Object* above = parent_; above; above = above->parent_) {
-        scale = Scale(scale, above->transform_.localScale);
+    placementStamp();
+    if (!(kept_.known & kScale)) {
+        Vector3 scale = transform_.localScale;
+        for (const Object* above = parent_; above; above = above->parent_) {
+            scale = Scale(scale, above->transform_.localScale);
+        }
+        kept_.scale = scale;
+        kept_.known |= kScale;
     }
-    return scale;
+    return kept_.scale;
 }
 
 Vector3 Object::LocalToWorld(Vector3 point) const {
@@ -135,9 +211,19 @@ Vector3 Object::WorldToLocal(Vector3 point) const {
 }
 
 Matrix4x4 Object::localToWorldMatrix() const {
-    const Matrix4x4 own =
-        Matrix4x4::TRS(transform_.localPosition, transform_.localRotation, transform_.localScale);
-    return parent_ ? parent_->localToWorldMatrix() * own : own;
+    placementStamp();
+    return KeptMatrix();
+}
+
+const Matrix4x4& Object::KeptMatrix() const {
+    if (!(kept_.known & kMatrix)) {
+        // placementStamp() has brought every parent's kept values up to date.
+        const Matrix4x4 own = Matrix4x4::TRS(transform_.localPosition, transform_.localRotation,
+                                             transform_.localScale);
+        kept_.matrix = parent_ ? parent_->KeptMatrix() * own : own;
+        kept_.known |= kMatrix;
+    }
+    return kept_.matrix;
 }
 
 Object* Object::FindChild(std::string_view path) const {

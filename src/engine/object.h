@@ -5,6 +5,8 @@
 // end of the frame, even when the object was destroyed immediately: the memory of destroyed
 // objects and components is released last in the frame.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +29,25 @@ enum class Inactive { Skip, Include };
 class Scene;
 class Runtime;
 
+// For the engine's own queries that read many placements and run no other code meanwhile (a ray
+// cast over every collider): while one of these lives, each object's placement is checked
+// against its parents once, not again for every descendant that asks. Nothing may change a
+// placement while it lives.
+class PlacementReadScope {
+  public:
+    PlacementReadScope();
+    ~PlacementReadScope();
+    PlacementReadScope(const PlacementReadScope&) = delete;
+    PlacementReadScope& operator=(const PlacementReadScope&) = delete;
+
+  private:
+    friend class Object;
+    // The scope that lives, or 0; each scope has a number of its own, never reused.
+    static std::atomic<std::uint64_t> current_;
+    static std::atomic<std::uint64_t> made_;
+    bool outermost_;
+};
+
 class Object {
   public:
     Object(const Object&) = delete;
@@ -38,9 +59,14 @@ class Object {
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
 
-    // The object's own flag, and whether it and all its parents are active.
+    // The object's own flag, and whether it and all its parents are active. The second is kept
+    // up to date by SetActive and SetParent, since lookups and frame passes ask it of every
+    // component; an object being destroyed has left its parent's children, so it asks its
+    // parents instead.
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const {
+        return destroying_ ? ActiveUpToTheRoot() : activeInHierarchy_;
+    }
     // Activating runs the creation and enable callbacks of the hierarchy inside this call;
     // deactivating runs the disable callbacks and stops the hierarchy's routines.
     void SetActive(bool active);
@@ -50,8 +76,10 @@ class Object {
     const Transform& transform() const { return transform_; }
 
     // ---- Placement in the world
-    // Read from the local placements up to the root on every call, never cached, so children
-    // follow their parents at once and writes to transform() show immediately.
+    // Worked out from the local placements up to the root and kept until one of them or a parent
+    // link changes. Every read first compares the local placements the kept values came from
+    // with the current ones, up to the root, so children follow their parents at once and writes
+    // to transform() show immediately, however they are made (also through a kept reference).
     Vector3 worldPosition() const;
     void SetWorldPosition(Vector3 position);
     Quaternion worldRotation() const;
@@ -68,6 +96,14 @@ class Object {
     Vector3 LocalToWorld(Vector3 point) const;
     Vector3 WorldToLocal(Vector3 point) const;
     Matrix4x4 localToWorldMatrix() const;
+    // Changes whenever the world placement may have changed (never to a value it had before, on
+    // any object), so that what is worked out from it can be kept: a collider's world shape.
+    std::uint64_t placementStamp() const {
+        // Inline for what a read scope has checked already: a ray cast asks it of every collider.
+        const std::uint64_t scope = PlacementReadScope::current_.load(std::memory_order_relaxed);
+        if (scope != 0 && kept_.checkedIn == scope) return kept_.stamp;
+        return CheckPlacement(scope);
+    }
 
     Object* parent() const { return parent_; }
     const std::vector<Object*>& children() const { return children_; }
@@ -94,6 +130,8 @@ class Object {
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *component;
+        // Made as exactly a T, so lookups can keep what they learn of it for the class.
+        static_cast<Component&>(added).classAnswers_ = &detail::ClassAnswersOf<T>();
         Attach(std::move(component));
         return added;
     }
@@ -101,7 +139,7 @@ class Object {
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+            if (auto* typed = ComponentAs<T>(component.get())) return typed;
         }
         return nullptr;
     }
@@ -109,7 +147,7 @@ class Object {
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+            if (auto* typed = ComponentAs<T>(component.get())) found.push_back(typed);
         }
         return found;
     }
@@ -136,12 +174,20 @@ class Object {
 
     Object(std::string name, Scene& scene);
     void Attach(std::unique_ptr<Component> component);
+    bool ActiveUpToTheRoot() const;
+    // placementStamp() past what `scope` has checked: compares the placement with the kept one.
+    std::uint64_t CheckPlacement(std::uint64_t scope) const;
+    // The kept world matrix, for an object whose placementStamp() has just been read.
+    const Matrix4x4& KeptMatrix() const;
+    // Brings the kept flag of this object and its descendants in line after this object's own
+    // flag or its parent changed.
+    void UpdateActiveInHierarchy();
 
     template <class T>
     void CollectInChildren(std::vector<T*>& found, Inactive inactive) const {
         if (inactive == Inactive::Skip && !activeInHierarchy()) return;
         for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+            if (auto* typed = ComponentAs<T>(component.get())) found.push_back(typed);
         }
         for (const Object* child : children_) child->CollectInChildren(found, inactive);
     }
@@ -149,7 +195,21 @@ class Object {
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf_ here and on every parent
     Transform transform_;
+    // The world placement and what it was worked out from; see placementStamp().
+    struct KeptPlacement {
+        Transform local;                // transform_ when `stamp` was given
+        std::uint64_t parentStamp = 0;  // the parent's stamp then; 0 at the root
+        std::uint64_t stamp = 0;        // 0: nothing kept yet
+        std::uint64_t checkedIn = 0;    // the PlacementReadScope it was last checked in
+        std::uint8_t known = 0;         // which of the values below belong to `stamp`
+        Matrix4x4 matrix;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    mutable KeptPlacement kept_;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     Scene* scene_;

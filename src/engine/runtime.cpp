@@ -90,6 +90,22 @@ Object& Runtime::NewObject(std::string name, Scene& scene, Object* parent) {
 void Runtime::Register(Component& component) {
     component.registryIndex_ = components_.size();
     components_.push_back(&component);
+    component.listed_ = true;
+    for (const auto& list : typeLists_) {
+        if (list && list->isA(component)) list->members.push_back(&component);
+    }
+}
+
+Runtime::TypeList& Runtime::TypeListOf(std::size_t slot, bool (*isA)(Component&)) const {
+    if (slot >= typeLists_.size()) typeLists_.resize(slot + 1);
+    std::unique_ptr<TypeList>& list = typeLists_[slot];
+    if (!list) {
+        list = std::make_unique<TypeList>(TypeList{isA, {}});
+        for (Component* component : components_) {
+            if (component && isA(*component)) list->members.push_back(component);
+        }
+    }
+    return *list;
 }
 
 bool Runtime::IsAwake(const Object& object) {
@@ -111,6 +127,8 @@ void Runtime::Awaken(Component& component) {
 void Runtime::EnableComponent(Component& component) {
     if (component.enabledCalled_) return;
     component.enabledCalled_ = true;
+    // One that has not had its first frame joins the passes then.
+    if (component.started_) JoinPasses(component);
     if (!component.started_ && !component.awaitingFirstFrame_) {
         component.awaitingFirstFrame_ = true;
         awaitingFirstFrame_.push_back(&component);
@@ -121,6 +139,7 @@ void Runtime::EnableComponent(Component& component) {
 void Runtime::DisableComponent(Component& component) {
     if (!component.enabledCalled_) return;
     component.enabledCalled_ = false;
+    LeavePasses(component);
     Guarded(component, "OnDisabled", [&] { component.OnDisabled(); });
 }
 
@@ -234,6 +253,7 @@ void Runtime::DestroyComponentNow(Component& component) {
     if (component.registryIndex_ < components_.size() &&
         components_[component.registryIndex_] == &component) {
         components_[component.registryIndex_] = nullptr;
+        component.listed_ = false;
         hasDeadComponents_ = true;
     }
     if (component.awaitingFirstFrame_) {
@@ -421,17 +441,83 @@ void Runtime::EnsureActiveScene() {
 
 // ---- Frame
 
-template <class Callback>
-void Runtime::ForEachLiveComponent(const char* name, Callback callback) {
-    // Mutation during the pass is safe: components added meanwhile are appended and wait for the
-    // next frame (their first frame has not run), destroyed ones leave a null that stays until
-    // the end of the frame, and the list is read afresh at every index.
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components_[i];
-        if (component && component->enabledCalled_ && component->started_) {
-            Guarded(*component, name, [&] { callback(*component); });
+std::vector<Component*>& Runtime::PassList(std::uint8_t pass) {
+    return pass == Component::kPhysicsStepPass ? physicsStepPass_
+           : pass == Component::kFramePass     ? framePass_
+           : pass == Component::kLateFramePass ? lateFramePass_
+                                               : interfaceDrawPass_;
+}
+
+std::vector<Component*>::iterator Runtime::PassPlace(std::vector<Component*>& list,
+                                                     const Component& component) {
+    // The lists are in the order added, which is the order of the runtime's list.
+    return std::lower_bound(
+        list.begin(), list.end(), component.registryIndex_,
+        [](const Component* c, std::size_t index) { return c->registryIndex_ < index; });
+}
+
+void Runtime::JoinPasses(Component& component) {
+    for (const std::uint8_t pass : kEveryPass) {
+        if ((component.passesNotUsed_ | component.inPasses_) & pass) continue;
+        component.inPasses_ |= pass;
+        std::vector<Component*>& list = PassList(pass);
+        const auto place = PassPlace(list, component);
+        const auto at = static_cast<std::size_t>(place - list.begin());
+        list.insert(place, &component);
+        // A pass under way calls what joins ahead of it, as it would have reached the component
+        // on the runtime's list; what joins behind it, it had passed already.
+        if (pass_.list == &list) {
+            if (at < pass_.next) ++pass_.next;
+            if (at <= pass_.end) ++pass_.end;
         }
+    }
+}
+
+void Runtime::LeavePasses(Component& component) {
+    for (const std::uint8_t pass : kEveryPass) LeavePass(component, pass);
+}
+
+void Runtime::LeavePass(Component& component, std::uint8_t pass) {
+    if (!(component.inPasses_ & pass)) return;
+    component.inPasses_ &= static_cast<std::uint8_t>(~pass);
+    std::vector<Component*>& list = PassList(pass);
+    const auto place = PassPlace(list, component);
+    const auto at = static_cast<std::size_t>(place - list.begin());
+    list.erase(place);
+    if (pass_.list == &list) {
+        if (at < pass_.next) --pass_.next;
+        if (at < pass_.end) --pass_.end;
+    }
+}
+
+template <class Callback>
+void Runtime::RunPass(std::uint8_t pass, const char* name, Callback callback) {
+    std::vector<Component*>& list = PassList(pass);
+    // Mutation during the pass is safe: components enabled or disabled meanwhile join or leave
+    // the list in their place and the cursor moves with them, components added meanwhile join
+    // with their first frame in the next one, and the list is read afresh at every index.
+    pass_ = {&list, 0, list.size()};
+    // One guard around the whole loop, which a callback that throws leaves and enters again
+    // after it: as a guard around each call, but without its cost at every call.
+    Component* called = nullptr;
+    while (pass_.next < pass_.end) {
+        try {
+            while (pass_.next < pass_.end) {
+                called = list[pass_.next++];
+                callback(*called);
+            }
+        } catch (...) {
+            ReportCallbackFailure(*called, name);
+        }
+    }
+    pass_ = {};
+    if (passesToPrune_ & pass) {
+        passesToPrune_ &= static_cast<std::uint8_t>(~pass);
+        std::erase_if(list, [pass](Component* c) {
+            if (!(c->passesNotUsed_ & pass)) return false;
+            c->inPasses_ &= static_cast<std::uint8_t>(~pass);
+            return true;
+        });
     }
 }
 
@@ -461,6 +547,7 @@ void Runtime::Step() {
         component->awaitingFirstFrame_ = false;
         if (component->enabledCalled_ && !component->started_) {
             component->started_ = true;
+            JoinPasses(*component);
             Guarded(*component, "OnFirstFrame", [&] { component->OnFirstFrame(); });
         }
     }
@@ -474,21 +561,23 @@ void Runtime::Step() {
         time_.physicsTime_ += Time::kPhysicsStep;
         time_.time_ = time_.physicsTime_;
         time_.frameDelta_ = Time::kPhysicsStep;
-        ForEachLiveComponent("OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(); });
+        RunPass(Component::kPhysicsStepPass, "OnPhysicsStep",
+                [](Component& c) { c.OnPhysicsStep(); });
         // Trigger events see where this step's callbacks have moved things.
         physics_->RunTriggers();
     }
     time_.time_ = frameTime;
     time_.frameDelta_ = frameDelta;
 
-    ForEachLiveComponent("OnFrame", [](Component& c) { c.OnFrame(); });
+    RunPass(Component::kFramePass, "OnFrame", [](Component& c) { c.OnFrame(); });
     // Routines and delayed calls resume after the every-frame callbacks, so a routine waiting a
     // frame sees what those callbacks did.
     scheduler_.Poll();
     // Late calls see the frame's movement and the routines' work.
-    ForEachLiveComponent("OnLateFrame", [](Component& c) { c.OnLateFrame(); });
+    RunPass(Component::kLateFramePass, "OnLateFrame", [](Component& c) { c.OnLateFrame(); });
     // Interface drawing shows the frame's final state.
-    ForEachLiveComponent("OnInterfaceDraw", [](Component& c) { c.OnInterfaceDraw(); });
+    RunPass(Component::kInterfaceDrawPass, "OnInterfaceDraw",
+            [](Component& c) { c.OnInterfaceDraw(); });
     // Last, because anything earlier in the frame may still use what is destroyed here.
     FinishFrame();
     // After everything else, so that the file holds all the frame changed: one write however
@@ -538,6 +627,10 @@ void Runtime::CompactComponents() {
     if (!hasDeadComponents_) return;
     std::erase(components_, static_cast<Component*>(nullptr));
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+    // Their memory goes next, so no list may keep them.
+    for (const auto& list : typeLists_) {
+        if (list) std::erase_if(list->members, [](const Component* c) { return !c->listed_; });
+    }
     hasDeadComponents_ = false;
 }
 

@@ -71,41 +71,43 @@ class Runtime {
     // scene builder, it takes effect once the scene has been built and woken.
     void KeepAcrossLoads(Object& object);
 
-    // Components on active objects of the loaded scenes, in the order they were added.
+    // Components on active objects of the loaded scenes, in the order they were added. Each
+    // lookup passes only the components of its type: the runtime keeps a list of them for every
+    // type asked about, from the first lookup on.
     template <class T>
     T* FindObjectOfType() const {
-        for (Component* component : components_) {
-            if (!component || !component->object().activeInHierarchy()) continue;
-            if (auto* typed = dynamic_cast<T*>(component)) return typed;
-        }
-        return nullptr;
+        return FindObjectOfType<T>([](const T&) { return true; });
     }
     // The first of them for which `match(const T&)` holds; no list is made, so it suits lookups
     // made every frame.
     template <class T, class Match>
     T* FindObjectOfType(Match match) const {
-        for (Component* component : components_) {
-            if (!component || !component->object().activeInHierarchy()) continue;
-            auto* typed = dynamic_cast<T*>(component);
-            if (typed && match(static_cast<const T&>(*typed))) return typed;
+        // Read afresh at every index: a callback may add components, which join at the end.
+        const std::vector<Component*>& listed = ListedAs<T>();
+        const std::size_t count = listed.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* component = listed[i];
+            if (!component->listed_ || !component->object().activeInHierarchy()) continue;
+            T* typed = ComponentAs<T>(component);
+            if (match(static_cast<const T&>(*typed))) return typed;
         }
         return nullptr;
     }
     // Calls `visit(T&)` on each of them, making no list: for searches made every frame.
     template <class T, class Visit>
     void ForEachObjectOfType(Visit visit) const {
-        for (Component* component : components_) {
-            if (!component || !component->object().activeInHierarchy()) continue;
-            if (auto* typed = dynamic_cast<T*>(component)) visit(*typed);
+        const std::vector<Component*>& listed = ListedAs<T>();
+        const std::size_t count = listed.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* component = listed[i];
+            if (!component->listed_ || !component->object().activeInHierarchy()) continue;
+            visit(*ComponentAs<T>(component));
         }
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
-        for (Component* component : components_) {
-            if (!component || !component->object().activeInHierarchy()) continue;
-            if (auto* typed = dynamic_cast<T*>(component)) found.push_back(typed);
-        }
+        ForEachObjectOfType<T>([&found](T& typed) { found.push_back(&typed); });
         return found;
     }
 
@@ -179,8 +181,39 @@ class Runtime {
     void EnsureActiveScene();
     void UnloadNow(Scene& scene);
     void CompactComponents();
+    // One every-frame pass over the components of `pass`'s list (Component::Pass).
     template <class Callback>
-    void ForEachLiveComponent(const char* name, Callback callback);
+    void RunPass(std::uint8_t pass, const char* name, Callback callback);
+    std::vector<Component*>& PassList(std::uint8_t pass);
+    // Puts a component on the lists of the passes its class may use: when it has its first frame,
+    // and when it is enabled again after that.
+    void JoinPasses(Component& component);
+    // Takes it off them at once, when it is disabled. (Those whose class turns out to have no
+    // callback for a pass leave it together at the end of the pass.)
+    void LeavePasses(Component& component);
+    void LeavePass(Component& component, std::uint8_t pass);
+    static std::vector<Component*>::iterator PassPlace(std::vector<Component*>& list,
+                                                       const Component& component);
+    static constexpr std::uint8_t kEveryPass[] = {Component::kPhysicsStepPass,
+                                                  Component::kFramePass, Component::kLateFramePass,
+                                                  Component::kInterfaceDrawPass};
+
+    // The components that are a T, in the order they were added; those destroyed during this
+    // frame stay until its end, no longer listed (Component::listed_).
+    template <class T>
+    const std::vector<Component*>& ListedAs() const {
+        return TypeListOf(
+                   detail::LookupSlot<T>(),
+                   [](Component& component) { return ComponentAs<T>(&component) != nullptr; })
+            .members;
+    }
+    struct TypeList {
+        bool (*isA)(Component&);
+        std::vector<Component*> members;
+    };
+    // The list of a type's slot, made from the listed components when first asked for and kept
+    // up to date from then on.
+    TypeList& TypeListOf(std::size_t slot, bool (*isA)(Component&)) const;
 
     Clock& clock_;
     Time time_;
@@ -202,6 +235,22 @@ class Runtime {
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;  // released at the end of the frame
     std::vector<Component*> components_;  // every live component, in the order added
+    // The components each every-frame pass calls, in the order added: exactly the enabled ones
+    // that have had their first frame, less those whose class turned out to have no callback
+    // for the pass. Each joins with its first frame and whenever it is enabled after that, and
+    // leaves at once when it is disabled (also before it is destroyed).
+    std::vector<Component*> physicsStepPass_, framePass_, lateFramePass_, interfaceDrawPass_;
+    // The pass under way: its list, the index of the next component to call and the end of what
+    // the pass calls; components joining or leaving the list move them.
+    struct PassCursor {
+        std::vector<Component*>* list = nullptr;
+        std::size_t next = 0;
+        std::size_t end = 0;
+    };
+    std::uint8_t passesToPrune_ = 0;  // Component::Pass bits whose lists hold such components
+    PassCursor pass_;
+    // By detail::LookupSlot; each list stays where it is, since a lookup may start another.
+    mutable std::vector<std::unique_ptr<TypeList>> typeLists_;
     std::vector<Component*> awaitingFirstFrame_;
     std::vector<Component*> firstFrameBatch_;
     std::vector<Ref<Object>> pendingDestroy_;

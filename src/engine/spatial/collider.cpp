@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/object.h"
 #include "engine/runtime_internal.h"
@@ -44,6 +45,32 @@ Vector3 ClosestOnSegment(Vector3 point, Vector3 start, Vector3 end) {
     return start + span * std::clamp(Dot(point - start, span) / squared, 0.0f, 1.0f);
 }
 
+// Whether a ray with a unit direction can come within `reach` of `middle` no farther than
+// `maxDistance` along it. The room to spare grows with the distances, far beyond what rounding
+// in this test or in the exact ones can amount to, so a shape it rules out is surely missed.
+bool MayReach(Vector3 origin, Vector3 direction, Vector3 middle, float reach, float maxDistance) {
+    const Vector3 offset = middle - origin;
+    const float along = Dot(offset, direction);
+    const float room = reach + 1e-3f * (std::abs(along) + reach) + 1e-4f;
+    if (along < -room || along - room > maxDistance) return false;
+    const Vector3 across = offset - direction * along;
+    return !(Dot(across, across) > room * room);
+}
+
+// Whether a shape's kept world data still belongs to its object's placement and to its fields,
+// compared byte for byte, so a changed field is never missed; when not, takes the current ones
+// for the data about to be worked out again.
+template <class World, class Fields>
+bool StillCurrent(World& kept, const Object& object, const Fields& fields) {
+    const std::uint64_t stamp = object.placementStamp();
+    if (kept.stamp == stamp && std::memcmp(&kept.fields, &fields, sizeof(Fields)) == 0) {
+        return true;
+    }
+    kept.stamp = stamp;
+    kept.fields = fields;
+    return false;
+}
+
 bool Fill(RaycastHit& hit, const Collider& collider, Vector3 point, Vector3 normal,
           float distance) {
     hit.collider = const_cast<Collider*>(&collider);
@@ -68,6 +95,11 @@ RigidBody* Collider::attachedBody() const {
     return nullptr;
 }
 
+bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
+    const Vector3 direction = ray.direction.Normalized();
+    return direction != Vector3{} && Enter(ray.origin, direction, maxDistance, hit);
+}
+
 void Collider::OnEnabled() {
     RuntimeInternals::physicsWorld(runtime()).Add(*this);
 }
@@ -78,15 +110,31 @@ void Collider::OnDisabled() {
 
 // ---- Box
 
-bool BoxCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
-    const Vector3 direction = ray.direction.Normalized();
-    const Matrix4x4 world = object().localToWorldMatrix();
+const BoxCollider::World& BoxCollider::world() const {
+    static_assert(sizeof(Fields) == 6 * sizeof(float), "no padding between the fields");
+    if (StillCurrent(world_, object(), Fields{center, size})) return world_;
+    const Matrix4x4 placement = object().localToWorldMatrix();
+    world_.flat = std::abs(placement.LinearDeterminant()) < 1e-12f;
+    world_.toLocal = placement.InverseAffine();
+    const Vector3 extent{std::abs(size.x), std::abs(size.y), std::abs(size.z)};
+    world_.bounds = Bounds::FromCenterSize(center, extent).Transformed(placement);
+    world_.ballMiddle = world_.bounds.center();
+    world_.ballReach = world_.bounds.size().Length() * 0.5f;
+    return world_;
+}
+
+bool BoxCollider::Enter(Vector3 rayOrigin, Vector3 direction, float maxDistance,
+                        RaycastHit& hit) const {
+    const World& placed = world();
     // A box flattened by a zero scale has no inside for a ray to enter.
-    if (direction == Vector3{} || std::abs(world.LinearDeterminant()) < 1e-12f) return false;
-    const Matrix4x4 toLocal = world.InverseAffine();
+    if (placed.flat) return false;
+    if (!MayReach(rayOrigin, direction, placed.ballMiddle, placed.ballReach, maxDistance)) {
+        return false;
+    }
+    const Matrix4x4& toLocal = placed.toLocal;
     // In the box's own space the box is square to the axes; the ray's parameter still counts
     // world distance, since its direction had unit length in the world.
-    const Vector3 origin = toLocal.MultiplyPoint(ray.origin);
+    const Vector3 origin = toLocal.MultiplyPoint(rayOrigin);
     const Vector3 step = toLocal.MultiplyVector(direction);
     float enter = -Physics::kInfinity, leave = Physics::kInfinity;
     int enterAxis = -1;
@@ -111,83 +159,96 @@ bool BoxCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) co
     if (enterAxis < 0 || enter > leave || enter <= 0 || enter > maxDistance) return false;
     // Normals go through the inverse transpose, which keeps them square to scaled faces.
     const Vector3 normal = toLocal.Transposed().MultiplyVector(UnitAxis(enterAxis) * enterSide);
-    return Fill(hit, *this, ray.origin + direction * enter, normal, enter);
+    return Fill(hit, *this, rayOrigin + direction * enter, normal, enter);
 }
 
 Bounds BoxCollider::worldBounds() const {
-    const Vector3 extent{std::abs(size.x), std::abs(size.y), std::abs(size.z)};
-    return Bounds::FromCenterSize(center, extent).Transformed(object().localToWorldMatrix());
+    return world().bounds;
 }
 
 // ---- Sphere
 
-Vector3 SphereCollider::worldCenter() const {
-    return object().LocalToWorld(center);
+const SphereCollider::World& SphereCollider::world() const {
+    static_assert(sizeof(Fields) == 4 * sizeof(float), "no padding between the fields");
+    if (StillCurrent(world_, object(), Fields{center, radius})) return world_;
+    world_.center = object().LocalToWorld(center);
+    const Matrix4x4 placement = object().localToWorldMatrix();
+    const float scale = std::max(
+        {WorldScaleOf(placement, 0), WorldScaleOf(placement, 1), WorldScaleOf(placement, 2)});
+    world_.radius = std::abs(radius) * scale;
+    return world_;
 }
 
-float SphereCollider::worldRadius() const {
-    const Matrix4x4 world = object().localToWorldMatrix();
-    const float scale =
-        std::max({WorldScaleOf(world, 0), WorldScaleOf(world, 1), WorldScaleOf(world, 2)});
-    return std::abs(radius) * scale;
-}
-
-bool SphereCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
-    const Vector3 direction = ray.direction.Normalized();
-    if (direction == Vector3{}) return false;
-    const Vector3 middle = worldCenter();
+bool SphereCollider::Enter(Vector3 origin, Vector3 direction, float maxDistance,
+                           RaycastHit& hit) const {
+    const World& placed = world();
     float distance = 0;
-    if (!EnterBall(ray.origin, direction, middle, worldRadius(), distance)) return false;
+    if (!EnterBall(origin, direction, placed.center, placed.radius, distance)) return false;
     if (distance > maxDistance) return false;
-    const Vector3 point = ray.origin + direction * distance;
-    return Fill(hit, *this, point, point - middle, distance);
+    const Vector3 point = origin + direction * distance;
+    return Fill(hit, *this, point, point - placed.center, distance);
 }
 
 Bounds SphereCollider::worldBounds() const {
-    const float r = worldRadius();
-    return Bounds::FromCenterSize(worldCenter(), Vector3{r, r, r} * 2.0f);
+    const World& placed = world();
+    const float r = placed.radius;
+    return Bounds::FromCenterSize(placed.center, Vector3{r, r, r} * 2.0f);
 }
 
 // ---- Capsule
 
-void CapsuleCollider::WorldSegment(Vector3& start, Vector3& end, float& worldRadius) const {
-    const Matrix4x4 world = object().localToWorldMatrix();
+const CapsuleCollider::World& CapsuleCollider::world() const {
+    static_assert(sizeof(Fields) == 6 * sizeof(float), "no padding between the fields");
+    if (StillCurrent(world_, object(), Fields{center, radius, height, axis})) return world_;
+    const Matrix4x4 placement = object().localToWorldMatrix();
     const int along = static_cast<int>(axis);
-    const Vector3 spine = world.MultiplyVector(UnitAxis(along));
+    const Vector3 spine = placement.MultiplyVector(UnitAxis(along));
     const float lengthScale = spine.Length();
-    const float acrossScale =
-        std::max(WorldScaleOf(world, (along + 1) % 3), WorldScaleOf(world, (along + 2) % 3));
-    worldRadius = std::abs(radius) * acrossScale;
-    const float half = std::max(std::abs(height) * lengthScale * 0.5f - worldRadius, 0.0f);
-    const Vector3 middle = world.MultiplyPoint(center);
+    const float acrossScale = std::max(WorldScaleOf(placement, (along + 1) % 3),
+                                       WorldScaleOf(placement, (along + 2) % 3));
+    world_.radius = std::abs(radius) * acrossScale;
+    const float half = std::max(std::abs(height) * lengthScale * 0.5f - world_.radius, 0.0f);
+    const Vector3 middle = placement.MultiplyPoint(center);
     const Vector3 unit = spine.Normalized();
-    start = middle - unit * half;
-    end = middle + unit * half;
+    world_.start = middle - unit * half;
+    world_.end = middle + unit * half;
+    world_.ballMiddle = (world_.start + world_.end) * 0.5f;
+    world_.ballReach = (world_.end - world_.start).Length() * 0.5f + world_.radius;
+    return world_;
 }
 
-bool CapsuleCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
-    const Vector3 direction = ray.direction.Normalized();
-    if (direction == Vector3{}) return false;
-    Vector3 start, end;
-    float r = 0;
-    WorldSegment(start, end, r);
-    if ((ray.origin - ClosestOnSegment(ray.origin, start, end)).Length() <= r) return false;
+void CapsuleCollider::WorldSegment(Vector3& start, Vector3& end, float& worldRadius) const {
+    const World& placed = world();
+    start = placed.start;
+    end = placed.end;
+    worldRadius = placed.radius;
+}
+
+bool CapsuleCollider::Enter(Vector3 origin, Vector3 direction, float maxDistance,
+                            RaycastHit& hit) const {
+    const World& placed = world();
+    if (!MayReach(origin, direction, placed.ballMiddle, placed.ballReach, maxDistance)) {
+        return false;
+    }
+    const Vector3 start = placed.start, end = placed.end;
+    const float r = placed.radius;
+    if ((origin - ClosestOnSegment(origin, start, end)).Length() <= r) return false;
     // The capsule is the union of its two end balls and the cylinder between them; the ray
     // enters it where it first enters one of them.
     float best = Physics::kInfinity;
     Vector3 bestNormal;
     for (const Vector3 ball : {start, end}) {
         float distance = 0;
-        if (EnterBall(ray.origin, direction, ball, r, distance) && distance < best) {
+        if (EnterBall(origin, direction, ball, r, distance) && distance < best) {
             best = distance;
-            bestNormal = ray.origin + direction * distance - ball;
+            bestNormal = origin + direction * distance - ball;
         }
     }
     const Vector3 span = end - start;
     const float length = span.Length();
     if (length > 0) {
         const Vector3 unit = span / length;
-        const Vector3 offset = ray.origin - start;
+        const Vector3 offset = origin - start;
         const Vector3 offsetAcross = offset - unit * Dot(offset, unit);
         const Vector3 stepAcross = direction - unit * Dot(direction, unit);
         const float a = Dot(stepAcross, stepAcross);
@@ -204,15 +265,14 @@ bool CapsuleCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit
         }
     }
     if (!std::isfinite(best) || best > maxDistance) return false;
-    return Fill(hit, *this, ray.origin + direction * best, bestNormal, best);
+    return Fill(hit, *this, origin + direction * best, bestNormal, best);
 }
 
 Bounds CapsuleCollider::worldBounds() const {
-    Vector3 start, end;
-    float r = 0;
-    WorldSegment(start, end, r);
-    Bounds bounds{start, start};
-    bounds.Encapsulate(end);
+    const World& placed = world();
+    const float r = placed.radius;
+    Bounds bounds{placed.start, placed.start};
+    bounds.Encapsulate(placed.end);
     return {bounds.min - Vector3{r, r, r}, bounds.max + Vector3{r, r, r}};
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // Colliders: shapes on objects that ray casts hit and trigger volumes watch. A collider takes
 // part while it is enabled on an active object; it follows its object's world placement,
-// rotation and scale included, read afresh at every query. The object's tag is the collider's tag.
+// rotation and scale included. Its shape in the world is kept between queries and checked at
+// each against the object's placement stamp and the collider's own fields, so a change to
+// either shows at the next query. The object's tag is the collider's tag.
 //
-// Ray casts test the exact shapes. Overlaps for trigger volumes use spheres exactly and the
-// world-aligned boxes around boxes and capsules (generous for turned boxes and for capsules), and
-// count a shape as touching a terrain when the bottom of its box is at or below the terrain's
-// surface under the box's middle.
+// Ray casts test the exact shapes, once a ball around the shape has not ruled it out (with room
+// to spare for rounding, so that it never rules out what the exact test would hit). Overlaps for
+// trigger volumes use spheres exactly and the world-aligned boxes around boxes and capsules
+// (generous for turned boxes and for capsules), and count a shape as touching a terrain when the
+// bottom of its box is at or below the terrain's surface under the box's middle.
 
 #include <cstdint>
 #include <string>
@@ -36,12 +39,17 @@ class Collider : public Component {
     // Where `ray` first enters this shape within `maxDistance`, whether or not the collider is
     // enabled. A ray that starts inside the shape does not hit it. The ray's direction need not
     // be of unit length; hit distances are in world units along it.
-    virtual bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const = 0;
+    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
     // The world-aligned box around the shape.
     virtual Bounds worldBounds() const = 0;
 
   protected:
     explicit Collider(ColliderShape shape) : shape_(shape) {}
+
+    // Raycast with a direction of unit length (not zero): Physics::Raycast makes it so once for
+    // all the colliders it tries.
+    virtual bool Enter(Vector3 origin, Vector3 direction, float maxDistance,
+                       RaycastHit& hit) const = 0;
 
     // Joining and leaving the world's list is tied to the enable callbacks, so that the list
     // holds exactly the colliders that take part. Final, so that no subclass skips it.
@@ -49,6 +57,7 @@ class Collider : public Component {
     void OnDisabled() final;
 
   private:
+    friend class Physics;
     friend class PhysicsWorld;
 
     ColliderShape shape_;
@@ -63,8 +72,27 @@ class BoxCollider : public Collider {
     Vector3 size{1, 1, 1};
 
     BoxCollider() : Collider(ColliderShape::Box) {}
-    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
     Bounds worldBounds() const override;
+
+  protected:
+    bool Enter(Vector3 origin, Vector3 direction, float maxDistance,
+               RaycastHit& hit) const override;
+
+  private:
+    struct Fields {
+        Vector3 center, size;
+    };
+    struct World {
+        std::uint64_t stamp = 0;  // the object's placement stamp they belong to; 0: none yet
+        Fields fields;            // what they were worked out from
+        bool flat = true;         // a zero scale leaves no inside to enter
+        Matrix4x4 toLocal;
+        Bounds bounds;
+        Vector3 ballMiddle;
+        float ballReach = 0;
+    };
+    const World& world() const;
+    mutable World world_;
 };
 
 // A ball around `center` in the object's own space. Its world radius takes the largest of the
@@ -75,10 +103,27 @@ class SphereCollider : public Collider {
     float radius = 0.5f;
 
     SphereCollider() : Collider(ColliderShape::Sphere) {}
-    Vector3 worldCenter() const;
-    float worldRadius() const;
-    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+    Vector3 worldCenter() const { return world().center; }
+    float worldRadius() const { return world().radius; }
     Bounds worldBounds() const override;
+
+  protected:
+    bool Enter(Vector3 origin, Vector3 direction, float maxDistance,
+               RaycastHit& hit) const override;
+
+  private:
+    struct Fields {
+        Vector3 center;
+        float radius = 0;
+    };
+    struct World {
+        std::uint64_t stamp = 0;  // the object's placement stamp it belongs to; 0: none yet
+        Fields fields;            // what it was worked out from
+        Vector3 center;
+        float radius = 0;
+    };
+    const World& world() const;
+    mutable World world_;
 };
 
 enum class CapsuleAxis { X, Y, Z };
@@ -96,8 +141,29 @@ class CapsuleCollider : public Collider {
     CapsuleCollider() : Collider(ColliderShape::Capsule) {}
     // The world centres of the two round ends, and the world radius.
     void WorldSegment(Vector3& start, Vector3& end, float& worldRadius) const;
-    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
     Bounds worldBounds() const override;
+
+  protected:
+    bool Enter(Vector3 origin, Vector3 direction, float maxDistance,
+               RaycastHit& hit) const override;
+
+  private:
+    struct Fields {
+        Vector3 center;
+        float radius = 0;
+        float height = 0;
+        CapsuleAxis axis = CapsuleAxis::Y;
+    };
+    struct World {
+        std::uint64_t stamp = 0;  // the object's placement stamp they belong to; 0: none yet
+        Fields fields;            // what they were worked out from
+        Vector3 start, end;
+        float radius = 0;
+        Vector3 ballMiddle;
+        float ballReach = 0;
+    };
+    const World& world() const;
+    mutable World world_;
 };
 
 }  // namespace engine

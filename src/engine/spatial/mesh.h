@@ -26,7 +26,9 @@ class Mesh {
                                                 std::vector<Vector3> normals,
                                                 std::vector<std::uint32_t> indices);
 
-    // Counts of segments around and rings from pole to pole are raised to at least 3 and 2.
+    // The procedural shapes: asked for again with the same numbers, each gives the mesh it gave
+    // before. Counts of segments around and rings from pole to pole are raised to at least 3
+    // and 2.
     static std::shared_ptr<const Mesh> Box(Vector3 size = Vector3::One());
     static std::shared_ptr<const Mesh> Sphere(float radius = 0.5f, int segments = 24,
                                               int rings = 12);

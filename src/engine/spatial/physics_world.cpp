@@ -60,6 +60,8 @@ void PhysicsWorld::RunTriggers() {
 
     shapes_.clear();
     if (anyTrigger) {
+        // Reading the shapes runs no other code, so each placement needs checking only once.
+        const PlacementReadScope scope;
         for (Collider* collider : colliders_) {
             Shape shape{collider, collider->worldBounds(), {}, 0, collider->attachedBody()};
             if (collider->shape() == ColliderShape::Sphere) {

@@ -44,10 +44,18 @@ void TerrainCollider::SetGrid(std::shared_ptr<const HeightGrid> grid) {
     }
     grid_ = std::move(grid);
     lowest_ = highest_ = 0;
+    cellHighest_.clear();
     if (!grid_) return;
     const auto [low, high] = std::minmax_element(grid_->heights.begin(), grid_->heights.end());
     lowest_ = *low;
     highest_ = *high;
+    for (int row = 0; row + 1 < grid_->rows; ++row) {
+        for (int column = 0; column + 1 < grid_->columns; ++column) {
+            cellHighest_.push_back(
+                std::max({grid_->At(column, row), grid_->At(column + 1, row),
+                          grid_->At(column, row + 1), grid_->At(column + 1, row + 1)}));
+        }
+    }
 }
 
 float TerrainCollider::SampleHeight(float x, float z) const {
@@ -70,11 +78,11 @@ Bounds TerrainCollider::worldBounds() const {
             origin + Vector3{grid_->width(), highest_, grid_->depth()}};
 }
 
-bool TerrainCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
-    const Vector3 direction = ray.direction.Normalized();
-    if (!grid_ || direction == Vector3{}) return false;
+bool TerrainCollider::Enter(Vector3 rayOrigin, Vector3 direction, float maxDistance,
+                            RaycastHit& hit) const {
+    if (!grid_) return false;
     const HeightGrid& grid = *grid_;
-    const Vector3 origin = ray.origin - object().worldPosition();
+    const Vector3 origin = rayOrigin - object().worldPosition();
     // The stretch of the ray over the grid's box, found as for any box.
     const float low[3] = {0, lowest_, 0};
     const float high[3] = {grid.width(), highest_, grid.depth()};
@@ -115,33 +123,47 @@ bool TerrainCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit
         std::abs(direction.x) < 1e-12f ? Physics::kInfinity : grid.cellSize / std::abs(direction.x);
     const float rowSpan =
         std::abs(direction.z) < 1e-12f ? Physics::kInfinity : grid.cellSize / std::abs(direction.z);
+    float cellEnter = enter;  // where the ray came into the current cell
     while (true) {
-        Vector3 triangles[2][3];
-        grid.CellTriangles(column, row, triangles[0], triangles[1]);
-        float best = Physics::kInfinity;
-        Vector3 bestNormal;
-        for (const auto& triangle : triangles) {
-            float distance = 0;
-            Vector3 normal;
-            if (HitFromAbove(origin, direction, triangle, distance, normal) && distance < best) {
-                best = distance;
-                bestNormal = normal;
+        // A cell whose highest corner stays below the ray all the way across holds no hit: its
+        // triangle tests are left out. The ray is lowest at one end of its stretch over the
+        // cell; the room to spare covers the rounding of the walk's running sums.
+        const float cellLeave = std::min(nextColumn, nextRow);
+        const float at = direction.y < 0 ? cellLeave : cellEnter;
+        const float lowest = origin.y + direction.y * at;
+        const float top = cellHighest_[static_cast<std::size_t>(row * (grid.columns - 1) + column)];
+        const float room = 1e-3f + 1e-4f * (at + std::abs(lowest) + std::abs(top));
+        if (!(lowest > top + room)) {
+            Vector3 triangles[2][3];
+            grid.CellTriangles(column, row, triangles[0], triangles[1]);
+            float best = Physics::kInfinity;
+            Vector3 bestNormal;
+            for (const auto& triangle : triangles) {
+                float distance = 0;
+                Vector3 normal;
+                if (HitFromAbove(origin, direction, triangle, distance, normal) &&
+                    distance < best) {
+                    best = distance;
+                    bestNormal = normal;
+                }
+            }
+            if (std::isfinite(best)) {
+                if (best > maxDistance) return false;
+                hit.collider = const_cast<TerrainCollider*>(this);
+                hit.point = rayOrigin + direction * best;
+                hit.normal = bestNormal.Normalized();
+                hit.distance = best;
+                return true;
             }
         }
-        if (std::isfinite(best)) {
-            if (best > maxDistance) return false;
-            hit.collider = const_cast<TerrainCollider*>(this);
-            hit.point = ray.origin + direction * best;
-            hit.normal = bestNormal.Normalized();
-            hit.distance = best;
-            return true;
-        }
-        if (std::min(nextColumn, nextRow) > leave) return false;
+        if (cellLeave > leave) return false;
         if (nextColumn < nextRow) {
             column += stepColumn;
+            cellEnter = nextColumn;
             nextColumn += columnSpan;
         } else {
             row += stepRow;
+            cellEnter = nextRow;
             nextRow += rowSpan;
         }
         if (column < 0 || row < 0 || column > grid.columns - 2 || row > grid.rows - 2) {

@@ -5,6 +5,7 @@
 // on SampleHeight().
 
 #include <memory>
+#include <vector>
 
 #include "engine/spatial/collider.h"
 #include "engine/spatial/height_grid.h"
@@ -26,12 +27,17 @@ class TerrainCollider : public Collider {
     // Whether world (x, z) lies over the grid, edges included.
     bool Covers(float x, float z) const;
 
-    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
     Bounds worldBounds() const override;
+
+  protected:
+    bool Enter(Vector3 origin, Vector3 direction, float maxDistance,
+               RaycastHit& hit) const override;
 
   private:
     std::shared_ptr<const HeightGrid> grid_;
     float lowest_ = 0, highest_ = 0;
+    // The highest corner of each cell, row by row: cells the ray passes high above are skipped.
+    std::vector<float> cellHighest_;
 };
 
 }  // namespace engine

@@ -66,9 +66,10 @@ template <class T, class Match>
 std::vector<T*> FindInDrawOrder(Runtime& runtime, Match match) {
     std::vector<T*> found;
     VisitCanvasesTopFirst(runtime, [&](Object& object) {
-        const auto components = object.GetComponents<T>();
+        const auto& components = object.components();
         for (auto component = components.rbegin(); component != components.rend(); ++component) {
-            if (match(**component)) found.push_back(*component);
+            T* typed = ComponentAs<T>(component->get());
+            if (typed && match(*typed)) found.push_back(typed);
         }
         return false;
     });
@@ -79,8 +80,9 @@ std::vector<T*> FindInDrawOrder(Runtime& runtime, Match match) {
 template <class Handler>
 Handler* NearestHandler(const Object& from) {
     for (const Object* object = &from; object; object = object->parent()) {
-        for (Handler* handler : object->GetComponents<Handler>()) {
-            if (handler->IsActiveAndEnabled()) return handler;
+        for (const auto& component : object->components()) {
+            Handler* handler = ComponentAs<Handler>(component.get());
+            if (handler && handler->IsActiveAndEnabled()) return handler;
         }
     }
     return nullptr;
@@ -93,8 +95,9 @@ Graphic* FindGraphicAt(Runtime& runtime, Vector2 screenPixel) {
     VisitCanvasesTopFirst(runtime, [&](Object& object) {
         const auto* rect = object.GetComponent<RectTransform>();
         if (!rect) return false;
-        for (Graphic* graphic : object.GetComponents<Graphic>()) {
-            if (!graphic->raycastTarget || !graphic->IsActiveAndEnabled()) continue;
+        for (const auto& component : object.components()) {
+            Graphic* graphic = ComponentAs<Graphic>(component.get());
+            if (!graphic || !graphic->raycastTarget || !graphic->IsActiveAndEnabled()) continue;
             if (rect->ScreenRect().Contains(screenPixel)) {
                 hit = graphic;
                 return true;
@@ -130,8 +133,9 @@ Button* FindButtonByOperation(Runtime& runtime, std::string_view operation) {
     };
     Button* found = nullptr;
     VisitCanvasesTopFirst(runtime, [&](Object& object) {
-        for (Button* button : object.GetComponents<Button>()) {
-            if (pressable(button)) {
+        for (const auto& component : object.components()) {
+            Button* button = ComponentAs<Button>(component.get());
+            if (button && pressable(button)) {
                 found = button;
                 return true;
             }
@@ -139,10 +143,8 @@ Button* FindButtonByOperation(Runtime& runtime, std::string_view operation) {
         return false;
     });
     if (found) return found;
-    for (Button* button : runtime.FindObjectsOfType<Button>()) {
-        if (pressable(button) && !RootCanvasOf(button->object())) return button;
-    }
-    return nullptr;
+    return runtime.FindObjectOfType<Button>(
+        [&](const Button& button) { return pressable(&button) && !RootCanvasOf(button.object()); });
 }
 
 std::vector<Button*> FindButtonsByOperation(Runtime& runtime, std::string_view operation) {

@@ -9,12 +9,8 @@ namespace kits {
 // The InputFields of a component on `object` (the game's input component derives from them),
 // or nullptr. Looked up each frame: the input component may be added after the kit's.
 inline const fps_kit::InputFields* FindInputFields(const engine::Object& object) {
-    for (const auto& component : object.components()) {
-        if (auto* fields = dynamic_cast<const fps_kit::InputFields*>(component.get())) {
-            return fields;
-        }
-    }
-    return nullptr;
+    // The engine's lookup: it learns once per class of component which ones are input fields.
+    return object.GetComponent<fps_kit::InputFields>();
 }
 
 // True once the player on `object` has died: its input fields then no longer change.

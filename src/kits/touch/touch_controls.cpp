@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "kits/touch/touch_names.h"
@@ -160,8 +164,29 @@ class Layer final : public Controls {
     engine::Runtime* runtime_;
     // Mutable: reads bring smoothing up to date and note warnings, without changing what the
     // layer reports.
-    mutable std::map<std::string, Axis, std::less<>> axes_;
-    mutable std::map<std::string, Button, std::less<>> buttons_;
+    // Hashed: the input control reads some sixty names every frame. The names differ in their
+    // length and their first and last letters, so those are all the hash reads; a clash costs
+    // only a comparison more.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            std::uint64_t head = 0, tail = 0;
+            if (name.size() >= 8) {
+                std::memcpy(&head, name.data(), 8);
+                std::memcpy(&tail, name.data() + name.size() - 8, 8);
+            } else {
+                for (const char letter : name)
+                    head = head << 8 | static_cast<unsigned char>(letter);
+            }
+            const std::uint64_t mixed =
+                (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ name.size();
+            return static_cast<std::size_t>(mixed ^ (mixed >> 29));
+        }
+    };
+    template <class Value>
+    using ByName = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
+    mutable ByName<Axis> axes_;
+    mutable ByName<Button> buttons_;
     mutable std::set<std::string, std::less<>> warned_;
 };
 

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "engine/spatial/height_grid.h"
 #include "engine/spatial/mesh.h"
@@ -88,6 +91,74 @@ TEST(MeshTest, ProceduralShapesAreSoundAndSized) {
     }
 }
 
+TEST(MeshTest, AShapeAskedForAgainWithTheSameNumbersIsTheSameMesh) {
+    using Make = std::function<std::shared_ptr<const Mesh>()>;
+    struct Case {
+        const char* name;
+        Make first, again, other;  // `other` differs from `first` in one number
+    };
+    const Case cases[] = {
+        {"box",
+         [] {
+             return Mesh::Box({1, 2, 3});
+         },
+         [] {
+             return Mesh::Box({1, 2, 3});
+         },
+         [] {
+             return Mesh::Box({1, 2, 3.5f});
+         }},
+        {"sphere segments", [] { return Mesh::Sphere(1, 8, 4); },
+         [] { return Mesh::Sphere(1, 8, 4); }, [] { return Mesh::Sphere(1, 9, 4); }},
+        {"capsule height", [] { return Mesh::Capsule(0.5f, 3, 8, 4); },
+         [] { return Mesh::Capsule(0.5f, 3, 8, 4); }, [] { return Mesh::Capsule(0.5f, 2, 8, 4); }},
+        {"cylinder radius", [] { return Mesh::Cylinder(1, 2, 8); },
+         [] { return Mesh::Cylinder(1, 2, 8); }, [] { return Mesh::Cylinder(2, 2, 8); }},
+        {"cone", [] { return Mesh::Cone(1, 2, 8); }, [] { return Mesh::Cone(1, 2, 8); },
+         [] { return Mesh::Cone(1, 2, 7); }},
+        {"plane",
+         [] {
+             return Mesh::Plane({4, 2}, 2);
+         },
+         [] {
+             return Mesh::Plane({4, 2}, 2);
+         },
+         [] {
+             return Mesh::Plane({2, 4}, 2);
+         }},
+        // Equal as numbers, different to the bit: not taken for one another.
+        {"minus zero",
+         [] {
+             return Mesh::Box({0, 1, 1});
+         },
+         [] {
+             return Mesh::Box({0, 1, 1});
+         },
+         [] {
+             return Mesh::Box({-0.0f, 1, 1});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto first = c.first();
+        EXPECT_EQ(c.again(), first);
+        const auto other = c.other();
+        EXPECT_NE(other, first);
+        // Made from its own numbers, to the bit.
+        const auto& a = other->positions();
+        const auto& b = first->positions();
+        EXPECT_TRUE(a.size() != b.size() ||
+                    std::memcmp(a.data(), b.data(), a.size() * sizeof(Vector3)) != 0);
+    }
+    // Far more shapes than are kept: each is still the one asked for.
+    for (int i = 1; i <= 2000; ++i) {
+        const float height = static_cast<float>(i) * 0.01f;
+        const auto made = Mesh::Box({1, height, 1});
+        ASSERT_NEAR(made->bounds().size().y, height, 1e-6f);
+    }
+    EXPECT_EQ(Mesh::Box({1, 2, 3})->bounds().size().z, 3);
+}
+
 TEST(MeshTest, DataIsCheckedBeforeAMeshIsMade) {
     engine::LogCapture log;
     const std::vector<Vector3> three{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
@@ -119,6 +190,44 @@ TEST_F(HeightFieldTest, MeshIsTheSurfaceTheTerrainReports) {
         const Vector3 middle = (p[index[t]] + p[index[t + 1]] + p[index[t + 2]]) / 3;
         EXPECT_NEAR(terrain.SampleHeight(middle.x, middle.z), middle.y, 1e-5f);
         EXPECT_GT(Cross(p[index[t + 1]] - p[index[t]], p[index[t + 2]] - p[index[t]]).y, 0.0f);
+    }
+}
+
+TEST(MeshTest, AnEqualHeightGridGetsTheSameMeshAndAnyChangeAnother) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::HeightGrid&)> change;
+        bool same;
+    };
+    const Case cases[] = {
+        {"built again from the same numbers", [](engine::HeightGrid&) {}, true},
+        {"one height changed", [](engine::HeightGrid& g) { g.heights[5] += 0.25f; }, false},
+        {"zero made minus zero", [](engine::HeightGrid& g) { g.heights[0] = -0.0f; }, false},
+        {"another cell size", [](engine::HeightGrid& g) { g.cellSize = 2; }, false},
+        {"the same heights in other rows and columns",
+         [](engine::HeightGrid& g) { std::swap(g.columns, g.rows); }, false},
+    };
+    const auto grid = [] {
+        engine::HeightGrid made = engine::HeightGrid::Flat(4, 3, 2.5f);
+        made.heights = {0, 1, 3, 2, 1, 4, 2, 0, 0.5f, 0, 1, 1};
+        return made;
+    };
+    const auto first = Mesh::HeightField(grid());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::HeightGrid changed = grid();
+        c.change(changed);
+        const auto mesh = Mesh::HeightField(changed);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh == first, c.same);
+        // Each mesh is the surface of its own grid.
+        for (const Vector3 p : mesh->positions()) {
+            const int column = static_cast<int>(std::lround(p.x / changed.cellSize));
+            const int row = static_cast<int>(std::lround(p.z / changed.cellSize));
+            EXPECT_EQ(
+                std::memcmp(&p.y, &changed.heights[row * changed.columns + column], sizeof(float)),
+                0);
+        }
     }
 }
 
