@@ -7,6 +7,7 @@
 #include "engine/runtime.h"
 #include "platform/backend_sdk.h"
 #include "sdk/backend/local_backend.h"
+#include "sdk/backend/remote_config_file.h"
 
 namespace app {
 
@@ -23,6 +24,9 @@ Session::Session(const Options& options, engine::Clock& clock) {
     backendOptions.dataFolder = dataFolder;
     backendOptions.clock = &clock;
     backendOptions.dependencyCheckSeconds = options.backendDelay;
+    if (!options.remoteConfig.empty()) {
+        backendOptions.remoteConfig = local_backend::ReadRemoteConfigFile(options.remoteConfig);
+    }
     backend_ = std::make_shared<local_backend::LocalBackend>(backendOptions);
     backend_sdk::Install(backend_);
 
