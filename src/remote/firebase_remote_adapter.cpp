@@ -229,7 +229,10 @@ void FirebaseRemoteAdapter::ReadConfig(RemoteConfigParameters& parameters) {
     if (!isInisialized) return;
     backend_sdk::RemoteConfig* service = Service();
     if (!service) return;
-    for (auto& [name, parameter] : parameters) {
+    for (auto& entry : parameters) {
+        // Named here, as lambdas of some compilers cannot capture structured bindings.
+        const RemoteConfigParameterName name = entry.first;
+        RemoteConfigParameter& parameter = entry.second;
         const backend_sdk::ConfigValue value = service->GetValue(parameter.Key);
         const auto taken = [&](RemoteConfigValue converted) {
             parameter.Value = std::move(converted);
