@@ -238,21 +238,22 @@ void FirebaseRemoteAdapter::ReadConfig(RemoteConfigParameters& parameters) {
             parameter.Value = std::move(converted);
             sources[name] = SourceFrom(value.source);
         };
-        const auto failed = [&](const std::string& why) {
+        // A typed read of the SDK's: its value, or the line saying why the record keeps its own.
+        const auto takenOrLogged = [&](const auto& read) {
+            if (read) {
+                taken(*read);
+                return;
+            }
             log("Remote config error while parsing " + std::string(NameText(name)) +
                 ", with value: " + engine::OneLine(value.text, kQuotedValueBytes) + " to type " +
-                std::string(TypeText(parameter.ParameterType)) + " exception:\n" + why);
+                std::string(TypeText(parameter.ParameterType)) + " exception:\n" + read.error());
         };
         switch (parameter.ParameterType) {
             case RemoteConfigParameterType::String:
                 taken(value.StringValue());
                 break;
             case RemoteConfigParameterType::Long:
-                if (const auto number = value.LongValue()) {
-                    taken(*number);
-                } else {
-                    failed(number.error());
-                }
+                takenOrLogged(value.LongValue());
                 break;
             case RemoteConfigParameterType::Double: {
                 double number = 0;
@@ -264,11 +265,7 @@ void FirebaseRemoteAdapter::ReadConfig(RemoteConfigParameters& parameters) {
                 break;
             }
             case RemoteConfigParameterType::Boolean:
-                if (const auto flag = value.BooleanValue()) {
-                    taken(*flag);
-                } else {
-                    failed(flag.error());
-                }
+                takenOrLogged(value.BooleanValue());
                 break;
         }
     }
