@@ -158,9 +158,13 @@ void FirebaseRemoteAdapter::FetchData() {
     if (!service) return;
     ++tryCount;
     // Always asks the server.
-    service->FetchAsync(0).ContinueWith([service, weak = std::weak_ptr(shared)](const auto&) {
-        // Whatever the fetch's outcome, the activation follows.
-        service->ActivateAsync().ContinueWith([weak](const engine::Task<bool>& activation) {
+    service->FetchAsync(0).ContinueWith([weak = std::weak_ptr(shared)](const auto&) {
+        // Whatever the fetch's outcome, the activation follows, on the SDK still installed: a run
+        // that is ending may have taken it away.
+        backend_sdk::BackendSdk* sdk = backend_sdk::Installed();
+        backend_sdk::RemoteConfig* now = sdk ? sdk->remoteConfig() : nullptr;
+        if (!now) return;
+        now->ActivateAsync().ContinueWith([weak](const engine::Task<bool>& activation) {
             // An activation error ends the attempt: no report, and no retry.
             if (activation.IsFaulted()) return;
             if (auto alive = weak.lock()) FetchComplete(alive);
