@@ -35,6 +35,8 @@ struct Options {
     int levels = 1;                 // levels the bot finishes before it quits
     double backendDelay = 0.2;      // seconds the local backend's dependency check takes
     std::filesystem::path logFile;  // also write the log here
+    // Push messages handed to the game once its messaging is up; --push may be given many times.
+    std::vector<std::filesystem::path> pushFiles;
     bool help = false;
     bool bindings = false;  // print the control bindings and exit
     // The desktop game: save the window as a PNG here once `screenshotAfter` seconds have passed

@@ -23,6 +23,7 @@ Session::Session(const Options& options, engine::Clock& clock) {
     backendOptions.dataFolder = dataFolder;
     backendOptions.clock = &clock;
     backendOptions.dependencyCheckSeconds = options.backendDelay;
+    backendOptions.pushFiles = options.pushFiles;
     backend_ = std::make_shared<local_backend::LocalBackend>(backendOptions);
     backend_sdk::Install(backend_);
 

@@ -208,7 +208,9 @@ engine::Clock& RequireClock(engine::Clock* clock) {
 LocalBackend::LocalBackend(Options options)
     : options_(std::move(options)),
       analytics_(std::make_unique<LocalAnalytics>(AnalyticsFileIn(options_.dataFolder),
-                                                  RequireClock(options_.clock))) {}
+                                                  RequireClock(options_.clock))),
+      messaging_(std::make_unique<LocalMessaging>(options_.dataFolder, *options_.clock,
+                                                  options_.pushFiles)) {}
 
 LocalBackend::~LocalBackend() = default;
 
@@ -233,6 +235,14 @@ engine::Task<DependencyStatus> LocalBackend::CheckAndFixDependenciesAsync() {
 
 backend_sdk::Analytics& LocalBackend::analytics() {
     return *analytics_;
+}
+
+backend_sdk::Messaging& LocalBackend::messaging() {
+    return *messaging_;
+}
+
+LocalMessaging& LocalBackend::localMessaging() {
+    return *messaging_;
 }
 
 std::vector<RecordedEvent> LocalBackend::RecordedEvents() const {

@@ -1,6 +1,7 @@
 #pragma once
-// The backend SDK on the desktop and headless: a dependency check that completes on the clock, and
-// analytics written to a JSON-lines file in the data folder and kept in memory for tests.
+// The backend SDK on the desktop and headless: a dependency check that completes on the clock,
+// analytics written to a JSON-lines file in the data folder and kept in memory for tests, and
+// cloud messaging fed by an inbox folder, --push files and pushes (sdk/backend/local_messaging.h).
 
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "engine/clock.h"
 #include "platform/backend_sdk.h"
+#include "sdk/backend/local_messaging.h"
 
 namespace local_backend {
 
@@ -40,6 +42,8 @@ class LocalBackend final : public backend_sdk::BackendSdk {
         backend_sdk::DependencyStatus dependencyResult = backend_sdk::DependencyStatus::Available;
         // ...unless this is set: then every check faults instead.
         bool dependencyCheckFails = false;
+        // Messages handed over once a message handler is attached (sdk/backend/local_messaging.h).
+        std::vector<std::filesystem::path> pushFiles{};
     };
 
     // Throws std::invalid_argument when no clock is given.
@@ -52,6 +56,9 @@ class LocalBackend final : public backend_sdk::BackendSdk {
     // virtual clock, that is when the clock is advanced to that moment.
     engine::Task<backend_sdk::DependencyStatus> CheckAndFixDependenciesAsync() override;
     backend_sdk::Analytics& analytics() override;
+    backend_sdk::Messaging& messaging() override;
+    // The same, with what only the local backend has: pushing a message, the inbox.
+    LocalMessaging& localMessaging();
 
     // Every event recorded so far (while collection was on), oldest first.
     std::vector<RecordedEvent> RecordedEvents() const;
@@ -61,6 +68,7 @@ class LocalBackend final : public backend_sdk::BackendSdk {
   private:
     Options options_;
     std::unique_ptr<LocalAnalytics> analytics_;
+    std::unique_ptr<LocalMessaging> messaging_;
 };
 
 }  // namespace local_backend
