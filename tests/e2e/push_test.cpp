@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "content/assets.h"
 #include "engine/preferences.h"
 #include "support/temp_folder.h"
 
@@ -52,6 +53,20 @@ TEST(Push, APushFileRewardsOnceAcrossRunsAndTheInboxBesideIt) {
 
     ASSERT_EQ(RunHunt(command, log), 0) << ReadFile(log);
     EXPECT_EQ(EarningIn(data), 55) << ReadFile(log);
+}
+
+TEST(Push, TheShippedExampleRewardsBothKeysAndOpensItsStoreLink) {
+    testing_support::TempFolder folder;
+    const fs::path log = folder.path() / "run.log";
+    ASSERT_EQ(RunHunt("--headless --seconds 20 --push " +
+                          (content::AssetsFolder() / "push.example.json").string() +
+                          " --data-dir " + folder.path().string(),
+                      log),
+              0);
+    EXPECT_EQ(EarningIn(folder.path()), 55) << ReadFile(log);
+    EXPECT_NE(ReadFile(log).find("Opening address https://play.google.com/store/apps/details"),
+              std::string::npos)
+        << ReadFile(log);
 }
 
 TEST(Push, AScriptStepPushesAtItsMomentAndABadOneIsABadCommandLine) {
