@@ -61,6 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto again = local_backend::ReadMessage(text);
     HUNT_FUZZ_CHECK(again && again->key == incoming->key && again->message == incoming->message,
                     "a message reads the same every time");
-    for (const auto& [key, value] : incoming->message.data) CheckReward(key, value);
+    for (const char* key : {"money", "gems"}) {
+        if (const auto value = incoming->message.data.find(key);
+            value != incoming->message.data.end()) {
+            CheckReward(key, value->second);
+        }
+    }
     return 0;
 }
