@@ -27,6 +27,9 @@ TEST(Options, TheDesktopOptionsAreReadAndBadOnesRefused) {
         {{"--fps", "60"}, ""},
         {{"--fps", "0"}, "bad value for --fps: '0' (a whole number from 1 to 1000)"},
         {{"--window"}, "unknown option '--window'"},
+        {{"--push", "a.json", "--push", "b.json"}, ""},
+        {{"--push"}, "--push needs a value"},
+        {{"--push", ""}, "bad value for --push: ''"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(app::ParseOptions(c.arguments).error(), c.error) << c.arguments.front();
@@ -37,6 +40,8 @@ TEST(Options, TheDesktopOptionsAreReadAndBadOnesRefused) {
     EXPECT_DOUBLE_EQ(options.screenshotAfter, 2.5);
     EXPECT_TRUE(options.fullscreen);
     EXPECT_FALSE(options.headless);
+    EXPECT_EQ(app::ParseOptions({"--push", "a.json", "--push", "b.json"}).value().pushFiles,
+              (std::vector<std::filesystem::path>{"a.json", "b.json"}));
     const app::Options plain = app::ParseOptions({}).value();
     EXPECT_TRUE(plain.screenshot.empty());
     EXPECT_EQ(plain.screenshotAfter, 0);
