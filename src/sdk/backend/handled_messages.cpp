@@ -1,5 +1,6 @@
 #include "sdk/backend/handled_messages.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -13,8 +14,9 @@ namespace local_backend {
 
 namespace fs = std::filesystem;
 
-HandledMessages::HandledMessages(fs::path dataFolder)
-    : file_(dataFolder.empty() ? fs::path() : dataFolder / kFileName) {
+HandledMessages::HandledMessages(fs::path dataFolder, std::size_t maxKept)
+    : file_(dataFolder.empty() ? fs::path() : dataFolder / kFileName),
+      maxKept_(std::max<std::size_t>(1, std::min(maxKept, kMaxKept))) {
     Load();
 }
 
@@ -47,6 +49,10 @@ void HandledMessages::Load() {
         if (!key.IsText()) return KeepAside("an entry of \"handled\" is not text");
         if (keys_.insert(*key.Text()).second) order_.push_back(*key.Text());
     }
+    while (order_.size() > maxKept_) {
+        keys_.erase(order_.front());
+        order_.pop_front();
+    }
 }
 
 void HandledMessages::KeepAside(const std::string& why) {
@@ -74,7 +80,7 @@ engine::Status HandledMessages::Record(const std::string& key) {
     if (keys_.contains(key)) return {};
     std::deque<std::string> order = order_;
     order.push_back(key);
-    while (order.size() > kMaxKept) order.pop_front();
+    while (order.size() > maxKept_) order.pop_front();
     if (!file_.empty()) {
         nlohmann::ordered_json document;
         document["handled"] = nlohmann::ordered_json::array();

@@ -29,8 +29,9 @@ class HandledMessages {
     static constexpr std::size_t kMaxKept = 10000;
     static constexpr std::size_t kMaxFileBytes = 4u * 1024u * 1024u;
 
-    // Loads the record in `dataFolder`; an empty folder keeps the record in memory only.
-    explicit HandledMessages(std::filesystem::path dataFolder);
+    // Loads the record in `dataFolder`; an empty folder keeps the record in memory only. It keeps
+    // the latest `maxKept` keys (fewer only for tests).
+    explicit HandledMessages(std::filesystem::path dataFolder, std::size_t maxKept = kMaxKept);
 
     bool Contains(const std::string& key) const;
     // Adds `key` and writes the record; on a failure to write, the key is not recorded.
@@ -44,6 +45,7 @@ class HandledMessages {
     void KeepAside(const std::string& why);
 
     std::filesystem::path file_;
+    std::size_t maxKept_;
     std::deque<std::string> order_;
     std::unordered_set<std::string> keys_;
 };

@@ -315,15 +315,19 @@ TEST(LocalMessaging, ADamagedRecordIsKeptAsideAndReported) {
 
 TEST(LocalMessaging, TheRecordKeepsTheLatestKeysUpToItsCap) {
     testing_support::TempFolder folder;
-    HandledMessages record(folder.path());
-    for (std::size_t i = 0; i <= HandledMessages::kMaxKept; ++i) {
-        ASSERT_TRUE(record.Record("k" + std::to_string(i)));
-    }
-    const HandledMessages loaded(folder.path());
-    EXPECT_EQ(loaded.size(), HandledMessages::kMaxKept);
+    constexpr std::size_t kKept = 5;
+    HandledMessages record(folder.path(), kKept);
+    for (std::size_t i = 0; i <= kKept; ++i) ASSERT_TRUE(record.Record("k" + std::to_string(i)));
+    ASSERT_TRUE(record.Record("k3"));  // already there: no change
+    const HandledMessages loaded(folder.path(), kKept);
+    EXPECT_EQ(loaded.size(), kKept);
     EXPECT_FALSE(loaded.Contains("k0"));
-    EXPECT_TRUE(loaded.Contains("k1"));
-    EXPECT_TRUE(loaded.Contains("k" + std::to_string(HandledMessages::kMaxKept)));
+    for (std::size_t i = 1; i <= kKept; ++i) EXPECT_TRUE(loaded.Contains("k" + std::to_string(i)));
+    // A record read with a smaller cap keeps its latest keys.
+    const HandledMessages fewer(folder.path(), 2);
+    EXPECT_EQ(fewer.size(), 2u);
+    EXPECT_TRUE(fewer.Contains("k5"));
+    EXPECT_FALSE(fewer.Contains("k3"));
 }
 
 }  // namespace
