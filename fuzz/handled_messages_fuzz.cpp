@@ -29,10 +29,7 @@ const fs::path& Folder() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fs::path file = Folder() / HandledMessages::kFileName;
     const fs::path damaged = fs::path(file).concat(".damaged");
-    std::error_code ignored;
-    fs::remove(damaged, ignored);
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    const std::string bytes = fuzz_support::PlantFile(file, data, size);
 
     engine::LogCapture log;
     HandledMessages record(Folder());

@@ -54,10 +54,7 @@ bool SameValues(const engine::PreferenceStore::Values& a,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fs::path file = Folder() / "preferences.json";
     const fs::path damaged = fs::path(file).concat(".damaged");
-    std::error_code ignored;
-    fs::remove(damaged, ignored);
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    const std::string bytes = fuzz_support::PlantFile(file, data, size);
 
     engine::LogCapture log;
     engine::PreferenceStore store(file);

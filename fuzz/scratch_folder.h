@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,6 +36,17 @@ class ScratchFolder {
   private:
     std::filesystem::path path_;
 };
+
+// Puts the input's bytes in place as `file`, with no damaged copy of an earlier input beside it
+// ("<file>.damaged"); returns them.
+inline std::string PlantFile(const std::filesystem::path& file, const std::uint8_t* data,
+                             std::size_t size) {
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(file).concat(".damaged"), ignored);
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    return bytes;
+}
 
 inline std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

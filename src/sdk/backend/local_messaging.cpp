@@ -80,6 +80,23 @@ struct LocalMessaging::State {
     std::set<std::string> stuck;
     bool inboxCrowdedReported = false;
 
+    template <class Handlers, class Entry>
+    HandlerId Attach(Handlers& handlers, Entry entry) {
+        std::lock_guard lock(mutex);
+        const HandlerId id = nextId++;
+        handlers.emplace(id, std::move(entry));
+        return id;
+    }
+    template <class Handlers>
+    void Detach(Handlers& handlers, HandlerId id) {
+        {
+            std::lock_guard lock(mutex);
+            handlers.erase(id);
+        }
+        // Waits for a call in progress, which may be this handler's.
+        std::lock_guard wait(calling);
+    }
+
     // Serializes the looks at the sources.
     std::mutex taking;
 
@@ -353,42 +370,24 @@ void LocalMessaging::SetTokenRegistrationOnInitEnabled(bool enabled) {
 }
 
 backend_sdk::Messaging::HandlerId LocalMessaging::AddMessageReceived(MessageHandler handler) {
-    HandlerId id = 0;
-    {
-        std::lock_guard lock(state_->mutex);
-        id = state_->nextId++;
-        state_->messageHandlers.emplace(id, std::move(handler));
-    }
+    const HandlerId id = state_->Attach(state_->messageHandlers, std::move(handler));
     Soon(state_, [](State& state) { state.TakeAll(); });
     return id;
 }
 
 void LocalMessaging::RemoveMessageReceived(HandlerId id) {
-    {
-        std::lock_guard lock(state_->mutex);
-        state_->messageHandlers.erase(id);
-    }
-    // Waits for a call in progress, which may be this handler's.
-    std::lock_guard wait(state_->calling);
+    state_->Detach(state_->messageHandlers, id);
 }
 
 backend_sdk::Messaging::HandlerId LocalMessaging::AddTokenReceived(TokenHandler handler) {
-    HandlerId id = 0;
-    {
-        std::lock_guard lock(state_->mutex);
-        id = state_->nextId++;
-        state_->tokenHandlers.emplace(id, State::TokenListener{std::move(handler)});
-    }
+    const HandlerId id =
+        state_->Attach(state_->tokenHandlers, State::TokenListener{std::move(handler)});
     Soon(state_, [](State& state) { state.TellToken(); });
     return id;
 }
 
 void LocalMessaging::RemoveTokenReceived(HandlerId id) {
-    {
-        std::lock_guard lock(state_->mutex);
-        state_->tokenHandlers.erase(id);
-    }
-    std::lock_guard wait(state_->calling);
+    state_->Detach(state_->tokenHandlers, id);
 }
 
 engine::Status LocalMessaging::Push(std::string_view text) {
