@@ -17,6 +17,18 @@ namespace fs = std::filesystem;
 HandledMessages::HandledMessages(fs::path dataFolder, std::size_t maxKept)
     : file_(dataFolder.empty() ? fs::path() : dataFolder / kFileName),
       maxKept_(std::max<std::size_t>(1, std::min(maxKept, kMaxKept))) {
+    if (file_.empty()) return;
+    if (const int removed = engine::RemoveLeftoverTemporaries(file_); removed > 0) {
+        engine::LogInfo("Messaging: removed " + std::to_string(removed) +
+                        " temporary file(s) of records that did not finish");
+    }
+    Load();
+}
+
+void HandledMessages::Reload() {
+    if (file_.empty()) return;
+    order_.clear();
+    keys_.clear();
     Load();
 }
 
@@ -26,10 +38,6 @@ bool HandledMessages::Contains(const std::string& key) const {
 
 void HandledMessages::Load() {
     if (file_.empty()) return;
-    if (const int removed = engine::RemoveLeftoverTemporaries(file_); removed > 0) {
-        engine::LogInfo("Messaging: removed " + std::to_string(removed) +
-                        " temporary file(s) of records that did not finish");
-    }
     std::error_code error;
     if (fs::symlink_status(file_, error).type() == fs::file_type::not_found) return;
     engine::Result<std::string> text =

@@ -8,8 +8,8 @@
 // and holds the latest kMaxKept keys, oldest first:
 //   {"handled": ["data:0123456789abcdef", "id:spring-gift-1"]}
 // A file that can't be read as a record is kept aside as messages-handled.json.damaged (then
-// .damaged-2, ...) and reported, and the record starts empty. Not safe across threads: its owner
-// locks.
+// .damaged-2, ...) and reported, and the record starts empty. Not safe across threads or
+// processes by itself: its owner locks, and reloads under the lock.
 
 #include <cstddef>
 #include <deque>
@@ -32,6 +32,9 @@ class HandledMessages {
     // Loads the record in `dataFolder`; an empty folder keeps the record in memory only. It keeps
     // the latest `maxKept` keys (fewer only for tests).
     explicit HandledMessages(std::filesystem::path dataFolder, std::size_t maxKept = kMaxKept);
+
+    // Reads the record again, as another process on the same data folder may have added to it.
+    void Reload();
 
     bool Contains(const std::string& key) const;
     // Adds `key` and writes the record; on a failure to write, the key is not recorded.

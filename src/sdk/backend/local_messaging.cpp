@@ -1,5 +1,11 @@
 #include "sdk/backend/local_messaging.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <algorithm>
 #include <deque>
 #include <exception>
@@ -42,6 +48,34 @@ struct Source {
         return "pushed message";
     }
 };
+
+// Holds the inbox folder's lock while it lives, so that two games on one data folder take turns
+// at looking: each reads the record afresh and takes a file only if the other has not. Without a
+// folder (or where locks are not to be had) it holds nothing, and one game alone is as safe.
+class FolderLock {
+  public:
+    explicit FolderLock(const fs::path& folder) {
+        if (folder.empty()) return;
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ >= 0) {
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
+bool Vanished(const fs::path& file) {
+    std::error_code error;
+    return fs::symlink_status(file, error).type() == fs::file_type::not_found;
+}
 
 }  // namespace
 
@@ -242,6 +276,8 @@ struct LocalMessaging::State {
             engine::Result<std::string> text =
                 engine::ReadCapped(file, kMaxMessageBytes, engine::Links::Refuse);
             if (!text) {
+                // Taken away by hand since the listing: nothing to refuse.
+                if (Vanished(file)) continue;
                 MoveAside(file, text.error());
                 continue;
             }
@@ -300,6 +336,11 @@ struct LocalMessaging::State {
     void TakeAll() {
         std::lock_guard lock(taking);
         if (!Deliverable()) return;
+        const FolderLock folderLock(inbox);
+        {
+            std::lock_guard stateLock(mutex);
+            handled.Reload();
+        }
         TakeWaiting();
         TakeFromPushFiles();
         TakeFromInbox();

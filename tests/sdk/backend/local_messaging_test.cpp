@@ -202,6 +202,28 @@ TEST(LocalMessaging, AMessageIsHandedOverOnceInARunAndInTheRunsAfterIt) {
     EXPECT_TRUE(run.InboxNames().empty());
 }
 
+TEST(LocalMessaging, TwoGamesOnOneDataFolderTakeEachMessageOnceBetweenThem) {
+    MessagingRun first;
+    std::vector<std::string> second;
+    LocalMessaging other(first.folder.path(), first.clock);
+    other.SetTokenRegistrationOnInitEnabled(true);
+    other.AddMessageReceived(
+        [&](const Message& message) { second.push_back(message.data.at("money")); });
+    first.Drop("gift.json", R"({"money": "50"})");
+    ASSERT_TRUE(first.messaging->Push(R"({"money": "7"})"));
+    ASSERT_TRUE(other.Push(R"({"money": "7"})"));
+    ASSERT_TRUE(other.Push(R"({"money": "8"})"));
+    first.Look();
+    first.Look();
+    std::vector<std::string> all = first.Received();
+    all.insert(all.end(), second.begin(), second.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(all, (std::vector<std::string>{"50", "7", "8"}));
+    // Neither game's record writing lost the other's keys.
+    const HandledMessages record(first.folder.path());
+    EXPECT_EQ(record.size(), 3u);
+}
+
 TEST(LocalMessaging, AFileLeftByARunThatDiedAfterRecordingItIsRemovedNotHandedOver) {
     MessagingRun run;
     run.messaging.reset();
