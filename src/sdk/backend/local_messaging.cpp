@@ -45,7 +45,7 @@ struct Source {
             case Kind::Pushed:
                 break;
         }
-        return "pushed message";
+        return "push step";
     }
 };
 
