@@ -24,7 +24,7 @@ bool NamesWhatWasRefused(const std::string& error) {
     if (error.starts_with("unknown option '")) return true;
     for (const char* option :
          {"--seconds", "--frames", "--fps", "--data-dir", "--seed", "--script", "--levels",
-          "--backend-delay", "--screenshot", "--after", "--log-file"}) {
+          "--backend-delay", "--screenshot", "--after", "--log-file", "--push"}) {
         if (error.starts_with(std::string(option) + " ") ||
             error.starts_with(std::string("bad value for ") + option + ": '")) {
             return true;

@@ -19,44 +19,15 @@
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "fuzz_check.h"
+#include "scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// One folder for the whole run, in memory where there is such a folder, as every input saves;
-// removed when the run ends (a run that crashes leaves it, with the input that did it).
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        const fs::path base =
-            fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        path_ = base / ("hunt-fuzz-preferences-" + std::to_string(::getpid()));
-        fs::create_directories(path_);
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
 const fs::path& Folder() {
-    static const ScratchFolder folder;
+    static const fuzz_support::ScratchFolder folder("preferences");
     return folder.path();
-}
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 bool SameValues(const engine::PreferenceStore::Values& a,
@@ -83,22 +54,21 @@ bool SameValues(const engine::PreferenceStore::Values& a,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fs::path file = Folder() / "preferences.json";
     const fs::path damaged = fs::path(file).concat(".damaged");
-    std::error_code ignored;
-    fs::remove(damaged, ignored);
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    const std::string bytes = fuzz_support::PlantFile(file, data, size);
 
     engine::LogCapture log;
     engine::PreferenceStore store(file);
     if (const auto copy = store.damagedCopy()) {
         HUNT_FUZZ_CHECK(*copy == damaged, "a damaged file is kept under the first free name");
-        HUNT_FUZZ_CHECK(ReadAll(damaged) == bytes, "the damaged copy holds the file byte for byte");
+        HUNT_FUZZ_CHECK(fuzz_support::ReadAll(damaged) == bytes,
+                        "the damaged copy holds the file byte for byte");
         HUNT_FUZZ_CHECK(!fs::exists(file), "the damaged file is moved, not copied");
         HUNT_FUZZ_CHECK(store.values().empty(), "a damaged file leaves an empty store");
         HUNT_FUZZ_CHECK(log.Count(engine::LogLevel::Error, damaged.string()) == 1,
                         "a damaged file is reported once, with where it was kept");
     } else {
-        HUNT_FUZZ_CHECK(ReadAll(file) == bytes, "a file that loads is left as it was");
+        HUNT_FUZZ_CHECK(fuzz_support::ReadAll(file) == bytes,
+                        "a file that loads is left as it was");
         HUNT_FUZZ_CHECK(log.Count(engine::LogLevel::Error) == 0, "a file that loads is no error");
         HUNT_FUZZ_CHECK(!store.IsDirty(), "loading changes nothing");
     }

@@ -11,6 +11,7 @@
 #include "app/scripted_driver.h"
 #include "fuzz_check.h"
 #include "kits/touch/touch_names.h"
+#include "sdk/backend/message_file.h"
 
 namespace {
 
@@ -43,6 +44,10 @@ void CheckStep(const Step& step) {
             HUNT_FUZZ_CHECK(std::abs(step.value) <= limit, "a held value is in its range");
             break;
         }
+        case Step::Kind::Push:
+            HUNT_FUZZ_CHECK(local_backend::ReadMessage(step.argument).ok(),
+                            "a push step carries a message that reads");
+            break;
         case Step::Kind::Wait:
         case Step::Kind::Scene:
         case Step::Kind::Labels:

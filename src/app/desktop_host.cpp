@@ -19,6 +19,7 @@
 #include "render/sdl_audio.h"
 #include "render/sdl_platform.h"
 #include "render/sdl_window.h"
+#include "sdk/backend/local_backend.h"
 
 namespace app {
 
@@ -39,6 +40,9 @@ int Run(const Options& options, ScriptedDriver& driver, render::SdlWindow& windo
     engine::RealClock clock;
     Session session(options, clock);
     engine::Runtime& runtime = session.runtime();
+    driver.SetPushSink([&session](const std::string& message) {
+        return session.backend().localMessaging().Push(message);
+    });
     engine::LogInfo("Desktop run, data in " + runtime.application().dataFolder().string());
     std::optional<AutoplayBot> bot;
     if (options.autoplay) bot.emplace(AutoplayBot::Options{options.levels, options.autoplayIdle});

@@ -10,6 +10,7 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "sdk/backend/local_backend.h"
 
 namespace app {
 
@@ -32,6 +33,9 @@ int RunHeadless(const Options& options) {
 
     Session session(options, *clock);
     engine::Runtime& runtime = session.runtime();
+    driver.SetPushSink([&session](const std::string& message) {
+        return session.backend().localMessaging().Push(message);
+    });
     engine::LogInfo(std::string("Headless run on the ") + (virtualClock ? "virtual" : "real") +
                     " clock, data in " + runtime.application().dataFolder().string());
 

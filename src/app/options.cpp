@@ -64,7 +64,8 @@ std::string Usage() {
            "~/.local/share/hunt)\n"
            "  --seed N              seed of the random source (0 to 4294967295)\n"
            "  --script STEPS        drive the screens: \"press Play; wait 2; click Back\"\n"
-           "                        (press, click, labels, hold, release, wait, scene, quit)\n"
+           "                        (press, click, labels, hold, release, wait, scene, quit,\n"
+           "                        push {json})\n"
            "  --autoplay            let the bot play: buy a gun, pick the highest open level, "
            "hunt\n"
            "  --levels N            with --autoplay: quit after N finished levels, 1 to 1e6 "
@@ -77,6 +78,8 @@ std::string Usage() {
            "(JSON)\n"
            "  --remote-values       print every remote parameter after the first report and "
            "exit\n"
+           "  --push FILE           hand the game the push message in FILE (JSON; may be "
+           "repeated)\n"
            "  --fullscreen          start the desktop game fullscreen (F11 or Alt+Enter toggles)\n"
            "  --screenshot FILE     save the window as a PNG, then quit (with --after)\n"
            "  --after S             take the screenshot after S seconds (default 0; with "
@@ -141,6 +144,13 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) 
           Seconds()}},
         {"--log-file", text(o.logFile)},
         {"--remote-config", text(o.remoteConfig)},
+        {"--push",
+         {[&](const std::string& v) {
+              if (v.empty()) return false;
+              o.pushFiles.emplace_back(v);
+              return true;
+          },
+          ""}},
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];

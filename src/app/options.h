@@ -39,6 +39,8 @@ struct Options {
     // every fetch succeeds with no remote values.
     std::filesystem::path remoteConfig;
     bool remoteValues = false;  // print the remote parameters after the first report and exit
+    // Push messages handed to the game once its messaging is up; --push may be given many times.
+    std::vector<std::filesystem::path> pushFiles;
     bool help = false;
     bool bindings = false;  // print the control bindings and exit
     // The desktop game: save the window as a PNG here once `screenshotAfter` seconds have passed

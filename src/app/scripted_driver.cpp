@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "kits/touch/touch_names.h"
 #include "platform/touch_controls.h"
+#include "sdk/backend/message_file.h"
 
 namespace app {
 
@@ -166,7 +167,46 @@ engine::Status ParseStep(const std::string& part, Step& step) {
         return {};
     }
     if (verb == "quit" && argument.empty()) return {};
+    if (verb == "push") {
+        step.kind = Step::Kind::Push;
+        if (const auto message = local_backend::ReadMessage(argument); !message) {
+            return engine::Failure{"bad push message in script: " + Quoted(part) + " (" +
+                                   engine::OneLine(message.error(), kQuotedBytes) + ")"};
+        }
+        return {};
+    }
     return engine::Failure{"unknown script step: " + Quoted(part)};
+}
+
+// The script's steps: split at each ';' that is not inside a push step's braces (or a text
+// within them).
+std::vector<std::string> SplitSteps(const std::string& script) {
+    std::vector<std::string> parts(1);
+    int depth = 0;
+    bool inText = false;
+    bool escaped = false;
+    for (const char c : script) {
+        if (inText) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inText = false;
+            }
+        } else if (depth > 0 && c == '"') {
+            inText = true;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}' && depth > 0) {
+            --depth;
+        } else if (c == ';' && depth == 0) {
+            parts.emplace_back();
+            continue;
+        }
+        parts.back() += c;
+    }
+    return parts;
 }
 
 // How the log and failures name a press or click step's button.
@@ -181,9 +221,7 @@ ScriptedDriver::ScriptedDriver() : ScriptedDriver(std::cout) {}
 ScriptedDriver::ScriptedDriver(std::ostream& labels) : labels_(labels) {}
 
 engine::Status ScriptedDriver::Parse(const std::string& script) {
-    std::stringstream stream(script);
-    std::string part;
-    while (std::getline(stream, part, ';')) {
+    for (std::string part : SplitSteps(script)) {
         part = Trim(part);
         if (part.empty()) continue;
         Step step{Step::Kind::Quit, {}};
@@ -339,6 +377,15 @@ bool ScriptedDriver::RunSteps(engine::Runtime& runtime) {
                 runtime.application().Quit();
                 done = true;
                 break;
+            case Step::Kind::Push: {
+                if (!pushSink_) return Fail("no cloud messaging takes the script's push steps");
+                if (const engine::Status pushed = pushSink_(step.argument); !pushed) {
+                    return Fail("push refused: " + pushed.error());
+                }
+                engine::LogInfo("Script pushed a message");
+                done = true;
+                break;
+            }
         }
         if (!done) return true;
         ++next_;

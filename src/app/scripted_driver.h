@@ -28,6 +28,9 @@
 //                 0 to a billion (app::kMaxSeconds)
 //   scene NAME    wait until NAME is the active scene and has run its first frame
 //   quit          ask the application to quit
+//   push {json}   hand the game a push message, as an inbox file would
+//   (sdk/backend/message_file.h):
+//                 `push {"money": "50_10"}`; a ';' inside the braces belongs to the message
 //
 // Control names are the touch-controls layer's (kits/touch/touch_names.h), spaces and all; they
 // are fed as the bot feeds them, and a button held by the script stays held beside the same
@@ -41,6 +44,7 @@
 // it. A step that can't complete within its time-out fails the script.
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <utility>
@@ -58,8 +62,8 @@ namespace app {
 class ScriptedDriver {
   public:
     struct Step {
-        enum class Kind { Press, Click, Wait, Scene, Labels, Hold, Release, Quit } kind;
-        std::string argument;  // the operation, the scene or the control
+        enum class Kind { Press, Click, Wait, Scene, Labels, Hold, Release, Quit, Push } kind;
+        std::string argument;  // the operation, the scene, the control or the message
         double seconds = 0;    // wait
         int number = 0;        // press, click: which of the operation's buttons, from 1; 0: topmost
         float value = 0;       // hold of an axis
@@ -71,6 +75,11 @@ class ScriptedDriver {
 
     // Fails, naming the step ("unknown script step: 'jump'"), when the script can't be read.
     engine::Status Parse(const std::string& script);
+
+    // Where push steps hand their messages: the host's cloud messaging. Without one, a push step
+    // fails the script.
+    using PushSink = std::function<engine::Status(const std::string& message)>;
+    void SetPushSink(PushSink sink) { pushSink_ = std::move(sink); }
 
     // Called once per frame, after the frame step. Returns false once the script has failed.
     bool Update(engine::Runtime& runtime);
@@ -113,6 +122,7 @@ class ScriptedDriver {
     // Pointer-motion axes held by the script, with the amount fed for every frame.
     std::vector<std::pair<std::string, float>> sweeps_;
     std::string failure_;
+    PushSink pushSink_;
 };
 
 }  // namespace app

@@ -27,6 +27,7 @@ Session::Session(const Options& options, engine::Clock& clock) {
     if (!options.remoteConfig.empty()) {
         backendOptions.remoteConfig = local_backend::ReadRemoteConfigFile(options.remoteConfig);
     }
+    backendOptions.pushFiles = options.pushFiles;
     backend_ = std::make_shared<local_backend::LocalBackend>(backendOptions);
     backend_sdk::Install(backend_);
 

@@ -1,9 +1,10 @@
 // The first scene: a loading bar that leads to the main menu. The backend initializer sits here,
 // so the backend is up (and survives into every later scene) before the menu sends its first
-// event; so does the remote configuration manager, so that remote values load from the start of
-// every run, whichever service reads them first.
+// event, and with it the receiver of push messages; so does the remote configuration manager, so
+// that remote values load from the start of every run, whichever service reads them first.
 
 #include "backend/firebase_initializer.h"
+#include "backend/firebase_messaging.h"
 #include "content/loading_panel.h"
 #include "content/scene_builders.h"
 #include "content/ui_kit.h"
@@ -13,8 +14,11 @@
 namespace content {
 
 void BuildBoot(engine::Scene& scene) {
-    scene.CreateObject("FirebaseInitializer")
-        .AddComponent<Halvane::Firebase::FirebaseInitializer>();
+    // Cloud messaging lives beside the initializer, kept across loads with it, so that a reward
+    // waiting for its delay goes on through every screen.
+    engine::Object& backend = scene.CreateObject("FirebaseInitializer");
+    backend.AddComponent<Halvane::Firebase::FirebaseInitializer>();
+    backend.AddComponent<Halvane::Firebase::FirebaseMessaging>();
     scene.CreateObject("RemoteConfigManager")
         .AddComponent<Halvane::RemoteData::RemoteConfigManager>();
     engine::Object& canvas = AddCanvas(scene, "Canvas");

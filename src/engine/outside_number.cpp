@@ -1,7 +1,9 @@
 #include "engine/outside_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "engine/log.h"
 
@@ -64,6 +66,34 @@ OutsideValue OutsideValue::Text(std::string_view text) {
     OutsideValue shown(Kind::Text);
     shown.text_ = QuoteOutsideText(text);
     return shown;
+}
+
+OutsideValue OutsideValue::NumberInText(std::string_view text) {
+    constexpr std::string_view kSpace = " \t\r\n\f\v";
+    std::string_view number = text;
+    number.remove_prefix(std::min(number.size(), number.find_first_not_of(kSpace)));
+    number.remove_suffix(number.size() - (number.find_last_not_of(kSpace) + 1));
+    // from_chars takes a minus sign only.
+    if (number.size() > 1 && number.front() == '+' && number[1] != '-') number.remove_prefix(1);
+    const char* first = number.data();
+    const char* last = first + number.size();
+    std::int64_t whole = 0;
+    if (auto [end, error] = std::from_chars(first, last, whole);
+        error == std::errc() && end == last) {
+        return Integer(whole);
+    }
+    double real = 0;
+    const auto [end, error] = std::from_chars(first, last, real);
+    if (end != last || number.empty()) return Text(text);
+    if (error == std::errc::result_out_of_range) {
+        // Beyond a double either way, or so small it is 0: which, the exponent's sign says.
+        const bool tiny = number.find("e-") != std::string_view::npos ||
+                          number.find("E-") != std::string_view::npos;
+        const double beyond = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+        return Number(number.front() == '-' ? -beyond : beyond);
+    }
+    if (error != std::errc()) return Text(text);
+    return Number(real);
 }
 
 std::string OutsideValue::Shown() const {

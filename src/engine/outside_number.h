@@ -54,6 +54,12 @@ class OutsideValue {
     static OutsideValue List() { return OutsideValue(Kind::List); }
     static OutsideValue Object() { return OutsideValue(Kind::Object); }
     static OutsideValue Missing() { return OutsideValue(Kind::Missing); }
+    // A text that stands where a number should (a piece of push data, a remote value): the
+    // number when the whole text, ASCII white space around it aside, is one in the invariant
+    // form (a sign, digits, a fraction after ".", an exponent: "50", " -2 ", "+1.5", "1e3";
+    // "nan" and "inf" read as those, which the checked read then refuses), and otherwise the
+    // text. A whole number that fits 64 bits is kept exactly, however many digits it has.
+    static OutsideValue NumberInText(std::string_view text);
 
     Kind kind() const { return kind_; }
     // A number's nearest double (0 for every other kind), and its exact value when it is an

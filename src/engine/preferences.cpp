@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data_file.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -61,10 +62,6 @@ std::string Quoted(const std::string& text) {
 
 fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
     return fs::path(file).concat(suffix);
-}
-
-std::string Describe(const std::string& what, const fs::path& path, int error) {
-    return what + " '" + path.string() + "': " + std::strerror(error);
 }
 
 // The JSON for a float that reads back as exactly the same float. The shortest text that does
@@ -146,25 +143,10 @@ std::variant<int, float, std::string> EntryFromJson(const std::string& key, cons
     throw Damaged{"entry " + Quoted(key) + " has an unknown type " + Quoted(type)};
 }
 
-std::string ReadCapped(const fs::path& file) {
-    std::error_code error;
-    const auto status = fs::status(file, error);
-    if (status.type() != fs::file_type::regular) throw Damaged{"it is not a regular file"};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw Damaged{"it cannot be opened"};
-    // Read in pieces up to one byte past the cap, rather than trusting the size the file claims.
-    std::string text;
-    char piece[64 * 1024];
-    while (in && text.size() <= PreferenceStore::kMaxFileBytes) {
-        in.read(piece, sizeof piece);
-        text.append(piece, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) throw Damaged{"it cannot be read"};
-    if (text.size() > PreferenceStore::kMaxFileBytes) {
-        throw Damaged{"it is larger than " + std::to_string(PreferenceStore::kMaxFileBytes) +
-                      " bytes"};
-    }
-    return text;
+std::string ReadStoreFile(const fs::path& file) {
+    Result<std::string> text = ReadCapped(file, PreferenceStore::kMaxFileBytes);
+    if (!text) throw Damaged{text.error()};
+    return std::move(text).value();
 }
 
 std::map<std::string, std::variant<int, float, std::string>, std::less<>> Parse(
@@ -187,160 +169,6 @@ std::map<std::string, std::variant<int, float, std::string>, std::less<>> Parse(
     for (const auto& [key, entry] : document.items())
         values.emplace(key, EntryFromJson(key, entry));
     return values;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// The temporaries of saves: "<file>.tmp-<pid>-<n>". The process id keeps two processes apart
-// and the count two saves of one process; a name taken all the same (a process of the same id
-// that died, or one of another pid namespace) is skipped, as the file is made only if new.
-constexpr const char* kTemporaryInfix = ".tmp";
-std::atomic<unsigned long long> gTemporaries{0};
-
-bool AllDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Whether `name` is that of a temporary of the store file named `storeName`, in either the
-// present form or the fixed ".tmp" that every save once used.
-bool IsTemporaryName(std::string_view name, std::string_view storeName) {
-    const std::string prefix = std::string(storeName) + kTemporaryInfix;
-    if (!name.starts_with(prefix)) return false;
-    std::string_view rest = name.substr(prefix.size());
-    if (rest.empty()) return true;
-    if (!rest.starts_with('-')) return false;
-    rest.remove_prefix(1);
-    const auto dash = rest.find('-');
-    return dash != std::string_view::npos && AllDigits(rest.substr(0, dash)) &&
-           AllDigits(rest.substr(dash + 1));
-}
-
-// Whether `path` still names the file open as `fd`.
-bool StillNamed(int fd, const fs::path& path) {
-    struct stat opened = {};
-    struct stat named = {};
-    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
-
-// Removes the temporaries that saves which died left beside `file`: only names of ours, only
-// regular files, and only once their lock shows that no save is writing them. Where locks are
-// not to be had, nothing is removed: a leftover costs some room, never a save.
-int RemoveLeftoverTemporaries(const fs::path& file) {
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const std::string storeName = file.filename().string();
-    std::error_code error;
-    fs::directory_iterator entries(folder, error);
-    int removed = 0;
-    for (const fs::directory_iterator end; !error && entries != end; entries.increment(error)) {
-        const fs::path path = entries->path();
-        if (!IsTemporaryName(path.filename().string(), storeName)) continue;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat opened = {};
-        // Named again after locking: the file may have been renamed into place or removed, and
-        // another file made under its name, since it was opened.
-        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, path) &&
-            ::unlink(path.c_str()) == 0) {
-            ++removed;
-        }
-        ::close(fd);
-    }
-    return removed;
-}
-
-// A new temporary beside `file`, open for writing and locked, so that a store clearing away
-// leftovers leaves it alone; -1 (with `failure` set) when none could be made.
-int CreateTemporary(const fs::path& file, fs::path& temporary, std::string& failure) {
-    constexpr int kAttempts = 100;
-    int cause = EEXIST;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        temporary =
-            WithSuffix(file, std::string(kTemporaryInfix) + "-" + std::to_string(::getpid()) + "-" +
-                                 std::to_string(++gTemporaries));
-        const int fd =
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0) {
-            cause = errno;
-            if (cause == EEXIST) continue;
-            break;
-        }
-        // A file system without locks still saves; only its leftovers then stay. A lock held by
-        // another store means it is clearing this file away as a leftover (it got here between
-        // the making and the locking), as does the name no longer being this file's.
-        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        if ((locked || errno != EWOULDBLOCK) && StillNamed(fd, temporary)) return fd;
-        ::close(fd);
-    }
-    failure = Describe("cannot create a temporary file", temporary, cause);
-    return -1;
-}
-
-// Replaces `file` with `text` so that, whenever the process dies, the file holds either the old
-// or the new text in full: the new text goes to a temporary file of this save's own beside it,
-// reaches the disk, and only then is renamed over the old one.
-bool WriteAtomically(const fs::path& file, const std::string& text, std::string& failure) {
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) {
-        failure = "cannot create the folder '" + folder.string() + "': " + error.message();
-        return false;
-    }
-    fs::path temporary;
-    const int fd = CreateTemporary(file, temporary, failure);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, text);
-    if (ok) ok = ::fsync(fd) == 0;
-    int cause = errno;
-    // Renamed while still open and locked, so that no other store takes it for a leftover first.
-    if (ok && ::rename(temporary.c_str(), file.c_str()) != 0) {
-        cause = errno;
-        ::unlink(temporary.c_str());
-        ::close(fd);
-        failure = Describe("cannot replace", file, cause);
-        return false;
-    }
-    if (!ok) ::unlink(temporary.c_str());
-    // Some file systems report a failed write only when the file is closed.
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        cause = errno;
-    }
-    if (!ok) {
-        failure = Describe("cannot write", temporary, cause);
-        return false;
-    }
-    // The rename itself is only durable once the folder's entry list reaches the disk.
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) {
-        failure = Describe("cannot open the folder", folder, errno);
-        return false;
-    }
-    // Some file systems cannot sync a folder and say so with EINVAL; nothing more can be done.
-    ok = ::fsync(folderFd) == 0 || errno == EINVAL;
-    cause = errno;
-    ::close(folderFd);
-    if (!ok) {
-        failure = Describe("cannot sync the folder", folder, cause);
-        return false;
-    }
-    return true;
 }
 
 bool SameValue(const std::variant<int, float, std::string>& a,
@@ -440,7 +268,7 @@ void PreferenceStore::Load() {
     }
     std::string reason;
     try {
-        values_ = Parse(ReadCapped(file_));
+        values_ = Parse(ReadStoreFile(file_));
         return;
     } catch (const Damaged& damaged) {
         reason = damaged.reason;
@@ -570,7 +398,10 @@ Status PreferenceStore::Save() {
         }
     }
     std::string failure = "a damaged file that could not be kept aside is in the way";
-    if (!blocked && WriteAtomically(file_, document.dump(2) + "\n", failure)) {
+    const Status written =
+        blocked ? Status(Failure{failure}) : WriteAtomically(file_, document.dump(2) + "\n");
+    if (!written) failure = written.error();
+    if (written) {
         std::lock_guard lock(mutex_);
         savedChanges_ = generation;
         ++writes_;

@@ -2,9 +2,10 @@
 // The backend SDK: the one door from the system to the live-operations backend.
 //
 // What it provides: a dependency check that must pass before any other service is used, analytics
-// (a collection switch, a user id, and named events with typed parameters) and remote
-// configuration (defaults, fetch, activate, fetch information, values with their source). Further
-// services join the same way, each behind its own accessor on BackendSdk, next to analytics().
+// (a collection switch, a user id, and named events with typed parameters), remote configuration
+// (defaults, fetch, activate, fetch information, values with their source) and cloud messaging (a
+// registration token, and the messages sent to this device). Further services join the same way,
+// each behind its own accessor on BackendSdk.
 //
 // Limits the system must live with, because the real SDK has them too:
 // - The dependency check is asynchronous, and its continuations run on a worker thread, never the
@@ -15,12 +16,16 @@
 // - Analytics calls may come from any thread, return at once and report nothing back: a name the
 //   service refuses is simply lost there. Names follow the service naming rule: 1-40 letters,
 //   digits or underscores, starting with a letter; text values of at most 100 characters.
+// - Cloud messaging raises its events on a worker thread. A message that arrives before any
+//   message handler is attached waits for one (the SDK keeps the latest 32); without token
+//   registration there is no token, and so no messages either.
 //
 // Who implements it: local_backend::LocalBackend (src/sdk/backend) on the desktop and headless;
 // a phone port maps it onto the SDK itself. The app's wiring installs one with Install(); tests
 // install their own.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -133,6 +138,41 @@ class RemoteConfig {
     virtual ConfigValue GetValue(std::string_view key) const = 0;
 };
 
+// ---- Cloud messaging.
+
+// One message as cloud messaging delivers it.
+struct Message {
+    std::string messageId;
+    std::string from;  // the sender, empty when unknown
+    // The message's data: text keys to text values, as the sender set them.
+    std::map<std::string, std::string> data;
+
+    friend bool operator==(const Message&, const Message&) = default;
+};
+
+class Messaging {
+  public:
+    virtual ~Messaging() = default;
+
+    // Identifies an attached handler for its removal.
+    using HandlerId = std::uint64_t;
+    using MessageHandler = std::function<void(const Message&)>;
+    using TokenHandler = std::function<void(const std::string& token)>;
+
+    // Whether the SDK registers for a token as soon as it starts; a port's default comes from the
+    // app's settings. Switching it on registers now, if not done yet.
+    virtual void SetTokenRegistrationOnInitEnabled(bool enabled) = 0;
+
+    // Handlers are called on a worker thread, one call at a time. After Remove returns, the
+    // handler is not being called and never will be again, so it may then release what it uses;
+    // removing an unknown or removed id does nothing.
+    virtual HandlerId AddMessageReceived(MessageHandler handler) = 0;
+    virtual void RemoveMessageReceived(HandlerId id) = 0;
+    // Called with the token once registration has one, and again whenever it changes.
+    virtual HandlerId AddTokenReceived(TokenHandler handler) = 0;
+    virtual void RemoveTokenReceived(HandlerId id) = 0;
+};
+
 class BackendSdk {
   public:
     virtual ~BackendSdk() = default;
@@ -149,6 +189,8 @@ class BackendSdk {
     // The remote-configuration service, valid for the lifetime of the SDK object; null for an SDK
     // that has none, whose clients then keep their defaults.
     virtual RemoteConfig* remoteConfig() { return nullptr; }
+    // Valid for the lifetime of the SDK object, as analytics() is.
+    virtual Messaging& messaging() = 0;
 };
 
 // The installed SDK, or null when none is. The pointer stays valid until the next Install(), so

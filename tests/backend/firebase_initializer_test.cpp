@@ -46,6 +46,7 @@ class ScriptedBackend final : public backend_sdk::BackendSdk {
         return check.GetTask();
     }
     backend_sdk::Analytics& analytics() override { return analytics_; }
+    backend_sdk::Messaging& messaging() override { return messaging_; }
 
     engine::TaskSource<DependencyStatus> check;
     int checks = 0;
@@ -58,6 +59,14 @@ class ScriptedBackend final : public backend_sdk::BackendSdk {
         void SetUserId(std::string) override {}
         void LogEvent(std::string_view, std::vector<backend_sdk::Parameter>) override {}
     } analytics_;
+    class NoMessaging final : public backend_sdk::Messaging {
+      public:
+        void SetTokenRegistrationOnInitEnabled(bool) override {}
+        HandlerId AddMessageReceived(MessageHandler) override { return 0; }
+        void RemoveMessageReceived(HandlerId) override {}
+        HandlerId AddTokenReceived(TokenHandler) override { return 0; }
+        void RemoveTokenReceived(HandlerId) override {}
+    } messaging_;
 };
 
 // The scripted backend installed for the run's length.

@@ -30,6 +30,9 @@ TEST(Options, TheDesktopOptionsAreReadAndBadOnesRefused) {
         {{"--remote-config"}, "--remote-config needs a value"},
         {{"--remote-config", ""}, "bad value for --remote-config: ''"},
         {{"--remote-values", "--remote-config", "remote.json"}, ""},
+        {{"--push", "a.json", "--push", "b.json"}, ""},
+        {{"--push"}, "--push needs a value"},
+        {{"--push", ""}, "bad value for --push: ''"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(app::ParseOptions(c.arguments).error(), c.error) << c.arguments.front();
@@ -40,6 +43,8 @@ TEST(Options, TheDesktopOptionsAreReadAndBadOnesRefused) {
     EXPECT_DOUBLE_EQ(options.screenshotAfter, 2.5);
     EXPECT_TRUE(options.fullscreen);
     EXPECT_FALSE(options.headless);
+    EXPECT_EQ(app::ParseOptions({"--push", "a.json", "--push", "b.json"}).value().pushFiles,
+              (std::vector<std::filesystem::path>{"a.json", "b.json"}));
     const app::Options plain = app::ParseOptions({}).value();
     EXPECT_TRUE(plain.screenshot.empty());
     EXPECT_EQ(plain.screenshotAfter, 0);

@@ -91,6 +91,19 @@ TEST(ScriptSteps, BadStepsAreRefusedWithWhatIsWrong) {
          ""},
         {"labels; hold Fire =",
          "'Fire' is a button: hold it without a value, in script: 'hold Fire ='"},
+        // A push step's message is read with the script; a ';' in its braces is the message's.
+        {R"(push {"money": "50_10", "link": "https://a.example/;x"}; wait 1)", ""},
+        {R"(push {"money": 50})",
+         R"(bad push message in script: 'push {"money": 50}' (not a message: the data value )"
+         R"("money" is not text (cloud messaging carries only texts: write "50", not 50)))"},
+        {"push",
+         "bad push message in script: 'push' (not a message: syntax error while parsing value - "
+         "unexpected end of input; expected '[', '{', or a literal at line 1, column 1 (byte 0))"},
+        // An unclosed message takes the rest of the script with it, and is refused.
+        {"push {\"money\": \"5\"; wait 1",
+         "bad push message in script: 'push {\"money\": \"5\"; wait 1' (not a message: syntax "
+         "error while parsing object - invalid literal; last read: '\"5\";'; expected '}' at "
+         "line 1, column 14 (byte 13))"},
     };
     for (const Case& c : cases) {
         app::ScriptedDriver driver;

@@ -130,4 +130,35 @@ TEST(OutsideNumber, TheJsonDoorReadsCheckedNumbersByName) {
     EXPECT_DOUBLE_EQ(*(*doc)["Ratio"].NumberIn(engine::NumberRange<double>{0, 10}, "Ratio"), 2.5);
 }
 
+TEST(OutsideNumber, ATextHoldingANumberReadsAsThatNumberAndAnyOtherAsText) {
+    using Kind = engine::OutsideValue::Kind;
+    const struct TextCase {
+        const char* text;
+        Kind kind;
+        const char* shown;
+    } cases[] = {
+        {"50", Kind::Number, "50"},
+        {" -2 \t", Kind::Number, "-2"},
+        {"+1.5", Kind::Number, "1.5"},
+        {"1e3", Kind::Number, "1000"},
+        {"9223372036854775807", Kind::Number, "9223372036854775807"},
+        {"99999999999999999999", Kind::Number, "1e+20"},
+        {"1e999", Kind::Number, "infinity"},
+        {"-1e999", Kind::Number, "-infinity"},
+        {"1e-999", Kind::Number, "0"},
+        {"nan", Kind::Number, "NaN"},
+        {"", Kind::Text, "the text \"\""},
+        {"+", Kind::Text, "the text \"+\""},
+        {"+-1", Kind::Text, "the text \"+-1\""},
+        {"5 5", Kind::Text, "the text \"5 5\""},
+        {"0x10", Kind::Text, "the text \"0x10\""},
+        {"1,000", Kind::Text, "the text \"1,000\""},
+    };
+    for (const auto& c : cases) {
+        const auto value = engine::OutsideValue::NumberInText(c.text);
+        EXPECT_EQ(value.kind(), c.kind) << c.text;
+        EXPECT_EQ(value.Shown(), c.shown) << c.text;
+    }
+}
+
 }  // namespace

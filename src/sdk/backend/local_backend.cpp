@@ -211,7 +211,9 @@ LocalBackend::LocalBackend(Options options)
       analytics_(std::make_unique<LocalAnalytics>(AnalyticsFileIn(options_.dataFolder),
                                                   RequireClock(options_.clock))),
       remoteConfig_(std::make_unique<LocalRemoteConfig>(options_.remoteConfig, *options_.clock,
-                                                        options_.remoteConfigEpochMs)) {}
+                                                        options_.remoteConfigEpochMs)),
+      messaging_(std::make_unique<LocalMessaging>(options_.dataFolder, *options_.clock,
+                                                  options_.pushFiles)) {}
 
 LocalBackend::~LocalBackend() = default;
 
@@ -244,6 +246,14 @@ backend_sdk::RemoteConfig* LocalBackend::remoteConfig() {
 
 LocalRemoteConfig& LocalBackend::localRemoteConfig() {
     return *remoteConfig_;
+}
+
+backend_sdk::Messaging& LocalBackend::messaging() {
+    return *messaging_;
+}
+
+LocalMessaging& LocalBackend::localMessaging() {
+    return *messaging_;
 }
 
 std::vector<RecordedEvent> LocalBackend::RecordedEvents() const {

@@ -1,6 +1,8 @@
 #pragma once
-// The backend SDK on the desktop and headless: a dependency check that completes on the clock, and
-// analytics written to a JSON-lines file in the data folder and kept in memory for tests.
+// The backend SDK on the desktop and headless: a dependency check that completes on the clock,
+// analytics written to a JSON-lines file in the data folder and kept in memory for tests, remote
+// configuration scripted by --remote-config (sdk/backend/local_remote_config.h), and cloud
+// messaging fed by an inbox folder, --push files and pushes (sdk/backend/local_messaging.h).
 
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +12,7 @@
 
 #include "engine/clock.h"
 #include "platform/backend_sdk.h"
+#include "sdk/backend/local_messaging.h"
 #include "sdk/backend/remote_config_file.h"
 
 namespace local_backend {
@@ -49,6 +52,8 @@ class LocalBackend final : public backend_sdk::BackendSdk {
         // The UTC moment, in milliseconds since 1970, that clock time 0 stands for in the
         // remote configuration's fetch information; fixed, so that a run reads the same each time.
         std::uint64_t remoteConfigEpochMs = 1798761600000;  // 2027-01-01 00:00:00 UTC
+        // Messages handed over once a message handler is attached (sdk/backend/local_messaging.h).
+        std::vector<std::filesystem::path> pushFiles{};
     };
 
     // Throws std::invalid_argument when no clock is given.
@@ -63,6 +68,9 @@ class LocalBackend final : public backend_sdk::BackendSdk {
     backend_sdk::Analytics& analytics() override;
     backend_sdk::RemoteConfig* remoteConfig() override;
     LocalRemoteConfig& localRemoteConfig();
+    backend_sdk::Messaging& messaging() override;
+    // The same, with what only the local backend has: pushing a message, the inbox.
+    LocalMessaging& localMessaging();
 
     // Every event recorded so far (while collection was on), oldest first.
     std::vector<RecordedEvent> RecordedEvents() const;
@@ -73,6 +81,7 @@ class LocalBackend final : public backend_sdk::BackendSdk {
     Options options_;
     std::unique_ptr<LocalAnalytics> analytics_;
     std::unique_ptr<LocalRemoteConfig> remoteConfig_;
+    std::unique_ptr<LocalMessaging> messaging_;
 };
 
 }  // namespace local_backend

@@ -1,0 +1,234 @@
+#include "engine/data_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
+    return fs::path(file).concat(suffix);
+}
+
+std::string Describe(const std::string& what, const fs::path& path, int error) {
+    return what + " '" + path.string() + "': " + std::strerror(error);
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// The temporaries of saves: "<file>.tmp-<pid>-<n>". The process id keeps two processes apart
+// and the count two saves of one process; a name taken all the same (a process of the same id
+// that died, or one of another pid namespace) is skipped, as the file is made only if new.
+constexpr const char* kTemporaryInfix = ".tmp";
+std::atomic<unsigned long long> gTemporaries{0};
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether `name` is that of a temporary of the store file named `storeName`, in either the
+// present form or the fixed ".tmp" that every save once used.
+bool IsTemporaryName(std::string_view name, std::string_view storeName) {
+    const std::string prefix = std::string(storeName) + kTemporaryInfix;
+    if (!name.starts_with(prefix)) return false;
+    std::string_view rest = name.substr(prefix.size());
+    if (rest.empty()) return true;
+    if (!rest.starts_with('-')) return false;
+    rest.remove_prefix(1);
+    const auto dash = rest.find('-');
+    return dash != std::string_view::npos && AllDigits(rest.substr(0, dash)) &&
+           AllDigits(rest.substr(dash + 1));
+}
+
+// Whether `path` still names the file open as `fd`.
+bool StillNamed(int fd, const fs::path& path) {
+    struct stat opened = {};
+    struct stat named = {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Removes the temporaries that saves which died left beside `file`: only names of ours, only
+// regular files, and only once their lock shows that no save is writing them. Where locks are
+// not to be had, nothing is removed: a leftover costs some room, never a save.
+}  // namespace
+
+int RemoveLeftoverTemporaries(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::string storeName = file.filename().string();
+    std::error_code error;
+    fs::directory_iterator entries(folder, error);
+    int removed = 0;
+    for (const fs::directory_iterator end; !error && entries != end; entries.increment(error)) {
+        const fs::path path = entries->path();
+        if (!IsTemporaryName(path.filename().string(), storeName)) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened = {};
+        // Named again after locking: the file may have been renamed into place or removed, and
+        // another file made under its name, since it was opened.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, path) &&
+            ::unlink(path.c_str()) == 0) {
+            ++removed;
+        }
+        ::close(fd);
+    }
+    return removed;
+}
+
+namespace {
+
+// A new temporary beside `file`, open for writing and locked, so that a store clearing away
+// leftovers leaves it alone; -1 (with `failure` set) when none could be made.
+int CreateTemporary(const fs::path& file, fs::path& temporary, std::string& failure) {
+    constexpr int kAttempts = 100;
+    int cause = EEXIST;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        temporary =
+            WithSuffix(file, std::string(kTemporaryInfix) + "-" + std::to_string(::getpid()) + "-" +
+                                 std::to_string(++gTemporaries));
+        const int fd =
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0) {
+            cause = errno;
+            if (cause == EEXIST) continue;
+            break;
+        }
+        // A file system without locks still saves; only its leftovers then stay. A lock held by
+        // another store means it is clearing this file away as a leftover (it got here between
+        // the making and the locking), as does the name no longer being this file's.
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if ((locked || errno != EWOULDBLOCK) && StillNamed(fd, temporary)) return fd;
+        ::close(fd);
+    }
+    failure = Describe("cannot create a temporary file", temporary, cause);
+    return -1;
+}
+
+}  // namespace
+
+// Replaces `file` with `text` so that, whenever the process dies, the file holds either the old
+// or the new text in full: the new text goes to a temporary file of this save's own beside it,
+// reaches the disk, and only then is renamed over the old one.
+namespace {
+bool WriteAtomicallyOrSay(const fs::path& file, const std::string& text, std::string& failure) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        failure = "cannot create the folder '" + folder.string() + "': " + error.message();
+        return false;
+    }
+    fs::path temporary;
+    const int fd = CreateTemporary(file, temporary, failure);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, text);
+    if (ok) ok = ::fsync(fd) == 0;
+    int cause = errno;
+    // Renamed while still open and locked, so that no other store takes it for a leftover first.
+    if (ok && ::rename(temporary.c_str(), file.c_str()) != 0) {
+        cause = errno;
+        ::unlink(temporary.c_str());
+        ::close(fd);
+        failure = Describe("cannot replace", file, cause);
+        return false;
+    }
+    if (!ok) ::unlink(temporary.c_str());
+    // Some file systems report a failed write only when the file is closed.
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        cause = errno;
+    }
+    if (!ok) {
+        failure = Describe("cannot write", temporary, cause);
+        return false;
+    }
+    // The rename itself is only durable once the folder's entry list reaches the disk.
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
+        failure = Describe("cannot open the folder", folder, errno);
+        return false;
+    }
+    // Some file systems cannot sync a folder and say so with EINVAL; nothing more can be done.
+    ok = ::fsync(folderFd) == 0 || errno == EINVAL;
+    cause = errno;
+    ::close(folderFd);
+    if (!ok) {
+        failure = Describe("cannot sync the folder", folder, cause);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Status WriteAtomically(const fs::path& file, const std::string& text) {
+    std::string failure;
+    if (WriteAtomicallyOrSay(file, text, failure)) return {};
+    return Failure{failure};
+}
+
+Result<std::string> ReadCapped(const fs::path& file, std::uintmax_t maxBytes, Links links) {
+    int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    if (links == Links::Refuse) flags |= O_NOFOLLOW;
+    const int fd = ::open(file.c_str(), flags);
+    if (fd < 0) {
+        if (errno == ELOOP && links == Links::Refuse) {
+            return Failure{"it is a symbolic link, and files are never read through one here"};
+        }
+        return Failure{"it cannot be opened"};
+    }
+    struct stat opened = {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return Failure{"it is not a regular file"};
+    }
+    std::string text;
+    char piece[64 * 1024];
+    bool bad = false;
+    while (text.size() <= maxBytes) {
+        const ssize_t got = ::read(fd, piece, sizeof piece);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            bad = true;
+            break;
+        }
+        if (got == 0) break;
+        text.append(piece, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (bad) return Failure{"it cannot be read"};
+    if (text.size() > maxBytes) {
+        return Failure{"it is larger than " + std::to_string(maxBytes) + " bytes"};
+    }
+    return text;
+}
+
+}  // namespace engine

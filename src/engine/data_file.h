@@ -1,0 +1,40 @@
+#pragma once
+// Whole files of the data folder that the program reads and replaces: the preference store and
+// the local backend's record of handled messages. A file may be read by a later process after
+// this one died at any moment, and a name in the data folder may have been planted by someone
+// else, so:
+// - ReadCapped reads at most a given size, and only a regular file;
+// - WriteAtomically replaces a file so that, whenever the process dies, the file holds either the
+//   old text or the new one in full; its temporary lies beside the file, named after it, the
+//   process and the write ("<file>.tmp-<pid>-<n>"), and is locked until renamed into place;
+// - RemoveLeftoverTemporaries clears away the temporaries of writes that died, once no lock shows
+//   a write still busy with them.
+// Safe from any thread; nothing is kept between calls.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "engine/result.h"
+
+namespace engine {
+
+// Whether a file reached through a symbolic link may be read.
+enum class Links { Follow, Refuse };
+
+// The whole of `file`, or why not in a few words ("it is larger than 4096 bytes", "it is not a
+// regular file", "it cannot be opened"), for the caller to put the file's name in front. The file
+// is read in pieces up to one byte past `maxBytes` rather than by the size it claims.
+Result<std::string> ReadCapped(const std::filesystem::path& file, std::uintmax_t maxBytes,
+                               Links links = Links::Follow);
+
+// Replaces `file` with `text`, the folder made when missing; the failure says what could not be
+// done and to which file.
+Status WriteAtomically(const std::filesystem::path& file, const std::string& text);
+
+// Removes the temporaries of WriteAtomically that writes which died left beside `file`: only
+// names of its form, only regular files, and only when no write holds their lock. Returns how
+// many were removed.
+int RemoveLeftoverTemporaries(const std::filesystem::path& file);
+
+}  // namespace engine
