@@ -42,7 +42,8 @@ void AddLowMemoryDialog(engine::Scene& scene) {
     AddPanel(panel, "Card", {{0, 0}, {760, 420}}, palette::kPanel);
     AddLabel(panel, "Title", "LOW MEMORY", {{0, 140}, {700, 80}}, 56);
     AddLabel(panel, "Message", "Your device is running out of memory.", {{0, 50}, {700, 50}});
-    AddLabel(panel, "Message2", "The game closes now; your progress is saved.", {{0, 0}, {700, 50}});
+    AddLabel(panel, "Message2", "The game closes now; your progress is saved.",
+             {{0, 0}, {700, 50}});
     AddButton(panel, "OnOkBtnClicked", "OK", {{0, -120}, {300, 90}},
               Call(dialog, &Halvane::Quality::MemoryAdvisorDialog::OnOkBtnClicked));
     panel.SetActive(false);

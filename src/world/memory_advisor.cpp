@@ -98,8 +98,8 @@ void MemoryAdvisor::RemoveOnMemoryStateChanged(const void* key) {
 void MemoryAdvisor::LookUpAndroidObjects() {
     if (!memoryInfo.IsNull()) return;
     const auto level = android::GetStatic<std::int32_t>("android.os.Build$VERSION", "SDK_INT");
-    android::Object runtime = android::CallStatic<android::Object>("java.lang.Runtime",
-                                                                   "getRuntime");
+    android::Object runtime =
+        android::CallStatic<android::Object>("java.lang.Runtime", "getRuntime");
     android::Object activity = android::CurrentActivity();
     android::Object service = activity.Call<android::Object>("getSystemService", "activity");
     if (service.IsNull()) {

@@ -7,8 +7,8 @@ namespace Halvane::Quality {
 void MemoryAdvisorDialog::OnEnabled() {
     MemoryAdvisor* advisor = MemoryAdvisor::Instance();
     MemoryAdvisor::AddOnMemoryStateChanged(
-        this, [self = ref<MemoryAdvisorDialog>()](MemoryAdvisor::MemoryState state,
-                                                  std::int64_t avlRam) {
+        this,
+        [self = ref<MemoryAdvisorDialog>()](MemoryAdvisor::MemoryState state, std::int64_t avlRam) {
             if (MemoryAdvisorDialog* dialog = self.Get()) dialog->MemoryStateChanged(state, avlRam);
         });
     // The state may have turned critical while no dialog was listening (between two screens).

@@ -42,8 +42,8 @@ std::optional<std::int64_t> Megabytes(std::string_view text) {
 }
 
 std::string Refused(std::size_t part, std::string_view text, const char* what) {
-    return "aaa MemAdvisorMB part " + std::to_string(part) + " " +
-           engine::QuoteOutsideText(text) + " is not " + what;
+    return "aaa MemAdvisorMB part " + std::to_string(part) + " " + engine::QuoteOutsideText(text) +
+           " is not " + what;
 }
 
 }  // namespace
@@ -55,9 +55,8 @@ std::vector<std::string> ApplyMemoryThresholds(std::string_view text,
     text = Trim(text);
     for (std::size_t start = 0;;) {
         const std::size_t comma = text.find(',', start);
-        parts.push_back(Trim(text.substr(start, comma == std::string_view::npos
-                                                    ? std::string_view::npos
-                                                    : comma - start)));
+        parts.push_back(Trim(text.substr(
+            start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }

@@ -27,7 +27,6 @@ inline constexpr std::int64_t kMostThresholdMB = std::int64_t{1} << 30;
 // digits, from 0 to kMostThresholdMB); one that does not read, or any missing part, stops the
 // reading there, so the values read before it stay and the rest keep theirs. Returns one line
 // for the log per part refused, empty when the whole text was taken.
-std::vector<std::string> ApplyMemoryThresholds(std::string_view text,
-                                               MemoryThresholds& thresholds);
+std::vector<std::string> ApplyMemoryThresholds(std::string_view text, MemoryThresholds& thresholds);
 
 }  // namespace Halvane::Quality
