@@ -45,54 +45,42 @@ std::string ShowSignature(std::string_view member, const std::vector<Parameter>&
 JavaClass::JavaClass(std::string name, std::vector<std::string> supertypes)
     : name_(std::move(name)), supertypes_(std::move(supertypes)) {}
 
-JavaClass& JavaClass::Add(Kind kind, Member member) {
-    members_.emplace_back(kind, std::move(member));
-    return *this;
+JavaClass::Member& JavaClass::Add(Kind kind, std::string name, Type result,
+                                  std::vector<Parameter> parameters) {
+    Member& member = members_.emplace_back(kind, Member{}).second;
+    member.name = std::move(name);
+    member.result = result;
+    member.parameters = std::move(parameters);
+    return member;
 }
 
 JavaClass& JavaClass::AddStaticMethod(std::string name, Type result,
                                       std::vector<Parameter> parameters, StaticMethodBody body) {
-    Member member;
-    member.name = std::move(name);
-    member.result = result;
-    member.parameters = std::move(parameters);
-    member.staticMethod = std::move(body);
-    return Add(Kind::StaticMethod, std::move(member));
+    Add(Kind::StaticMethod, std::move(name), result, std::move(parameters)).staticMethod =
+        std::move(body);
+    return *this;
 }
 
 JavaClass& JavaClass::AddMethod(std::string name, Type result, std::vector<Parameter> parameters,
                                 MethodBody body) {
-    Member member;
-    member.name = std::move(name);
-    member.result = result;
-    member.parameters = std::move(parameters);
-    member.method = std::move(body);
-    return Add(Kind::Method, std::move(member));
+    Add(Kind::Method, std::move(name), result, std::move(parameters)).method = std::move(body);
+    return *this;
 }
 
 JavaClass& JavaClass::AddStaticField(std::string name, Type type, StaticFieldBody body) {
-    Member member;
-    member.name = std::move(name);
-    member.result = type;
-    member.staticField = std::move(body);
-    return Add(Kind::StaticField, std::move(member));
+    Add(Kind::StaticField, std::move(name), type, {}).staticField = std::move(body);
+    return *this;
 }
 
 JavaClass& JavaClass::AddField(std::string name, Type type, FieldBody body) {
-    Member member;
-    member.name = std::move(name);
-    member.result = type;
-    member.field = std::move(body);
-    return Add(Kind::Field, std::move(member));
+    Add(Kind::Field, std::move(name), type, {}).field = std::move(body);
+    return *this;
 }
 
 JavaClass& JavaClass::AddConstructor(std::vector<Parameter> parameters, ConstructorBody body) {
-    Member member;
-    member.name = "<init>";
-    member.result = Type::Object;
-    member.parameters = std::move(parameters);
-    member.constructor = std::move(body);
-    return Add(Kind::Constructor, std::move(member));
+    Add(Kind::Constructor, "<init>", Type::Object, std::move(parameters)).constructor =
+        std::move(body);
+    return *this;
 }
 
 std::vector<const JavaClass::Member*> JavaClass::Declared(Kind kind, std::string_view name) const {

@@ -91,7 +91,8 @@ class JavaClass {
     std::vector<const Member*> Declared(Kind kind, std::string_view name) const;
 
   private:
-    JavaClass& Add(Kind kind, Member member);
+    // A new member with its signature; the caller sets its body.
+    Member& Add(Kind kind, std::string name, Type result, std::vector<Parameter> parameters);
 
     std::string name_;
     std::vector<std::string> supertypes_;
