@@ -2,6 +2,22 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <cstddef>
+
+// A sanitizer's allocator stands in for the C library's, which then reports nothing; the
+// sanitizer answers for its own.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define HUNT_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define HUNT_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#ifdef HUNT_SANITIZER_ALLOCATOR
+// From the sanitizers' allocator interface, declared here as not every compiler ships its header.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+extern "C" std::size_t __sanitizer_get_heap_size();
+#endif
 
 #include <algorithm>
 #include <charconv>
@@ -50,10 +66,16 @@ std::optional<std::int64_t> KilobytesOf(std::string_view text, std::string_view 
 }  // namespace
 
 RuntimeFigures ReadProcessRuntime() {
-    const struct mallinfo2 heap = ::mallinfo2();
     RuntimeFigures figures;
+#ifdef HUNT_SANITIZER_ALLOCATOR
+    figures.totalMemory = Clamped(__sanitizer_get_heap_size());
+    const std::int64_t used = Clamped(__sanitizer_get_current_allocated_bytes());
+    figures.freeMemory = std::max<std::int64_t>(figures.totalMemory - used, 0);
+#else
+    const struct mallinfo2 heap = ::mallinfo2();
     figures.totalMemory = Clamped(heap.arena + heap.hblkhd);
     figures.freeMemory = std::min(Clamped(heap.fordblks), figures.totalMemory);
+#endif
     figures.maxMemory = kDefaultHeapAllowance;
     rlimit limit{};
     if (::getrlimit(RLIMIT_DATA, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
