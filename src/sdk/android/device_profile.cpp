@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <system_error>
 
 #include "engine/log.h"
 #include "platform/json.h"
@@ -152,6 +153,12 @@ engine::Result<DeviceProfile> ReadDeviceProfile(std::string_view text, std::stri
 DeviceProfile LoadDeviceProfile(const std::filesystem::path& file) {
     const std::string name = "Device profile " + file.string();
     engine::Result<DeviceProfile> profile = [&]() -> engine::Result<DeviceProfile> {
+        // Only a regular file: a folder, a pipe or a device would never give a profile, and a
+        // pipe would hold the start back.
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(file, error)) {
+            return engine::Failure{name + " is not a file that can be read"};
+        }
         std::ifstream in(file, std::ios::binary);
         if (!in) return engine::Failure{name + " can't be read"};
         // One byte beyond the cap is read, so that a longer file is told apart and refused.

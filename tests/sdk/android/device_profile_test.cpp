@@ -104,13 +104,13 @@ TEST(DeviceProfileTest, AFileThatCantBeUsedIsLoggedAndTheMachineIsServed) {
         write("big.json",
               "{\"availMem\": 1" + std::string(desktop_android::kMostProfileBytes, ' ') + "}");
     const auto broken = write("broken.json", "{\"availMem\": ");
-    for (const auto& file : {big, broken, folder.path() / "missing.json"}) {
+    for (const auto& file : {big, broken, folder.path() / "missing.json", folder.path()}) {
         const desktop_android::DeviceProfile profile = desktop_android::LoadDeviceProfile(file);
         EXPECT_EQ(profile.figures, DeviceFigures{}) << file;
         EXPECT_TRUE(profile.changes.empty()) << file;
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "the machine's own figures are served instead"),
-              3);
+              4);
     EXPECT_TRUE(log.Contains("is longer than 65536 bytes"));
 }
 
