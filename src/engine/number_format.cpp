@@ -1,6 +1,8 @@
 #include "engine/number_format.h"
 
+#include <array>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 
 namespace engine {
@@ -25,6 +27,12 @@ std::string FormatPercent(double fraction) {
     std::string text = std::to_string(whole);
     text += gPercentPattern == PercentPattern::SpaceBeforeSign ? " %" : "%";
     return text;
+}
+
+std::string ShortestText(double value) {
+    std::array<char, 32> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), written.ptr);
 }
 
 }  // namespace engine

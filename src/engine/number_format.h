@@ -15,4 +15,7 @@ PercentPattern GetPercentPattern();
 // "51%"), then the pattern.
 std::string FormatPercent(double fraction);
 
+// A number in its shortest invariant form that reads back the same: "2.5", "120", "1e+21".
+std::string ShortestText(double value);
+
 }  // namespace engine

@@ -158,9 +158,13 @@ void FirebaseRemoteAdapter::FetchData() {
     if (!service) return;
     ++tryCount;
     // Always asks the server.
-    service->FetchAsync(0).ContinueWith([service, weak = std::weak_ptr(shared)](const auto&) {
-        // Whatever the fetch's outcome, the activation follows.
-        service->ActivateAsync().ContinueWith([weak](const engine::Task<bool>& activation) {
+    service->FetchAsync(0).ContinueWith([weak = std::weak_ptr(shared)](const auto&) {
+        // Whatever the fetch's outcome, the activation follows, on the SDK still installed: a run
+        // that is ending may have taken it away.
+        backend_sdk::BackendSdk* sdk = backend_sdk::Installed();
+        backend_sdk::RemoteConfig* now = sdk ? sdk->remoteConfig() : nullptr;
+        if (!now) return;
+        now->ActivateAsync().ContinueWith([weak](const engine::Task<bool>& activation) {
             // An activation error ends the attempt: no report, and no retry.
             if (activation.IsFaulted()) return;
             if (auto alive = weak.lock()) FetchComplete(alive);
@@ -238,21 +242,22 @@ void FirebaseRemoteAdapter::ReadConfig(RemoteConfigParameters& parameters) {
             parameter.Value = std::move(converted);
             sources[name] = SourceFrom(value.source);
         };
-        const auto failed = [&](const std::string& why) {
+        // A typed read of the SDK's: its value, or the line saying why the record keeps its own.
+        const auto takenOrLogged = [&](const auto& read) {
+            if (read) {
+                taken(*read);
+                return;
+            }
             log("Remote config error while parsing " + std::string(NameText(name)) +
                 ", with value: " + engine::OneLine(value.text, kQuotedValueBytes) + " to type " +
-                std::string(TypeText(parameter.ParameterType)) + " exception:\n" + why);
+                std::string(TypeText(parameter.ParameterType)) + " exception:\n" + read.error());
         };
         switch (parameter.ParameterType) {
             case RemoteConfigParameterType::String:
                 taken(value.StringValue());
                 break;
             case RemoteConfigParameterType::Long:
-                if (const auto number = value.LongValue()) {
-                    taken(*number);
-                } else {
-                    failed(number.error());
-                }
+                takenOrLogged(value.LongValue());
                 break;
             case RemoteConfigParameterType::Double: {
                 double number = 0;
@@ -264,11 +269,7 @@ void FirebaseRemoteAdapter::ReadConfig(RemoteConfigParameters& parameters) {
                 break;
             }
             case RemoteConfigParameterType::Boolean:
-                if (const auto flag = value.BooleanValue()) {
-                    taken(*flag);
-                } else {
-                    failed(flag.error());
-                }
+                takenOrLogged(value.BooleanValue());
                 break;
         }
     }

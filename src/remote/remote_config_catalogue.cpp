@@ -1,8 +1,9 @@
 #include "remote/remote_config_catalogue.h"
 
 #include <array>
-#include <charconv>
 #include <string>
+
+#include "platform/engine.h"
 
 namespace Halvane::RemoteData {
 
@@ -182,10 +183,7 @@ std::string ValueText(const RemoteConfigValue& value) {
     if (const auto* text = std::get_if<std::string>(&value)) return *text;
     if (const auto* number = std::get_if<std::int64_t>(&value)) return std::to_string(*number);
     if (const auto* flag = std::get_if<bool>(&value)) return *flag ? "true" : "false";
-    std::array<char, 32> buffer{};
-    const auto written =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::get<double>(value));
-    return std::string(buffer.data(), written.ptr);
+    return engine::ShortestText(std::get<double>(value));
 }
 
 }  // namespace Halvane::RemoteData

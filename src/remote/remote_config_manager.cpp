@@ -93,33 +93,28 @@ void RemoteConfigManager::RemoveListener(const void* key) {
     onRemoteConfigLoaded.Remove(key);
 }
 
-const RemoteConfigValue* RemoteConfigManager::ValueOf(RemoteConfigParameterName name) const {
+template <class T>
+T RemoteConfigManager::ValueOr(RemoteConfigParameterName name, const T& fallback) const {
     const auto found = remoteConfigParameters.find(name);
-    return found == remoteConfigParameters.end() ? nullptr : &found->second.Value;
+    if (found == remoteConfigParameters.end()) return fallback;
+    const T* value = std::get_if<T>(&found->second.Value);
+    return value ? *value : fallback;
 }
 
 std::int64_t RemoteConfigManager::GetLongValue(RemoteConfigParameterName name) const {
-    const auto* value = ValueOf(name);
-    const auto* number = value ? std::get_if<std::int64_t>(value) : nullptr;
-    return number ? *number : DefaultLongParameter;
+    return ValueOr<std::int64_t>(name, DefaultLongParameter);
 }
 
 double RemoteConfigManager::GetDoubleValue(RemoteConfigParameterName name) const {
-    const auto* value = ValueOf(name);
-    const auto* number = value ? std::get_if<double>(value) : nullptr;
-    return number ? *number : DefaultDoubleParameter;
+    return ValueOr<double>(name, DefaultDoubleParameter);
 }
 
 std::string RemoteConfigManager::GetStringValue(RemoteConfigParameterName name) const {
-    const auto* value = ValueOf(name);
-    const auto* text = value ? std::get_if<std::string>(value) : nullptr;
-    return text ? *text : DefaultStringParameter;
+    return ValueOr<std::string>(name, DefaultStringParameter);
 }
 
 bool RemoteConfigManager::GetBoolValue(RemoteConfigParameterName name) const {
-    const auto* value = ValueOf(name);
-    const auto* flag = value ? std::get_if<bool>(value) : nullptr;
-    return flag ? *flag : false;
+    return ValueOr<bool>(name, false);
 }
 
 RemoteConfigValueSource RemoteConfigManager::GetValueSource(RemoteConfigParameterName name) const {

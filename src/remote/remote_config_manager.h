@@ -74,7 +74,9 @@ class RemoteConfigManager : public engine::Component {
 
   private:
     void SetUp();
-    const RemoteConfigValue* ValueOf(RemoteConfigParameterName name) const;
+    // The value of `name` if it carries type T, else `fallback`: never a conversion.
+    template <class T>
+    T ValueOr(RemoteConfigParameterName name, const T& fallback) const;
 
     static engine::Service<RemoteConfigManager> sInstance;
     // Shared by every manager of the run, as listeners outlive which object carries the manager.

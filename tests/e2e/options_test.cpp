@@ -27,6 +27,9 @@ TEST(Options, TheDesktopOptionsAreReadAndBadOnesRefused) {
         {{"--fps", "60"}, ""},
         {{"--fps", "0"}, "bad value for --fps: '0' (a whole number from 1 to 1000)"},
         {{"--window"}, "unknown option '--window'"},
+        {{"--remote-config"}, "--remote-config needs a value"},
+        {{"--remote-config", ""}, "bad value for --remote-config: ''"},
+        {{"--remote-values", "--remote-config", "remote.json"}, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(app::ParseOptions(c.arguments).error(), c.error) << c.arguments.front();
@@ -41,6 +44,12 @@ TEST(Options, TheDesktopOptionsAreReadAndBadOnesRefused) {
     EXPECT_TRUE(plain.screenshot.empty());
     EXPECT_EQ(plain.screenshotAfter, 0);
     EXPECT_FALSE(plain.fullscreen);
+    EXPECT_TRUE(plain.remoteConfig.empty());
+    EXPECT_FALSE(plain.remoteValues);
+    const app::Options remote =
+        app::ParseOptions({"--remote-values", "--remote-config", "remote.json"}).value();
+    EXPECT_TRUE(remote.remoteValues);
+    EXPECT_EQ(remote.remoteConfig, "remote.json");
 }
 
 // Every number is finite and in its range; each refusal names the option and the range.

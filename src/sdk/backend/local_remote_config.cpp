@@ -1,8 +1,6 @@
 #include "sdk/backend/local_remote_config.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -10,6 +8,7 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "engine/number_format.h"
 
 namespace local_backend {
 
@@ -54,10 +53,7 @@ std::string InvariantText(const backend_sdk::DefaultValue& value) {
     if (const auto* text = std::get_if<std::string>(&value)) return *text;
     if (const auto* number = std::get_if<std::int64_t>(&value)) return std::to_string(*number);
     if (const auto* flag = std::get_if<bool>(&value)) return *flag ? "True" : "False";
-    std::array<char, 32> buffer{};
-    const auto written =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::get<double>(value));
-    return std::string(buffer.data(), written.ptr);
+    return engine::ShortestText(std::get<double>(value));
 }
 
 LocalRemoteConfig::LocalRemoteConfig(RemoteConfigScript script, engine::Clock& clock,
