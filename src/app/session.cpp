@@ -7,9 +7,11 @@
 #include "engine/runtime.h"
 #include "platform/android.h"
 #include "platform/backend_sdk.h"
+#include "remote/firebase_remote_adapter.h"
 #include "sdk/android/system_classes.h"
 #include "sdk/backend/local_backend.h"
 #include "sdk/backend/remote_config_file.h"
+#include "world/memory_advisor.h"
 
 namespace app {
 
@@ -43,6 +45,13 @@ Session::Session(const Options& options, engine::Clock& clock) {
     runtimeOptions.seed = options.seed;
     runtime_ = std::make_unique<engine::Runtime>(clock, runtimeOptions);
     runtime_->time().SetTargetFrameRate(options.fps);
+    // The remote configuration gives up waiting sooner on a device short of memory, as the
+    // memory advisor finds it when the adapter starts (per run, so set once the runtime is).
+    Halvane::RemoteData::Adapters::FirebaseRemoteAdapter::SetCriticalMemoryCheck([] {
+        using Halvane::Quality::MemoryAdvisor;
+        MemoryAdvisor* advisor = MemoryAdvisor::Instance();
+        return advisor && advisor->GetMemoryState(true) == MemoryAdvisor::MemoryState::Critical;
+    });
     runtime_->AddSceneLoadedListener(
         [](engine::Scene& scene) { engine::LogInfo("Scene loaded: " + scene.name()); });
 

@@ -60,3 +60,31 @@ TEST(LowMemory, MemoryRunningShortShowsTheDialogWhoseButtonQuitsWithTheProgressS
 }
 
 }  // namespace
+
+namespace {
+
+// The remote configuration's start-up time-out comes after 10 s instead of 35 s on a device
+// whose memory the advisor finds critical when the adapter starts: with a fetch that takes 30 s,
+// a 20 s run sees the time-out report only on such a device.
+TEST(LowMemory, TheRemoteConfigurationGivesUpSoonerOnADeviceShortOfMemory) {
+    for (const bool shortOfMemory : {false, true}) {
+        testing_support::TempFolder data;
+        const auto remote = data.path() / "remote.json";
+        std::ofstream(remote) << R"({"$service": {"fetchSeconds": 30}})";
+        const auto profile = data.path() / "device.json";
+        std::ofstream(profile) << (shortOfMemory ? R"({"availMem": 52428800})"
+                                                 : R"({"availMem": 3221225472})");
+        const auto log = data.path() / "run.log";
+        const std::string command = std::string(HUNT_BINARY) +
+                                    " --headless --seconds 20 --remote-config " + remote.string() +
+                                    " --device " + profile.string() + " --data-dir " +
+                                    data.path().string() + " 2>" + log.string();
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(log);
+        EXPECT_EQ(ReadFile(log).find("aaa FBRemote tempory action fired.") != std::string::npos,
+                  shortOfMemory)
+            << ReadFile(log);
+    }
+}
+
+}  // namespace
