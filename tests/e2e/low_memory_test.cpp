@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "content/assets.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -85,6 +86,30 @@ TEST(LowMemory, TheRemoteConfigurationGivesUpSoonerOnADeviceShortOfMemory) {
                   shortOfMemory)
             << ReadFile(log);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The example profile of the assets plays the three states: approaching the limit at 30 s,
+// critical at 60 s.
+TEST(LowMemory, TheExampleProfilePlaysTheThreeStates) {
+    testing_support::TempFolder data;
+    const auto log = data.path() / "run.log";
+    const std::string command =
+        std::string(HUNT_BINARY) + " --headless --seconds 65 --device " +
+        (std::filesystem::path(content::AssetsFolder()) / "device.example.json").string() +
+        " --data-dir " + data.path().string() + " 2>" + log.string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(log);
+    const std::string logged = ReadFile(log);
+    const auto approaching = logged.find("memory state OK -> ApproachingLimit (140 MB available");
+    const auto critical = logged.find("memory state ApproachingLimit -> Critical (50 MB available");
+    ASSERT_NE(approaching, std::string::npos) << logged;
+    ASSERT_NE(critical, std::string::npos) << logged;
+    EXPECT_LT(approaching, critical);
+    EXPECT_EQ(logged.find("[error] Device profile"), std::string::npos) << logged;
 }
 
 }  // namespace
