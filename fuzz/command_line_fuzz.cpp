@@ -22,9 +22,9 @@ bool InRange(double value, double low, double high) {
 // know.
 bool NamesWhatWasRefused(const std::string& error) {
     if (error.starts_with("unknown option '")) return true;
-    for (const char* option :
-         {"--seconds", "--frames", "--fps", "--data-dir", "--seed", "--script", "--levels",
-          "--backend-delay", "--screenshot", "--after", "--log-file", "--push"}) {
+    for (const char* option : {"--seconds", "--frames", "--fps", "--data-dir", "--seed", "--script",
+                               "--levels", "--backend-delay", "--screenshot", "--after",
+                               "--log-file", "--push", "--remote-config", "--device"}) {
         if (error.starts_with(std::string(option) + " ") ||
             error.starts_with(std::string("bad value for ") + option + ": '")) {
             return true;

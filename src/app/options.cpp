@@ -80,6 +80,9 @@ std::string Usage() {
            "exit\n"
            "  --push FILE           hand the game the push message in FILE (JSON; may be "
            "repeated)\n"
+           "  --device FILE         a device profile (JSON): memory, Android version, "
+           "countries,\n"
+           "                        and their changes over the run\n"
            "  --fullscreen          start the desktop game fullscreen (F11 or Alt+Enter toggles)\n"
            "  --screenshot FILE     save the window as a PNG, then quit (with --after)\n"
            "  --after S             take the screenshot after S seconds (default 0; with "
@@ -151,6 +154,7 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) 
               return true;
           },
           ""}},
+        {"--device", text(o.device)},
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];

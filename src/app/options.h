@@ -41,6 +41,7 @@ struct Options {
     bool remoteValues = false;  // print the remote parameters after the first report and exit
     // Push messages handed to the game once its messaging is up; --push may be given many times.
     std::vector<std::filesystem::path> pushFiles;
+    std::filesystem::path device;  // a device profile for the Android classes; empty: none
     bool help = false;
     bool bindings = false;  // print the control bindings and exit
     // The desktop game: save the window as a PNG here once `screenshotAfter` seconds have passed

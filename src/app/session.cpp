@@ -5,9 +5,13 @@
 #include "content/scenes.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "platform/android.h"
 #include "platform/backend_sdk.h"
+#include "remote/firebase_remote_adapter.h"
+#include "sdk/android/system_classes.h"
 #include "sdk/backend/local_backend.h"
 #include "sdk/backend/remote_config_file.h"
+#include "world/memory_advisor.h"
 
 namespace app {
 
@@ -31,11 +35,24 @@ Session::Session(const Options& options, engine::Clock& clock) {
     backend_ = std::make_shared<local_backend::LocalBackend>(backendOptions);
     backend_sdk::Install(backend_);
 
+    desktop_android::DeviceProfile profile;
+    if (!options.device.empty()) profile = desktop_android::LoadDeviceProfile(options.device);
+    android_ = desktop_android::MakeDesktopBridge(
+        std::make_shared<const desktop_android::Device>(std::move(profile), &clock));
+    android::Install(android_);
+
     engine::RuntimeOptions runtimeOptions;
     runtimeOptions.app.dataFolder = dataFolder;
     runtimeOptions.seed = options.seed;
     runtime_ = std::make_unique<engine::Runtime>(clock, runtimeOptions);
     runtime_->time().SetTargetFrameRate(options.fps);
+    // The remote configuration gives up waiting sooner on a device short of memory, as the
+    // memory advisor finds it when the adapter starts (per run, so set once the runtime is).
+    Halvane::RemoteData::Adapters::FirebaseRemoteAdapter::SetCriticalMemoryCheck([] {
+        using Halvane::Quality::MemoryAdvisor;
+        MemoryAdvisor* advisor = MemoryAdvisor::Instance();
+        return advisor && advisor->GetMemoryState(true) == MemoryAdvisor::MemoryState::Critical;
+    });
     runtime_->AddSceneLoadedListener(
         [](engine::Scene& scene) { engine::LogInfo("Scene loaded: " + scene.name()); });
 
@@ -47,6 +64,7 @@ Session::~Session() {
     // A host that wants the answer has asked already; this one only makes sure of the save.
     (void)Shutdown();
     runtime_.reset();
+    android::Install(nullptr);
     backend_sdk::Install(nullptr);
 }
 

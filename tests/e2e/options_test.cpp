@@ -110,3 +110,10 @@ TEST(Options, NumbersOutsideTheirRangesAreRefused) {
 }
 
 }  // namespace
+
+TEST(Options, ADeviceProfileIsAFileNamed) {
+    EXPECT_EQ(app::ParseOptions({"--device", "phone.json"}).value().device, "phone.json");
+    EXPECT_TRUE(app::ParseOptions({}).value().device.empty());
+    EXPECT_EQ(app::ParseOptions({"--device"}).error(), "--device needs a value");
+    EXPECT_EQ(app::ParseOptions({"--device", ""}).error(), "bad value for --device: ''");
+}

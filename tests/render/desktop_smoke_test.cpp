@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,7 +102,9 @@ class DesktopSmoke : public testing::Test {
     }
 
     // Runs `hunt` in its own virtual X server of 1280 × 720; returns its exit code.
-    int RunHunt(const std::string& script, const std::filesystem::path& screenshot) {
+    // `extra`: more options for it.
+    int RunHunt(const std::string& script, const std::filesystem::path& screenshot,
+                const std::string& extra = "") {
         log_ = folder_.path() / "hunt.log";
         // A server number of its own to start from, so that parallel runs don't race for one.
         const int server = 100 + static_cast<int>(getpid() % 400);
@@ -112,7 +115,8 @@ class DesktopSmoke : public testing::Test {
             "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " +
             std::to_string(server) + " -s \"-screen 0 1280x720x24\" " + HUNT_BINARY +
             " --data-dir " + (folder_.path() / "data").string() + " --script \"" + script +
-            "\" --screenshot " + screenshot.string() + " --after 0.5 >" + log_.string() + " 2>&1";
+            "\" --screenshot " + screenshot.string() + " --after 0.5 " + extra + " >" +
+            log_.string() + " 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -140,6 +144,23 @@ TEST_F(DesktopSmoke, ClickingPlayShowsTheGunScreen) {
     EXPECT_TRUE(Near(shot, 1245, 480, kPanelOverBackdrop));
     EXPECT_TRUE(Near(shot, 60, 300, kButton));
     EXPECT_TRUE(Near(shot, 1200, 690, kButton));
+}
+
+TEST_F(DesktopSmoke, MemoryRunningShortShowsTheLowMemoryDialogOverTheMenu) {
+    const auto profile = folder_.path() / "device.json";
+    std::ofstream(profile) << R"({"availMem": 52428800, "totalMem": 4294967296})";
+    const auto file = folder_.path() / "low_memory.png";
+    ASSERT_EQ(RunHunt("scene MainMenu; wait 1.5", file, "--device " + profile.string()), 0)
+        << Log();
+    EXPECT_NE(Log().find("the low-memory panel is shown"), std::string::npos) << Log();
+    const Screenshot shot(file);
+    ASSERT_TRUE(shot.loaded()) << Log();
+    // The shade darkens the backdrop around the card; the card is opaque over the menu's
+    // buttons; its OK button is the palette's orange.
+    EXPECT_TRUE(Near(shot, 80, 100, {7, 12, 8}, 6));
+    EXPECT_TRUE(Near(shot, 250, 200, {41, 61, 38}));
+    EXPECT_TRUE(Near(shot, 250, 480, {41, 61, 38}));
+    EXPECT_TRUE(Near(shot, 520, 500, kButton));
 }
 
 TEST_F(DesktopSmoke, AHuntStartedThroughTheScreensShowsTheWorldAndItsDisplay) {
