@@ -78,10 +78,12 @@ void AdmobAdsNetwork::setInterstitialEvents(const std::shared_ptr<ads_sdk::Inter
         const auto current = weakAd.lock();
         return current != nullptr && current == mInterstitialAd;
     };
+    // One impression per ad, however often the SDK says it opened.
+    auto counted = std::make_shared<bool>(false);
     ads_sdk::FullScreenEvents events;
-    events.opened = life.Guard([this, held] {
-        life.Next([held] {
-            if (!held()) return;
+    events.opened = life.Guard([this, held, counted] {
+        life.Next([held, counted] {
+            if (!held() || std::exchange(*counted, true)) return;
             if (const auto& count = saveImpression.get()) count();
         });
     });

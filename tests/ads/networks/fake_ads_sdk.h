@@ -20,7 +20,7 @@ namespace ads_testing {
 template <class Base>
 class FakeFullScreenAd : public Base {
   public:
-    explicit FakeFullScreenAd(std::string unit) : unit(std::move(unit)) {}
+    explicit FakeFullScreenAd(std::string adUnit) : unit(std::move(adUnit)) {}
 
     void SetEvents(ads_sdk::FullScreenEvents e) override { events = std::move(e); }
     bool CanShowAd() const override { return canShow; }
@@ -86,7 +86,7 @@ class FakeSdk;
 
 class FakeBanner : public ads_sdk::BannerView {
   public:
-    FakeBanner(FakeSdk& sdk, std::string unit) : sdk_(&sdk), unit(std::move(unit)) {}
+    FakeBanner(FakeSdk& sdk, std::string adUnit) : unit(std::move(adUnit)), sdk_(&sdk) {}
 
     void SetEvents(ads_sdk::BannerEvents e) override { events = std::move(e); }
     void Load(const ads_sdk::AdRequest&) override;

@@ -35,6 +35,16 @@ struct Units {
     std::optional<std::vector<std::int32_t>> specialLocations;
 };
 
+// Units with no id at all: a test names the few it wants.
+inline Units NoUnits() {
+    Units none;
+    none.interstitial = none.banner = none.reward = "";
+    none.interstitialHf = none.bannerHf = none.rewardHf = "";
+    none.interstitialMf = none.bannerMf = none.rewardMf = "";
+    none.rectBanner = none.appOpen = "";
+    return none;
+}
+
 // Every result one callback got, in order.
 struct Results {
     std::vector<AdsResult> got;
