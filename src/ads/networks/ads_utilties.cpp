@@ -6,6 +6,7 @@
 
 #include "platform/android.h"
 #include "platform/engine.h"
+#include "remote/remote_config_manager.h"
 
 namespace Halvane::Ads {
 namespace {
@@ -44,6 +45,14 @@ std::int32_t AdsUtilties::CountryGroupOf(std::string_view code, std::string_view
     return doesHaveCountrie(code, t1Countries) ? 1 : 0;
 }
 
+std::int32_t AdsUtilties::GetContryGroup() {
+    using RemoteData::RemoteConfigManager;
+    using RemoteData::RemoteConfigParameterName;
+    const RemoteConfigManager* remote = RemoteConfigManager::Instance();
+    return GetContryGroup(remote->GetStringValue(RemoteConfigParameterName::T1Countries),
+                          remote->GetStringValue(RemoteConfigParameterName::T2Countries));
+}
+
 std::int32_t AdsUtilties::GetContryGroup(std::string_view t1Countries,
                                          std::string_view t2Countries) {
     try {
@@ -75,14 +84,6 @@ std::string AdsUtilties::GetLocaleCountryCode() {
     }
     countryLocale = Lowered(countryLocale);
     return countryLocale;
-}
-
-}  // namespace Halvane::Ads
-
-namespace Halvane::Ads {
-
-std::int32_t AdsUtilties::GetContryGroup() {
-    return GetContryGroup(T1Countries, T2Countries);
 }
 
 }  // namespace Halvane::Ads
