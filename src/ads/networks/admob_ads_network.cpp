@@ -86,9 +86,12 @@ void AdmobAdsNetwork::BeginInitializing(std::function<void(bool)> callback) {
     HoldInitializeCallback(std::move(callback));
     ads_sdk::MobileAds* sdk = ads_sdk::Installed();
     if (sdk == nullptr) {
-        // Left under way: it goes stale like an attempt the SDK never answers, and callers are
-        // answered after their two seconds.
+        // Nothing can start: the attempt ends, and its caller is told to try again later.
         engine::LogError("aaa no ads SDK is installed");
+        isInitializing = false;
+        if (misInitialized) {
+            life.After(kRetrySeconds, [callback = std::exchange(misInitialized, {})] { callback(true); });
+        }
         return;
     }
     sdk->SetEventThread(ads_sdk::EventThread::Main);
