@@ -91,7 +91,8 @@ void AdmobAdsNetwork::setAppOpenEvents(const std::shared_ptr<ads_sdk::AppOpenAd>
     });
     events.opened = life.Guard([this, held] {
         life.Next([this, held] {
-            if (!held()) return;
+            // Once per display, however often the SDK says so.
+            if (!held() || isAppOpenShowingAd) return;
             isAppOpenShowingAd = true;
             mIsOpenAppLoaded = false;
             ReportAdsResult(mOpenAppCallback, AdsResult::Skipped);
