@@ -124,7 +124,12 @@ void AdmobBannerAd::LoadBanner() {
 
 void AdmobBannerAd::OnLoaded() {
     mIsBannerLoaded = true;
-    if (!isBannerNeedToShow) {
+    if (isBannerNeedToShow) {
+        // The view was hidden right after its load was asked, and the SDK keeps a view hidden
+        // before its load hidden when the ad arrives: a show asked for meanwhile is made here.
+        mBannerAd->Show();
+        mIsBannerShowing = true;
+    } else {
         mIsBannerShowing = false;
         mBannerAd->Hide();
     }
