@@ -73,6 +73,9 @@ std::string Usage() {
            "  --backend-delay S     seconds the local backend's start-up check takes (default "
            "0.2)\n"
            "  --log-file FILE       also write the log to FILE\n"
+           "  --device FILE         a device profile (JSON): memory, Android version, "
+           "countries,\n"
+           "                        and their changes over the run\n"
            "  --fullscreen          start the desktop game fullscreen (F11 or Alt+Enter toggles)\n"
            "  --screenshot FILE     save the window as a PNG, then quit (with --after)\n"
            "  --after S             take the screenshot after S seconds (default 0; with "
@@ -136,6 +139,7 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) 
          {[&](const std::string& v) { return ReadInRange(v, o.screenshotAfter, 0.0, kLongest); },
           Seconds()}},
         {"--log-file", text(o.logFile)},
+        {"--device", text(o.device)},
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];

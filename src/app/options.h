@@ -35,6 +35,7 @@ struct Options {
     int levels = 1;                 // levels the bot finishes before it quits
     double backendDelay = 0.2;      // seconds the local backend's dependency check takes
     std::filesystem::path logFile;  // also write the log here
+    std::filesystem::path device;   // a device profile for the Android classes; empty: none
     bool help = false;
     bool bindings = false;  // print the control bindings and exit
     // The desktop game: save the window as a PNG here once `screenshotAfter` seconds have passed

@@ -5,7 +5,9 @@
 #include "content/scenes.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "platform/android.h"
 #include "platform/backend_sdk.h"
+#include "sdk/android/system_classes.h"
 #include "sdk/backend/local_backend.h"
 
 namespace app {
@@ -26,6 +28,12 @@ Session::Session(const Options& options, engine::Clock& clock) {
     backend_ = std::make_shared<local_backend::LocalBackend>(backendOptions);
     backend_sdk::Install(backend_);
 
+    desktop_android::DeviceProfile profile;
+    if (!options.device.empty()) profile = desktop_android::LoadDeviceProfile(options.device);
+    android_ = desktop_android::MakeDesktopBridge(
+        std::make_shared<const desktop_android::Device>(std::move(profile), &clock));
+    android::Install(android_);
+
     engine::RuntimeOptions runtimeOptions;
     runtimeOptions.app.dataFolder = dataFolder;
     runtimeOptions.seed = options.seed;
@@ -42,6 +50,7 @@ Session::~Session() {
     // A host that wants the answer has asked already; this one only makes sure of the save.
     (void)Shutdown();
     runtime_.reset();
+    android::Install(nullptr);
     backend_sdk::Install(nullptr);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // One run of the game, whatever shows it: the runtime on the given clock, the local backend
-// installed behind the backend interface, the game's scenes registered and the first one loading.
+// installed behind the backend interface, the desktop Android classes behind the Android bridge
+// (with the --device profile over the machine's figures), the game's scenes registered and the
+// first one loading.
 
 #include <memory>
 
@@ -14,6 +16,10 @@ class Runtime;
 
 namespace local_backend {
 class LocalBackend;
+}
+
+namespace desktop_android {
+class DesktopBridge;
 }
 
 namespace app {
@@ -34,6 +40,7 @@ class Session {
 
   private:
     std::shared_ptr<local_backend::LocalBackend> backend_;
+    std::shared_ptr<desktop_android::DesktopBridge> android_;
     std::unique_ptr<engine::Runtime> runtime_;
 };
 

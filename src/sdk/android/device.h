@@ -1,0 +1,47 @@
+#pragma once
+// The device the desktop Android classes describe: the machine's own figures
+// (sdk/android/machine_figures.h), with a device profile's over them as the run's clock reaches
+// each of its changes. Each figure is read when asked, so the process's heap and the system's
+// memory are those of the moment.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/clock.h"
+#include "sdk/android/device_profile.h"
+#include "sdk/android/machine_figures.h"
+
+namespace desktop_android {
+
+// The API level the desktop answers when no profile sets one: Android 14.
+inline constexpr std::int32_t kDesktopSdkInt = 34;
+
+class Device {
+  public:
+    // `clock`: the run's clock, which must outlive the device; null reads the profile as at 0 s.
+    Device(DeviceProfile profile, const engine::Clock* clock);
+
+    std::int32_t SdkInt() const;
+    RuntimeFigures Runtime() const;
+    // Raises JavaException when the profile leaves a figure to the machine and the machine's
+    // can't be read.
+    MemoryInfoFigures MemoryInfo() const;
+    // Lower case as Android gives them unless the profile says otherwise: the profile's, else
+    // the country of the user's locale; null only when the profile says so.
+    std::optional<std::string> SimCountryIso() const;
+    std::optional<std::string> NetworkCountryIso() const;
+    // Upper case, as java.util.Locale gives it: the profile's, else the user's locale's.
+    std::optional<std::string> LocaleCountry() const;
+
+  private:
+    // The profile's figures now; a change reached for the first time is logged.
+    DeviceFigures Current() const;
+
+    DeviceProfile profile_;
+    const engine::Clock* clock_;
+    mutable std::size_t changesLogged_ = 0;
+};
+
+}  // namespace desktop_android

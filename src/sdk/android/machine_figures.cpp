@@ -1,0 +1,115 @@
+#include "sdk/android/machine_figures.h"
+
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <optional>
+
+namespace desktop_android {
+
+namespace {
+
+// /proc/meminfo is a few kilobytes; nothing beyond this is read.
+constexpr std::size_t kMaxMemInfoBytes = 64 * 1024;
+
+std::int64_t Clamped(std::size_t bytes) {
+    constexpr auto kMost = static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max());
+    return static_cast<std::int64_t>(std::min(bytes, kMost));
+}
+
+// The kB figure of the line that starts with `key` ("MemAvailable:"), in bytes.
+std::optional<std::int64_t> KilobytesOf(std::string_view text, std::string_view key) {
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.starts_with(key)) continue;
+        line.remove_prefix(key.size());
+        const std::size_t digits = line.find_first_not_of(' ');
+        if (digits == std::string_view::npos) return std::nullopt;
+        line.remove_prefix(digits);
+        std::int64_t kilobytes = 0;
+        const auto [rest, error] =
+            std::from_chars(line.data(), line.data() + line.size(), kilobytes);
+        // A figure beyond 2^53 bytes is no machine's; such a line is taken as unreadable.
+        if (error != std::errc() || kilobytes < 0 || kilobytes > (std::int64_t{1} << 43)) {
+            return std::nullopt;
+        }
+        if (std::string_view(rest, line.data() + line.size()) != " kB") return std::nullopt;
+        return kilobytes * 1024;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+RuntimeFigures ReadProcessRuntime() {
+    const struct mallinfo2 heap = ::mallinfo2();
+    RuntimeFigures figures;
+    figures.totalMemory = Clamped(heap.arena + heap.hblkhd);
+    figures.freeMemory = std::min(Clamped(heap.fordblks), figures.totalMemory);
+    figures.maxMemory = kDefaultHeapAllowance;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_DATA, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        figures.maxMemory = Clamped(static_cast<std::size_t>(limit.rlim_cur));
+    }
+    figures.maxMemory = std::max(figures.maxMemory, figures.totalMemory);
+    return figures;
+}
+
+engine::Result<MemoryInfoFigures> ParseMemInfo(std::string_view text) {
+    const std::optional<std::int64_t> total = KilobytesOf(text, "MemTotal:");
+    if (!total) return engine::Failure{"no MemTotal line in kB"};
+    std::optional<std::int64_t> available = KilobytesOf(text, "MemAvailable:");
+    if (!available) {
+        const auto free = KilobytesOf(text, "MemFree:");
+        const auto buffers = KilobytesOf(text, "Buffers:");
+        const auto cached = KilobytesOf(text, "Cached:");
+        if (!free || !buffers || !cached) {
+            return engine::Failure{"neither a MemAvailable line nor MemFree, Buffers and Cached"};
+        }
+        available = *free + *buffers + *cached;
+    }
+    return MemoryInfoFigures{.availMem = std::min(*available, *total), .totalMem = *total};
+}
+
+engine::Result<MemoryInfoFigures> ReadMemInfo() {
+    std::ifstream in("/proc/meminfo", std::ios::binary);
+    if (!in) return engine::Failure{"/proc/meminfo can't be opened"};
+    std::string text(kMaxMemInfoBytes, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    auto parsed = ParseMemInfo(text);
+    if (!parsed) return engine::Failure{"/proc/meminfo: " + parsed.error()};
+    return parsed;
+}
+
+std::string CountryOfLocaleName(std::string_view name) {
+    const std::size_t underscore = name.find('_');
+    if (underscore == std::string_view::npos) return {};
+    std::string_view country = name.substr(underscore + 1);
+    country = country.substr(0, country.find_first_of(".@"));
+    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (country.size() != 2 || !isLetter(country[0]) || !isLetter(country[1])) return {};
+    std::string upper(country);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+}
+
+std::string EnvironmentCountry() {
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return CountryOfLocaleName(value);
+    }
+    return {};
+}
+
+}  // namespace desktop_android
