@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "app/ads_network_start.h"
 #include "content/scenes.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -42,6 +43,7 @@ Session::Session(const Options& options, engine::Clock& clock) {
     runtime_->AddSceneLoadedListener(
         [](engine::Scene& scene) { engine::LogInfo("Scene loaded: " + scene.name()); });
 
+    AdsNetworkStart::StartIn(*runtime_);
     content::RegisterScenes(runtime_->sceneRegistry());
     runtime_->LoadScene(content::kFirstScene);
 }

@@ -1,0 +1,86 @@
+#include "app/ads_network_start.h"
+
+#include "ads/ids_and_constants.h"
+#include "ads/networks/ads_result.h"
+#include "remote/remote_config_manager.h"
+#include "world/on0_time_scale_handler.h"
+
+namespace app {
+namespace {
+
+using Halvane::RemoteData::RemoteConfigManager;
+using Name = Halvane::RemoteData::RemoteConfigParameterName;
+
+// The controller's pause between the network's start and its first requests.
+constexpr float kAfterStartSeconds = 0.1f;
+constexpr double kPollSeconds = 1;
+constexpr int kMostPolls = 30;
+
+const char* ResultName(AdsResult result) {
+    switch (result) {
+        case AdsResult::Failed:
+            return "Failed";
+        case AdsResult::Skipped:
+            return "Skipped";
+        case AdsResult::Finished:
+            return "Finished";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void AdsNetworkStart::StartIn(engine::Runtime& runtime) {
+    engine::Object& object = runtime.CreateObject("AdsNetworkStart");
+    runtime.KeepAcrossLoads(object);
+    object.AddComponent<AdsNetworkStart>();
+}
+
+void AdsNetworkStart::OnFirstFrame() {
+    if (ads_sdk::Installed() == nullptr) {
+        engine::LogInfo("Ads network: no ads SDK is installed; no ads are loaded");
+        return;
+    }
+    const RemoteConfigManager* remote = RemoteConfigManager::Instance();
+    auto text = [remote](Name name) { return remote->GetStringValue(name); };
+    const engine::Ref<AdsNetworkStart> self = ref<AdsNetworkStart>();
+    network_ = std::make_unique<Halvane::Ads::AdNetworks::AdmobAdsNetwork>(
+        text(Name::AdmobInterstitialId), text(Name::AdmobInterstitialSpecialId),
+        text(Name::AdmobBannerId), text(Name::AdmobRewardId), text(Name::AdmobInterstitialIdHf),
+        text(Name::AdmobBannerIdHf), text(Name::AdmobRewardIdHf), text(Name::AdmobInterstitialIdMf),
+        text(Name::AdmobBannerIdMf), text(Name::AdmobRewardIdMf), text(Name::adMobRectBannerId),
+        text(Name::adMobAppOpen), remote->GetBoolValue(Name::ShowAdmobHfFirst), std::nullopt,
+        false, [self](bool) {
+            Halvane::Quality::On0TimeScaleHandler::Instance()->Run(kAfterStartSeconds, [self] {
+                if (self) self->OnNetworkStarted();
+            });
+        });
+}
+
+void AdsNetworkStart::OnNetworkStarted() {
+    if (!network_ || loading_) return;
+    loading_ = true;
+    network_->InitializeInterstitial(false);
+    Halvane::Ads::IdsAndConstants::adSpecialLocation = 1;
+    network_->LoadInterstitial();
+    // The network tells no one when a load completes; it is asked once a second, for a while.
+    CallAfterUnscaled(kPollSeconds, [this] { ShowWhenLoaded(); }, kPollSeconds);
+}
+
+void AdsNetworkStart::ShowWhenLoaded() {
+    if (!network_ || shown_ || polls_ >= kMostPolls) return;
+    if (++polls_ == kMostPolls) engine::LogInfo("Ads network: no interstitial loaded to show");
+    if (!network_->IsInterstitialLoaded(false)) return;
+    shown_ = true;
+    network_->ShowInterstitial(
+        [](AdsResult result) {
+            engine::LogInfo(std::string("Ads network: first interstitial ") + ResultName(result));
+        },
+        true);
+}
+
+void AdsNetworkStart::OnDestroyed() {
+    network_.reset();
+}
+
+}  // namespace app
