@@ -1,6 +1,7 @@
 #pragma once
 // One run of the game, whatever shows it: the runtime on the given clock, the local backend
-// installed behind the backend interface, the game's scenes registered and the first one loading.
+// installed behind the backend interface, the ads sandbox behind the ads SDK's, the game's scenes
+// registered and the first one loading.
 
 #include <memory>
 
@@ -16,6 +17,10 @@ namespace local_backend {
 class LocalBackend;
 }
 
+namespace ads_sandbox {
+class AdsSandbox;
+}
+
 namespace app {
 
 class Session {
@@ -27,6 +32,7 @@ class Session {
 
     engine::Runtime& runtime() { return *runtime_; }
     local_backend::LocalBackend& backend() { return *backend_; }
+    ads_sandbox::AdsSandbox& ads() { return *ads_; }
 
     // Ends the run as the application would at quit: the preferences reach the disk, or the
     // failure says why they did not (also logged). Later calls answer as the first did.
@@ -34,7 +40,9 @@ class Session {
 
   private:
     std::shared_ptr<local_backend::LocalBackend> backend_;
+    std::shared_ptr<ads_sandbox::AdsSandbox> ads_;
     std::unique_ptr<engine::Runtime> runtime_;
+    std::unique_ptr<AdsDemo> adsDemo_;
 };
 
 }  // namespace app

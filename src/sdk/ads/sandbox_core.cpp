@@ -37,7 +37,8 @@ Core::~Core() {
 
 double Core::Now() const {
     const engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
-    return runtime != nullptr ? runtime->time().unscaledTime() : 0.0;
+    if (runtime != nullptr) lastNow_ = runtime->time().unscaledTime();
+    return lastNow_;
 }
 
 void Core::Record(const Line& fields) {
@@ -119,7 +120,7 @@ void Core::Teardown() {
 }
 
 std::uint64_t Core::Put(ScreenEntry entry) {
-    const std::uint64_t key = NextId();
+    const std::uint64_t key = ++lastScreenKey_;
     if (!tornDown_) screen_.emplace(key, std::move(entry));
     return key;
 }

@@ -44,7 +44,8 @@ class Core : public std::enable_shared_from_this<Core> {
 
     const SandboxConfig& config() const { return config_; }
 
-    // Unscaled seconds of the current run, as its frame started; 0 before there is a runtime.
+    // Unscaled seconds of the current run, as its frame started; before there is a runtime 0,
+    // after it the last time it had.
     double Now() const;
 
     // Writes one line, with the time first: {"t": Now(), ...the line's fields}.
@@ -101,7 +102,10 @@ class Core : public std::enable_shared_from_this<Core> {
     bool tornDown_ = false;
 
     std::map<std::uint64_t, ScreenEntry> screen_;
+    std::uint64_t lastScreenKey_ = 0;
     std::uint64_t lastId_ = 0;
+    // The time last read while a runtime ran, for the records made after it has gone.
+    mutable double lastNow_ = 0;
 };
 
 // Adds the fields of `more` (an object) to `into`, after its own.
