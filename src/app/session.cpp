@@ -6,12 +6,30 @@
 #include "content/scenes.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "platform/ads_sdk.h"
 #include "platform/android.h"
 #include "platform/backend_sdk.h"
+#include "sdk/ads/ads_sandbox.h"
 #include "sdk/android/system_classes.h"
 #include "sdk/backend/local_backend.h"
 
 namespace app {
+
+namespace {
+
+// The sandbox's file, or the defaults when there is none; a file that can't be read is logged
+// and the run goes on with the defaults, as a game whose test setup is broken still plays.
+ads_sandbox::SandboxConfig SandboxConfigFrom(const std::filesystem::path& file) {
+    if (file.empty()) return {};
+    auto config = ads_sandbox::LoadSandboxConfig(file);
+    if (!config) {
+        engine::LogError(config.error() + "; the sandbox fills every unit instead");
+        return {};
+    }
+    return std::move(config).value();
+}
+
+}  // namespace
 
 Session::Session(const Options& options, engine::Clock& clock) {
     const auto dataFolder = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
@@ -35,6 +53,10 @@ Session::Session(const Options& options, engine::Clock& clock) {
         std::make_shared<const desktop_android::Device>(std::move(profile), &clock));
     android::Install(android_);
 
+    ads_ = std::make_shared<ads_sandbox::AdsSandbox>(
+        ads_sandbox::AdsSandbox::Options{SandboxConfigFrom(options.adsSandbox), dataFolder});
+    ads_sdk::Install(ads_);
+
     engine::RuntimeOptions runtimeOptions;
     runtimeOptions.app.dataFolder = dataFolder;
     runtimeOptions.seed = options.seed;
@@ -46,12 +68,15 @@ Session::Session(const Options& options, engine::Clock& clock) {
     AdsNetworkStart::StartIn(*runtime_);
     content::RegisterScenes(runtime_->sceneRegistry());
     runtime_->LoadScene(content::kFirstScene);
+    if (!options.adsDemo.empty()) adsDemo_ = std::make_unique<AdsDemo>(*ads_, options.adsDemo);
 }
 
 Session::~Session() {
     // A host that wants the answer has asked already; this one only makes sure of the save.
     (void)Shutdown();
+    adsDemo_.reset();
     runtime_.reset();
+    ads_sdk::Install(nullptr);
     android::Install(nullptr);
     backend_sdk::Install(nullptr);
 }
