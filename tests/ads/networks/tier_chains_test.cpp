@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads/networks/network_fixture.h"
+#include "remote/remote_config_test_loader.h"
 
 namespace {
 
@@ -175,6 +176,42 @@ TEST(TierChains, EmptyIdsAreNoUnitsAndAskForNothing) {
     network.ShowReward(results.Callback());
     network.ShowAppOpen(results.Callback());
     EXPECT_EQ(results.got, (std::vector{AdsResult::Failed, AdsResult::Failed, AdsResult::Failed}));
+}
+
+}  // namespace
+
+namespace {
+
+// The lists come from remote configuration as they are written there.
+TEST(TierChains, TheCountryTierFollowsTheRemoteListsAsWritten) {
+    struct Case {
+        const char* t1;
+        const char* t2;
+        const char* country;
+        std::int32_t tier;
+        const char* firstLoad;
+    };
+    const Case cases[] = {
+        {"us,au", "de", "au", 1, "LoadInterstitial int_hf"},
+        {"us, au", "de", "au", 0, "LoadInterstitial int"},
+        {"US,AU", "de", "us", 0, "LoadInterstitial int"},
+        {"zz", "us,zz", "zz", 2, "LoadInterstitial int_mf"},
+        {"\xff\x01garbage", ",,,", "us", 0, "LoadInterstitial int"},
+    };
+    for (const auto& c : cases) {
+        NetworkHarness run;
+        testing_support::HandLoaderSelection remote;
+        Halvane::RemoteData::RemoteConfigManager::Instance();
+        remote.loader().values["T1Countries"] = std::string(c.t1);
+        remote.loader().values["T2Countries"] = std::string(c.t2);
+        remote.loader().Report(true, 1);
+        auto& network = run.MakeStarted({}, c.country);
+        EXPECT_EQ(network.countryGroup(), c.tier) << c.t1 << " / " << c.country;
+        network.LoadInterstitial();
+        run.Settle();
+        ASSERT_FALSE(run.Calls("LoadInterstitial").empty());
+        EXPECT_EQ(run.Calls("LoadInterstitial").front(), c.firstLoad) << c.t1 << " / " << c.country;
+    }
 }
 
 }  // namespace
