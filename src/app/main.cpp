@@ -9,6 +9,7 @@
 #include "app/desktop_host.h"
 #include "app/headless_host.h"
 #include "app/options.h"
+#include "app/remote_values.h"
 #include "app/stop_signal.h"
 #include "engine/log.h"
 #include "kits/touch/touch_binding_table.h"
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
     auto& log = engine::Log::Get();
     log.AddSink(std::make_shared<engine::StderrSink>());
     if (logFile) log.AddSink(logFile);
+
+    if (options.remoteValues) return app::PrintRemoteValues(options);
 
     if (!options.headless) {
         const engine::Result<int> desktop = app::RunDesktop(options);

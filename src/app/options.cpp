@@ -73,6 +73,10 @@ std::string Usage() {
            "  --backend-delay S     seconds the local backend's start-up check takes (default "
            "0.2)\n"
            "  --log-file FILE       also write the log to FILE\n"
+           "  --remote-config FILE  remote values and the remote-config service's behaviour "
+           "(JSON)\n"
+           "  --remote-values       print every remote parameter after the first report and "
+           "exit\n"
            "  --device FILE         a device profile (JSON): memory, Android version, "
            "countries,\n"
            "                        and their changes over the run\n"
@@ -143,6 +147,7 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) 
          {[&](const std::string& v) { return ReadInRange(v, o.screenshotAfter, 0.0, kLongest); },
           Seconds()}},
         {"--log-file", text(o.logFile)},
+        {"--remote-config", text(o.remoteConfig)},
         {"--device", text(o.device)},
         {"--ads-sandbox", text(o.adsSandbox)},
         {"--ads-demo",
@@ -167,6 +172,8 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) 
             o.realClock = true;
         } else if (argument == "--fullscreen") {
             o.fullscreen = true;
+        } else if (argument == "--remote-values") {
+            o.remoteValues = true;
         } else if (argument == "--bindings") {
             o.bindings = true;
         } else if (argument == "--help" || argument == "-h") {

@@ -36,7 +36,11 @@ struct Options {
     int levels = 1;                 // levels the bot finishes before it quits
     double backendDelay = 0.2;      // seconds the local backend's dependency check takes
     std::filesystem::path logFile;  // also write the log here
-    std::filesystem::path device;   // a device profile for the Android classes; empty: none
+    // What the local backend's remote-configuration server holds and how it behaves; empty:
+    // every fetch succeeds with no remote values.
+    std::filesystem::path remoteConfig;
+    bool remoteValues = false;     // print the remote parameters after the first report and exit
+    std::filesystem::path device;  // a device profile for the Android classes; empty: none
     bool help = false;
     bool bindings = false;  // print the control bindings and exit
     // The desktop game: save the window as a PNG here once `screenshotAfter` seconds have passed

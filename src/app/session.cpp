@@ -12,6 +12,7 @@
 #include "sdk/ads/ads_sandbox.h"
 #include "sdk/android/system_classes.h"
 #include "sdk/backend/local_backend.h"
+#include "sdk/backend/remote_config_file.h"
 
 namespace app {
 
@@ -44,6 +45,9 @@ Session::Session(const Options& options, engine::Clock& clock) {
     backendOptions.dataFolder = dataFolder;
     backendOptions.clock = &clock;
     backendOptions.dependencyCheckSeconds = options.backendDelay;
+    if (!options.remoteConfig.empty()) {
+        backendOptions.remoteConfig = local_backend::ReadRemoteConfigFile(options.remoteConfig);
+    }
     backend_ = std::make_shared<local_backend::LocalBackend>(backendOptions);
     backend_sdk::Install(backend_);
 

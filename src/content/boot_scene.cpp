@@ -1,18 +1,22 @@
 // The first scene: a loading bar that leads to the main menu. The backend initializer sits here,
 // so the backend is up (and survives into every later scene) before the menu sends its first
-// event.
+// event; so does the remote configuration manager, so that remote values load from the start of
+// every run, whichever service reads them first.
 
 #include "backend/firebase_initializer.h"
 #include "content/loading_panel.h"
 #include "content/scene_builders.h"
 #include "content/ui_kit.h"
 #include "game/scene_flow.h"
+#include "remote/remote_config_manager.h"
 
 namespace content {
 
 void BuildBoot(engine::Scene& scene) {
     scene.CreateObject("FirebaseInitializer")
         .AddComponent<Halvane::Firebase::FirebaseInitializer>();
+    scene.CreateObject("RemoteConfigManager")
+        .AddComponent<Halvane::RemoteData::RemoteConfigManager>();
     engine::Object& canvas = AddCanvas(scene, "Canvas");
     AddLoadingPanel(canvas, game::kMainMenuScene, PanelShown::Shown);
 }

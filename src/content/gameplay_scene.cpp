@@ -271,6 +271,7 @@ void BuildGamePlay(engine::Scene& scene) {
     const WorldTable world = LoadWorldTable();
 
     AddAnalyticsManager(scene);
+    AddLowMemoryDialog(scene);
     // Before the player: its start is where the player is placed, ahead of the kit's first frame.
     auto& hunt = scene.CreateObject("GameManage").AddComponent<game::GameManage>();
 

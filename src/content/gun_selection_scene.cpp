@@ -67,6 +67,7 @@ engine::Object& AddMessagePanel(engine::Object& canvas, const std::string& name,
 
 void BuildGunSelection(engine::Scene& scene) {
     AddAnalyticsManager(scene);
+    AddLowMemoryDialog(scene);
     const auto guns = LoadGunTable();
     const MenuTable audio = LoadMenuTable();
 

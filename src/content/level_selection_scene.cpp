@@ -47,6 +47,7 @@ engine::Object& AddLevelButton(engine::Object& panel, game::LevelSelection& scre
 
 void BuildLevelSelection(engine::Scene& scene) {
     AddAnalyticsManager(scene);
+    AddLowMemoryDialog(scene);
     const auto levels = LoadLevelTable();
     const MenuTable audio = LoadMenuTable();
 

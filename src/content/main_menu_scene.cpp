@@ -14,6 +14,7 @@ namespace {}  // namespace
 void BuildMainMenu(engine::Scene& scene) {
     const MenuTable table = LoadMenuTable();
     AddAnalyticsManager(scene);
+    AddLowMemoryDialog(scene);
 
     engine::Object& canvas = AddCanvas(scene, "Canvas");
     AddFullPanel(canvas, "Backdrop", palette::kBackdrop);

@@ -5,6 +5,7 @@
 #include "analytics/facebook_analytics_adapter.h"
 #include "analytics/firebase_analytics_adapter.h"
 #include "content/ui_kit.h"
+#include "world/memory_advisor_dialog.h"
 
 namespace content {
 
@@ -30,6 +31,23 @@ void AddAnalyticsManager(engine::Scene& scene) {
     manager.AddComponent<Halvane::Analytics::Adapter::FacebookAnalyticsAdapter>();
     manager.AddComponent<Halvane::Analytics::Adapter::EngineAnalyticsAdapter>();
     manager.AddComponent<Halvane::Analytics::AnalyticsManager>();
+}
+
+void AddLowMemoryDialog(engine::Scene& scene) {
+    // Above every canvas of the screens, the hunt's panels included.
+    constexpr int kAboveTheScreens = 10;
+    engine::Object& canvas = AddCanvas(scene, "LowMemoryCanvas", kAboveTheScreens);
+    auto& dialog = canvas.AddComponent<Halvane::Quality::MemoryAdvisorDialog>();
+    engine::Object& panel = AddFullPanel(canvas, "LowMemoryPanel", {0, 0, 0, 0.7f});
+    AddPanel(panel, "Card", {{0, 0}, {760, 420}}, palette::kPanel);
+    AddLabel(panel, "Title", "LOW MEMORY", {{0, 140}, {700, 80}}, 56);
+    AddLabel(panel, "Message", "Your device is running out of memory.", {{0, 50}, {700, 50}});
+    AddLabel(panel, "Message2", "The game closes now; your progress is saved.",
+             {{0, 0}, {700, 50}});
+    AddButton(panel, "OnOkBtnClicked", "OK", {{0, -120}, {300, 90}},
+              Call(dialog, &Halvane::Quality::MemoryAdvisorDialog::OnOkBtnClicked));
+    panel.SetActive(false);
+    dialog.panel = panel.ref();
 }
 
 }  // namespace content

@@ -1,7 +1,7 @@
 #pragma once
-// Parts every screen carries: its music and sound sources, the coin balance label, and the
+// Parts every screen carries: its music and sound sources, the coin balance label, the
 // analytics manager object with its adapters (a manager lives with its scene, so each screen that
-// sends events brings its own).
+// sends events brings its own), and the low-memory dialog.
 
 #include <string>
 
@@ -19,5 +19,10 @@ engine::Ref<engine::Text> AddCoinLabel(engine::Object& parent);
 
 // The manager object with the backend, social and engine-service adapters, in that order.
 void AddAnalyticsManager(engine::Scene& scene);
+
+// The low-memory dialog on a canvas above the screen's own: hidden until the memory advisor
+// finds memory critical, then a shade over the whole screen, so that nothing else can be
+// pressed, with a card whose one button quits the game.
+void AddLowMemoryDialog(engine::Scene& scene);
 
 }  // namespace content

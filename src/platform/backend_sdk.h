@@ -1,14 +1,17 @@
 #pragma once
 // The backend SDK: the one door from the system to the live-operations backend.
 //
-// What it provides: a dependency check that must pass before any other service is used, and
-// analytics (a collection switch, a user id, and named events with typed parameters). Remote
-// configuration and cloud messaging join later as further services, each behind its own accessor
-// on BackendSdk, next to analytics().
+// What it provides: a dependency check that must pass before any other service is used, analytics
+// (a collection switch, a user id, and named events with typed parameters) and remote
+// configuration (defaults, fetch, activate, fetch information, values with their source). Further
+// services join the same way, each behind its own accessor on BackendSdk, next to analytics().
 //
 // Limits the system must live with, because the real SDK has them too:
 // - The dependency check is asynchronous, and its continuations run on a worker thread, never the
 //   caller's. Code that must touch the engine posts from there to the main-thread runner.
+// - Remote configuration's fetch and activation are asynchronous too, with continuations on a
+//   worker thread; reading values and the fetch information is synchronous and safe from any
+//   thread.
 // - Analytics calls may come from any thread, return at once and report nothing back: a name the
 //   service refuses is simply lost there. Names follow the service naming rule: 1-40 letters,
 //   digits or underscores, starting with a letter; text values of at most 100 characters.
@@ -18,6 +21,7 @@
 // install their own.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +30,7 @@
 #include <vector>
 
 #include "engine/task.h"
+#include "platform/backend_config_value.h"
 #include "platform/installation.h"
 
 namespace backend_sdk {
@@ -91,6 +96,43 @@ class Analytics {
     }
 };
 
+// ---- Remote configuration.
+
+// Numbered as the SDK numbers them.
+enum class LastFetchStatus { Success = 0, Failure = 1, Pending = 2 };
+// Invalid also means "has not failed".
+enum class FetchFailureReason { Invalid = 0, Throttled = 1, Error = 2 };
+
+// The outcome of the latest fetch. Times are UTC, in milliseconds since 1970-01-01 00:00:00.
+struct ConfigInfo {
+    LastFetchStatus lastFetchStatus = LastFetchStatus::Pending;  // no fetch yet
+    FetchFailureReason lastFetchFailureReason = FetchFailureReason::Invalid;
+    std::uint64_t fetchTimeMs = 0;         // the latest successful fetch; 0 before one
+    std::uint64_t throttledEndTimeMs = 0;  // stays at the epoch unless a fetch was throttled
+};
+
+// A default handed to the service. It stores every value as text, in invariant form: booleans
+// as "True" or "False", numbers as their shortest decimal text ("7", "2.5").
+using DefaultValue = std::variant<std::string, std::int64_t, double, bool>;
+
+class RemoteConfig {
+  public:
+    virtual ~RemoteConfig() = default;
+
+    // Replaces every default the service held.
+    virtual engine::Task<engine::Nothing> SetDefaultsAsync(
+        std::map<std::string, DefaultValue> defaults) = 0;
+    // Asks the server for values unless the latest successful fetch is younger than
+    // `cacheExpirationSeconds` (whole seconds; 0 always asks). A failed fetch faults, and so does
+    // one refused at once while the service is throttled. The task completes on a worker thread.
+    virtual engine::Task<engine::Nothing> FetchAsync(double cacheExpirationSeconds) = 0;
+    // Makes the fetched values the ones read; true if there were fetched values not yet active.
+    virtual engine::Task<bool> ActivateAsync() = 0;
+    virtual ConfigInfo Info() const = 0;
+    // The activated remote value, else the default, else an empty static value.
+    virtual ConfigValue GetValue(std::string_view key) const = 0;
+};
+
 class BackendSdk {
   public:
     virtual ~BackendSdk() = default;
@@ -103,6 +145,10 @@ class BackendSdk {
     // Valid for the lifetime of the SDK object; usable whatever the dependency check said, as the
     // SDK's own calls are (they just do nothing useful when it failed).
     virtual Analytics& analytics() = 0;
+
+    // The remote-configuration service, valid for the lifetime of the SDK object; null for an SDK
+    // that has none, whose clients then keep their defaults.
+    virtual RemoteConfig* remoteConfig() { return nullptr; }
 };
 
 // The installed SDK, or null when none is. The pointer stays valid until the next Install(), so

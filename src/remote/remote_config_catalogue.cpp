@@ -166,6 +166,18 @@ std::string_view TypeText(RemoteConfigParameterType type) {
     return "?";
 }
 
+std::string_view SourceText(RemoteConfigValueSource source) {
+    switch (source) {
+        case RemoteConfigValueSource::Static:
+            return "static";
+        case RemoteConfigValueSource::Remote:
+            return "remote";
+        case RemoteConfigValueSource::Default:
+            return "default";
+    }
+    return "?";
+}
+
 std::string ValueText(const RemoteConfigValue& value) {
     if (const auto* text = std::get_if<std::string>(&value)) return *text;
     if (const auto* number = std::get_if<std::int64_t>(&value)) return std::to_string(*number);

@@ -27,6 +27,12 @@ class RemoteConfigLoader {
     // The values of the latest report.
     virtual bool IsUpdatedValues() const = 0;
     virtual std::int32_t TryCount() const = 0;
+    // Where the value ReadConfig last gave the record of `name` came from; a loader that keeps no
+    // account answers Default for every record.
+    virtual RemoteConfigValueSource SourceOf(RemoteConfigParameterName name) const {
+        (void)name;
+        return RemoteConfigValueSource::Default;
+    }
 };
 
 }  // namespace Halvane::RemoteData

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "remote/firebase_remote_adapter.h"
 #include "remote/remote_config_catalogue.h"
 
 namespace Halvane::RemoteData {
@@ -15,7 +16,7 @@ engine::PerRun<RemoteConfigManager::LoaderFactory>& SelectedLoader() {
 
 std::unique_ptr<RemoteConfigLoader> MakeLoader() {
     if (const auto& factory = SelectedLoader().get()) return factory();
-    return nullptr;
+    return std::make_unique<Adapters::FirebaseRemoteAdapter>();
 }
 
 }  // namespace
@@ -119,6 +120,11 @@ bool RemoteConfigManager::GetBoolValue(RemoteConfigParameterName name) const {
     const auto* value = ValueOf(name);
     const auto* flag = value ? std::get_if<bool>(value) : nullptr;
     return flag ? *flag : false;
+}
+
+RemoteConfigValueSource RemoteConfigManager::GetValueSource(RemoteConfigParameterName name) const {
+    if (!remoteConfigParameters.contains(name)) return RemoteConfigValueSource::Static;
+    return configLoader ? configLoader->SourceOf(name) : RemoteConfigValueSource::Default;
 }
 
 std::optional<RemoteConfigParameter> RemoteConfigManager::GetParameter(

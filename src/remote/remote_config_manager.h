@@ -53,6 +53,9 @@ class RemoteConfigManager : public engine::Component {
     // The live record, or none for a name that is not registered.
     std::optional<RemoteConfigParameter> GetParameter(RemoteConfigParameterName name) const;
 
+    // Where the current value of `name` came from: Static for a name without a record.
+    RemoteConfigValueSource GetValueSource(RemoteConfigParameterName name) const;
+
     // `key` is the listener's identity for RemoveListener, usually the listening object; a key
     // added twice is called twice. Adding and removing are safe from any thread; the call at once
     // of a listener added after loading happens on the caller's thread, so add from the main

@@ -78,6 +78,11 @@ struct RemoteConfigParameter {
     RemoteConfigParameterType ParameterType = RemoteConfigParameterType::String;
 };
 
+// Where a parameter's current value came from: nowhere (a name without a record), a remote
+// value, or the built-in default.
+enum class RemoteConfigValueSource { Static, Remote, Default };
+std::string_view SourceText(RemoteConfigValueSource source);  // "static", "remote", "default"
+
 // A load report: whether a fetch has brought fresh values, and how many fetches were started.
 using RemoteConfigLoadedAction = std::function<void(bool isUpdatedValues, std::int32_t tryCount)>;
 

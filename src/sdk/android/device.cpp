@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "engine/outside_number.h"
 #include "platform/android.h"
 
 namespace desktop_android {
@@ -51,7 +52,7 @@ DeviceFigures Device::Current() const {
     for (; changesLogged_ < profile_.changes.size(); ++changesLogged_) {
         const DeviceChange& change = profile_.changes[changesLogged_];
         if (change.at > now) break;
-        engine::LogInfo("Device profile: from " + std::to_string(change.at) +
+        engine::LogInfo("Device profile: from " + engine::ShowNumber(change.at) +
                         " s on the run's clock: " + Describe(change.figures));
     }
     return profile_.At(now);

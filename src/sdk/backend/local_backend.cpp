@@ -15,6 +15,7 @@
 
 #include "engine/log.h"
 #include "engine/record_file.h"
+#include "sdk/backend/local_remote_config.h"
 
 namespace local_backend {
 
@@ -179,7 +180,9 @@ engine::Clock& RequireClock(engine::Clock* clock) {
 LocalBackend::LocalBackend(Options options)
     : options_(std::move(options)),
       analytics_(std::make_unique<LocalAnalytics>(AnalyticsFileIn(options_.dataFolder),
-                                                  RequireClock(options_.clock))) {}
+                                                  RequireClock(options_.clock))),
+      remoteConfig_(std::make_unique<LocalRemoteConfig>(options_.remoteConfig, *options_.clock,
+                                                        options_.remoteConfigEpochMs)) {}
 
 LocalBackend::~LocalBackend() = default;
 
@@ -204,6 +207,14 @@ engine::Task<DependencyStatus> LocalBackend::CheckAndFixDependenciesAsync() {
 
 backend_sdk::Analytics& LocalBackend::analytics() {
     return *analytics_;
+}
+
+backend_sdk::RemoteConfig* LocalBackend::remoteConfig() {
+    return remoteConfig_.get();
+}
+
+LocalRemoteConfig& LocalBackend::localRemoteConfig() {
+    return *remoteConfig_;
 }
 
 std::vector<RecordedEvent> LocalBackend::RecordedEvents() const {

@@ -2,6 +2,7 @@
 // The backend SDK on the desktop and headless: a dependency check that completes on the clock, and
 // analytics written to a JSON-lines file in the data folder and kept in memory for tests.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/clock.h"
 #include "platform/backend_sdk.h"
+#include "sdk/backend/remote_config_file.h"
 
 namespace local_backend {
 
@@ -24,6 +26,7 @@ struct RecordedEvent {
 };
 
 class LocalAnalytics;
+class LocalRemoteConfig;
 
 class LocalBackend final : public backend_sdk::BackendSdk {
   public:
@@ -40,6 +43,12 @@ class LocalBackend final : public backend_sdk::BackendSdk {
         backend_sdk::DependencyStatus dependencyResult = backend_sdk::DependencyStatus::Available;
         // ...unless this is set: then every check faults instead.
         bool dependencyCheckFails = false;
+        // What the remote-configuration server holds and how it behaves (--remote-config); by
+        // default every fetch succeeds with no remote values.
+        RemoteConfigScript remoteConfig{};
+        // The UTC moment, in milliseconds since 1970, that clock time 0 stands for in the
+        // remote configuration's fetch information; fixed, so that a run reads the same each time.
+        std::uint64_t remoteConfigEpochMs = 1798761600000;  // 2027-01-01 00:00:00 UTC
     };
 
     // Throws std::invalid_argument when no clock is given.
@@ -52,6 +61,8 @@ class LocalBackend final : public backend_sdk::BackendSdk {
     // virtual clock, that is when the clock is advanced to that moment.
     engine::Task<backend_sdk::DependencyStatus> CheckAndFixDependenciesAsync() override;
     backend_sdk::Analytics& analytics() override;
+    backend_sdk::RemoteConfig* remoteConfig() override;
+    LocalRemoteConfig& localRemoteConfig();
 
     // Every event recorded so far (while collection was on), oldest first.
     std::vector<RecordedEvent> RecordedEvents() const;
@@ -61,6 +72,7 @@ class LocalBackend final : public backend_sdk::BackendSdk {
   private:
     Options options_;
     std::unique_ptr<LocalAnalytics> analytics_;
+    std::unique_ptr<LocalRemoteConfig> remoteConfig_;
 };
 
 }  // namespace local_backend
