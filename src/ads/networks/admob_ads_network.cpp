@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "ads/networks/ads_utilties.h"
-#include "ads/networks/memory_gate.h"
+#include "world/memory_advisor.h"
 
 namespace Halvane::Ads::AdNetworks {
 namespace {
@@ -15,6 +15,12 @@ namespace {
 constexpr float kStaleAttemptSeconds = 5;
 // How long a caller that found start-up done, under way or held back waits to be told to retry.
 constexpr float kRetrySeconds = 2.0f;
+
+// No start-up while memory is this short; callers are answered and ask again.
+bool IsMemoryCritical() {
+    using Quality::MemoryAdvisor;
+    return MemoryAdvisor::Instance()->memoryState == MemoryAdvisor::MemoryState::Critical;
+}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ads/networks/network_fixture.h"
+#include "world/memory_advisor.h"
 
 namespace {
 
@@ -158,6 +159,41 @@ TEST_F(NetworkTest, ThePrivacyOptionsFormLogsItsFailure) {
     network->ShowConsentForm();
     sdk.Deliver();
     EXPECT_EQ(ErrorLines("Error showing privacy options form with error: no options"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NetworkTest, CriticalMemoryHoldsStartUpBackAndCallersAreAnsweredUntilItPasses) {
+    using Halvane::Quality::MemoryAdvisor;
+    MemoryAdvisor* advisor = MemoryAdvisor::Instance();
+    Frame();  // its first measurement
+    // Whatever a later measurement finds, it is critical.
+    advisor->criticalHeap = 2;
+    advisor->memoryState = MemoryAdvisor::MemoryState::Critical;
+    int answers = 0;
+    Make({}, "", false, [&](bool ready) { answers += ready ? 1 : 100; });
+    network->LoadInterstitial();
+    network->InitializeAppOpen();
+    Run(2.2);
+    EXPECT_EQ(answers, 1);
+    EXPECT_FALSE(network->IsInitialized());
+    EXPECT_TRUE(Calls("Initialize").empty());
+    Run(4);
+    // The app-open retries are answered; nothing starts, and no app-open ad is asked for.
+    EXPECT_TRUE(Calls("Initialize").empty());
+    EXPECT_TRUE(Calls("LoadAppOpen").empty());
+
+    advisor->criticalHeap = -1;
+    advisor->criticalRamMB = -1;
+    advisor->memoryState = MemoryAdvisor::MemoryState::ApproachingLimit;
+    Run(2.5);  // the app-open retry now begins an attempt
+    Settle();
+    EXPECT_TRUE(network->IsInitialized());
+    EXPECT_EQ(Calls("Initialize").size(), 1u);
+    Run(2.5);
+    EXPECT_EQ(Calls("LoadAppOpen"), std::vector<std::string>{"LoadAppOpen open"});
 }
 
 }  // namespace
