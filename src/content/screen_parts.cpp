@@ -39,11 +39,14 @@ void AddLowMemoryDialog(engine::Scene& scene) {
     engine::Object& canvas = AddCanvas(scene, "LowMemoryCanvas", kAboveTheScreens);
     auto& dialog = canvas.AddComponent<Halvane::Quality::MemoryAdvisorDialog>();
     engine::Object& panel = AddFullPanel(canvas, "LowMemoryPanel", {0, 0, 0, 0.7f});
-    AddPanel(panel, "Card", {{0, 0}, {760, 420}}, palette::kPanel);
-    AddLabel(panel, "Title", "LOW MEMORY", {{0, 140}, {700, 80}}, 56);
-    AddLabel(panel, "Message", "Your device is running out of memory.", {{0, 50}, {700, 50}});
-    AddLabel(panel, "Message2", "The game closes now; your progress is saved.",
-             {{0, 0}, {700, 50}});
+    // Opaque, so that the screen's buttons do not show through the message.
+    engine::Color card = palette::kPanel;
+    card.a = 1;
+    AddPanel(panel, "Card", {{0, 0}, {900, 420}}, card);
+    AddLabel(panel, "Title", "LOW MEMORY", {{0, 140}, {840, 80}}, 56);
+    AddLabel(panel, "Message", "Your device is running out of memory.", {{0, 55}, {840, 50}}, 30);
+    AddLabel(panel, "Message2", "The game closes now, and your progress is kept.",
+             {{0, 5}, {840, 50}}, 30);
     AddButton(panel, "OnOkBtnClicked", "OK", {{0, -120}, {300, 90}},
               Call(dialog, &Halvane::Quality::MemoryAdvisorDialog::OnOkBtnClicked));
     panel.SetActive(false);

@@ -1,19 +1,35 @@
 #pragma once
-// The local-backend harness with the game's scenes registered, and the screen helpers the screen
-// tests need. The program must link the content and the local backend.
+// The local-backend harness with the game's scenes registered, the desktop Android classes on a
+// device with memory to spare (so that no screen test meets the low-memory dialog, whatever the
+// machine it runs on), and the screen helpers the screen tests need. The program must link the
+// content, the local backend and the desktop Android classes.
 
+#include <memory>
 #include <string>
 
 #include "backend/firebase_initializer.h"
 #include "content/scenes.h"
 #include "engine/ui/pointer.h"
+#include "platform/android.h"
+#include "sdk/android/system_classes.h"
 #include "support/local_backend_run.h"
 
 namespace testing_support {
 
 class GameRun : public LocalBackendRun {
   public:
-    GameRun() { Prepare(); }
+    GameRun() {
+        desktop_android::DeviceProfile healthy;
+        healthy.figures.maxMemory = 256 << 20;
+        healthy.figures.totalMemory = 64 << 20;
+        healthy.figures.freeMemory = 32 << 20;
+        healthy.figures.availMem = std::int64_t{3} << 30;
+        healthy.figures.totalMem = std::int64_t{4} << 30;
+        android::Install(desktop_android::MakeDesktopBridge(
+            std::make_shared<const desktop_android::Device>(std::move(healthy), &clock())));
+        Prepare();
+    }
+    ~GameRun() override { android::Install(nullptr); }
     // A fresh runtime with the scenes registered again.
     void Restart() override {
         LocalBackendRun::Restart();
