@@ -41,7 +41,17 @@ void AdsNetworkStart::OnFirstFrame() {
         engine::LogInfo("Ads network: no ads SDK is installed; no ads are loaded");
         return;
     }
-    const RemoteConfigManager* remote = RemoteConfigManager::Instance();
+    // As the controller does: the network is built once, on the first report with updated values.
+    RemoteConfigManager::Instance()->AddListener(
+        this, [self = ref<AdsNetworkStart>()](bool isUpdatedValues, std::int32_t) {
+            if (self && isUpdatedValues) self->OnRemoteConfigLoad();
+        });
+}
+
+void AdsNetworkStart::OnRemoteConfigLoad() {
+    if (network_) return;
+    RemoteConfigManager* remote = RemoteConfigManager::Instance();
+    remote->RemoveListener(this);
     auto text = [remote](Name name) { return remote->GetStringValue(name); };
     const engine::Ref<AdsNetworkStart> self = ref<AdsNetworkStart>();
     network_ = std::make_unique<Halvane::Ads::AdNetworks::AdmobAdsNetwork>(
@@ -80,6 +90,7 @@ void AdsNetworkStart::ShowWhenLoaded() {
 }
 
 void AdsNetworkStart::OnDestroyed() {
+    if (RemoteConfigManager* remote = RemoteConfigManager::Existing()) remote->RemoveListener(this);
     network_.reset();
 }
 

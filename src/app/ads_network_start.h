@@ -1,7 +1,8 @@
 #pragma once
 // Until the ads controller drives the ad networks, the run starts the primary network the way the
-// controller does: built from the remote values as they stand (ad unit ids, the high-floor flag,
-// the country lists through the device's country), and, once the network says it may go on,
+// controller does: built on the first remote configuration report with updated values, from those
+// values (ad unit ids, the high-floor flag, the country lists through the device's country), and,
+// once the network says it may go on,
 // the first interstitial load, with the special placement 1 as the controller sets it. The first
 // interstitial that loads within 30 s is shown once, reloading when it closes, and its result is
 // logged: "Ads network: first interstitial <result>". Nothing starts when no ads SDK is
@@ -26,6 +27,7 @@ class AdsNetworkStart : public engine::Component {
     void OnDestroyed() override;
 
   private:
+    void OnRemoteConfigLoad();
     void OnNetworkStarted();
     void ShowWhenLoaded();
 

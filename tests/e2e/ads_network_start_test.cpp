@@ -40,37 +40,51 @@ std::vector<std::string> InterstitialLoads(const std::filesystem::path& record) 
     return found;
 }
 
-TEST(AdsNetworkStart, TheFirstInterstitialWorksDownTheFloorsInEveryCountryTier) {
+TEST(AdsNetworkStart, TheFirstInterstitialWorksDownTheFloorsOfItsCountryTier) {
+    const std::string hf = kHf, mf = kMf, normal = kNormal;
     struct Case {
         const char* country;
+        bool hfFirst;
         const char* logged;
+        std::vector<std::string> loads;
     };
-    const Case cases[] = {{"us", "aaa Country group 1"},
-                          {"de", "aaa Country group 2"},
-                          {"zz", "aaa Country group 0"}};
+    const Case cases[] = {
+        // The high floors come first everywhere by the built-in remote values.
+        {"us", true, "aaa Country group 1",
+         {"load " + hf, "failed " + hf, "load " + mf, "failed " + mf, "load " + normal,
+          "loaded " + normal}},
+        {"zz", true, "aaa Country group 0",
+         {"load " + hf, "failed " + hf, "load " + mf, "failed " + mf, "load " + normal,
+          "loaded " + normal}},
+        {"us", false, "aaa Country group 1",
+         {"load " + hf, "failed " + hf, "load " + normal, "loaded " + normal}},
+        {"de", false, "aaa Country group 2",
+         {"load " + mf, "failed " + mf, "load " + normal, "loaded " + normal}},
+        {"zz", false, "aaa Country group 0", {"load " + normal, "loaded " + normal}},
+    };
     for (const auto& c : cases) {
         testing_support::SessionRun run;
         const auto sandbox = run.dataFolder() / "sandbox.json";
-        Write(sandbox, std::string("{\"units\": {\"") + kHf + "\": {\"fill\": false}, \"" + kMf +
-                           "\": {\"fill\": false}, \"" + kNormal + "\": {\"fill\": true}}}");
+        Write(sandbox, "{\"units\": {\"" + hf + "\": {\"fill\": false}, \"" + mf +
+                           "\": {\"fill\": false}, \"" + normal + "\": {\"fill\": true}}}");
         const auto device = run.dataFolder() / "device.json";
         Write(device, std::string("{\"simCountryIso\": \"") + c.country + "\"}");
+        const auto remote = run.dataFolder() / "remote.json";
+        Write(remote, std::string("{\"ShowAdmobHfFirst\": ") + (c.hfFirst ? "true" : "false") + "}");
         app::Options options;
         options.adsSandbox = sandbox;
         options.device = device;
+        options.remoteConfig = remote;
         run.Start(options);
-        run.Run(10);
+        run.Run(12);
         run.End();
-        EXPECT_TRUE(run.log().Contains(c.logged)) << c.country;
+        const std::string what = std::string(c.country) + (c.hfFirst ? ", floors first" : "");
+        EXPECT_TRUE(run.log().Contains(c.logged)) << what;
         const auto loads = InterstitialLoads(run.dataFolder() / "ads.jsonl");
-        // The high floors come first everywhere by the built-in remote values.
-        const std::vector<std::string> expected = {
-            std::string("load ") + kHf, std::string("failed ") + kHf, std::string("load ") + kMf,
-            std::string("failed ") + kMf, std::string("load ") + kNormal,
-            std::string("loaded ") + kNormal};
-        ASSERT_GE(loads.size(), expected.size()) << c.country;
-        EXPECT_EQ(std::vector<std::string>(loads.begin(), loads.begin() + 6), expected) << c.country;
-        EXPECT_TRUE(run.log().Contains("Ads network: first interstitial Finished")) << c.country;
+        ASSERT_GE(loads.size(), c.loads.size()) << what;
+        EXPECT_EQ(std::vector<std::string>(loads.begin(), loads.begin() + c.loads.size()), c.loads)
+            << what;
+        EXPECT_TRUE(run.log().Contains("Ads network: first interstitial Finished")) << what;
     }
 }
 
