@@ -30,8 +30,7 @@ bool HasPiece(const std::string& list, const std::string& code) {
 }
 
 bool IsTwoLowerLetters(const std::string& code) {
-    return code.size() == 2 && code[0] >= 'a' && code[0] <= 'z' && code[1] >= 'a' &&
-           code[1] <= 'z';
+    return code.size() == 2 && code[0] >= 'a' && code[0] <= 'z' && code[1] >= 'a' && code[1] <= 'z';
 }
 
 }  // namespace

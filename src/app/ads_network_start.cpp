@@ -59,8 +59,8 @@ void AdsNetworkStart::OnRemoteConfigLoad() {
         text(Name::AdmobBannerId), text(Name::AdmobRewardId), text(Name::AdmobInterstitialIdHf),
         text(Name::AdmobBannerIdHf), text(Name::AdmobRewardIdHf), text(Name::AdmobInterstitialIdMf),
         text(Name::AdmobBannerIdMf), text(Name::AdmobRewardIdMf), text(Name::adMobRectBannerId),
-        text(Name::adMobAppOpen), remote->GetBoolValue(Name::ShowAdmobHfFirst), std::nullopt,
-        false, [self](bool) {
+        text(Name::adMobAppOpen), remote->GetBoolValue(Name::ShowAdmobHfFirst), std::nullopt, false,
+        [self](bool) {
             Halvane::Quality::On0TimeScaleHandler::Instance()->Run(kAfterStartSeconds, [self] {
                 if (self) self->OnNetworkStarted();
             });
@@ -74,7 +74,8 @@ void AdsNetworkStart::OnNetworkStarted() {
     Halvane::Ads::IdsAndConstants::adSpecialLocation = 1;
     network_->LoadInterstitial();
     // The network tells no one when a load completes; it is asked once a second, for a while.
-    CallAfterUnscaled(kPollSeconds, [this] { ShowWhenLoaded(); }, kPollSeconds);
+    CallAfterUnscaled(
+        kPollSeconds, [this] { ShowWhenLoaded(); }, kPollSeconds);
 }
 
 void AdsNetworkStart::ShowWhenLoaded() {

@@ -27,7 +27,7 @@ std::vector<std::string> InterstitialLoads(const std::filesystem::path& record) 
     std::string line;
     while (std::getline(in, line)) {
         if (line.find("\"format\":\"interstitial\"") == std::string::npos) continue;
-        const char* kind = line.find("\"call\":\"Load\"") != std::string::npos ? "load"
+        const char* kind = line.find("\"call\":\"Load\"") != std::string::npos            ? "load"
                            : line.find("\"event\":\"failedToLoad\"") != std::string::npos ? "failed"
                            : line.find("\"event\":\"loaded\"") != std::string::npos       ? "loaded"
                                                                                           : nullptr;
@@ -35,7 +35,8 @@ std::vector<std::string> InterstitialLoads(const std::filesystem::path& record) 
         const auto at = line.find("\"unit\":\"");
         if (at == std::string::npos) continue;
         const auto start = at + 8;
-        found.push_back(std::string(kind) + " " + line.substr(start, line.find('"', start) - start));
+        found.push_back(std::string(kind) + " " +
+                        line.substr(start, line.find('"', start) - start));
     }
     return found;
 }
@@ -50,15 +51,23 @@ TEST(AdsNetworkStart, TheFirstInterstitialWorksDownTheFloorsOfItsCountryTier) {
     };
     const Case cases[] = {
         // The high floors come first everywhere by the built-in remote values.
-        {"us", true, "aaa Country group 1",
+        {"us",
+         true,
+         "aaa Country group 1",
          {"load " + hf, "failed " + hf, "load " + mf, "failed " + mf, "load " + normal,
           "loaded " + normal}},
-        {"zz", true, "aaa Country group 0",
+        {"zz",
+         true,
+         "aaa Country group 0",
          {"load " + hf, "failed " + hf, "load " + mf, "failed " + mf, "load " + normal,
           "loaded " + normal}},
-        {"us", false, "aaa Country group 1",
+        {"us",
+         false,
+         "aaa Country group 1",
          {"load " + hf, "failed " + hf, "load " + normal, "loaded " + normal}},
-        {"de", false, "aaa Country group 2",
+        {"de",
+         false,
+         "aaa Country group 2",
          {"load " + mf, "failed " + mf, "load " + normal, "loaded " + normal}},
         {"zz", false, "aaa Country group 0", {"load " + normal, "loaded " + normal}},
     };
@@ -70,7 +79,8 @@ TEST(AdsNetworkStart, TheFirstInterstitialWorksDownTheFloorsOfItsCountryTier) {
         const auto device = run.dataFolder() / "device.json";
         Write(device, std::string("{\"simCountryIso\": \"") + c.country + "\"}");
         const auto remote = run.dataFolder() / "remote.json";
-        Write(remote, std::string("{\"ShowAdmobHfFirst\": ") + (c.hfFirst ? "true" : "false") + "}");
+        Write(remote,
+              std::string("{\"ShowAdmobHfFirst\": ") + (c.hfFirst ? "true" : "false") + "}");
         app::Options options;
         options.adsSandbox = sandbox;
         options.device = device;

@@ -2,9 +2,8 @@
 
 namespace Halvane::Ads::AdNetworks {
 
-AdUnitTier SelectAdUnitTier(const std::string& idHf, const std::string& idMf,
-                            const std::string& id, bool showAdmobHfFirst,
-                            std::int32_t countryGroupId) {
+AdUnitTier SelectAdUnitTier(const std::string& idHf, const std::string& idMf, const std::string& id,
+                            bool showAdmobHfFirst, std::int32_t countryGroupId) {
     if (!idHf.empty() && (showAdmobHfFirst || countryGroupId == 1)) return AdUnitTier::HighFloor;
     if (!idMf.empty() && (showAdmobHfFirst || countryGroupId == 2)) return AdUnitTier::MediumFloor;
     if (!id.empty()) return AdUnitTier::Normal;

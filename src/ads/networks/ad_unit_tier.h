@@ -12,9 +12,8 @@ namespace Halvane::Ads::AdNetworks {
 enum class AdUnitTier { Special, HighFloor, MediumFloor, Normal, None };
 
 // The tier a load uses now, from the ids as they stand ("" = no such unit).
-AdUnitTier SelectAdUnitTier(const std::string& idHf, const std::string& idMf,
-                            const std::string& id, bool showAdmobHfFirst,
-                            std::int32_t countryGroupId);
+AdUnitTier SelectAdUnitTier(const std::string& idHf, const std::string& idMf, const std::string& id,
+                            bool showAdmobHfFirst, std::int32_t countryGroupId);
 
 // The id of `tier` among the three; "" for Special and None.
 const std::string& AdUnitIdOf(AdUnitTier tier, const std::string& idHf, const std::string& idMf,

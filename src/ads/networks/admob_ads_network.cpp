@@ -96,7 +96,8 @@ void AdmobAdsNetwork::BeginInitializing(std::function<void(bool)> callback) {
         engine::LogError("aaa no ads SDK is installed");
         isInitializing = false;
         if (misInitialized) {
-            life.After(kRetrySeconds, [callback = std::exchange(misInitialized, {})] { callback(true); });
+            life.After(kRetrySeconds,
+                       [callback = std::exchange(misInitialized, {})] { callback(true); });
         }
         return;
     }
@@ -149,9 +150,8 @@ void AdmobAdsNetwork::OnConsentInfoUpdated(const std::optional<ads_sdk::FormErro
 void AdmobAdsNetwork::AdmobInitialization() {
     if (!isInisialized) {
         if (ads_sdk::MobileAds* sdk = ads_sdk::Installed()) {
-            sdk->Initialize(life.Guard([this](const ads_sdk::InitializationStatus& status) {
-                OnSdkInitialized(status);
-            }));
+            sdk->Initialize(life.Guard(
+                [this](const ads_sdk::InitializationStatus& status) { OnSdkInitialized(status); }));
         }
         return;
     }

@@ -54,7 +54,8 @@ void AdmobBannerAd::Initialize() {
     if (isInisialized) return;
     ads_sdk::MobileAds* sdk = ads_sdk::Installed();
     if (sdk == nullptr) return;
-    sdk->Initialize(life.Guard([this](const ads_sdk::InitializationStatus&) { isInisialized = true; }));
+    sdk->Initialize(
+        life.Guard([this](const ads_sdk::InitializationStatus&) { isInisialized = true; }));
 }
 
 void AdmobBannerAd::InitializeBanner() {
@@ -100,10 +101,12 @@ void AdmobBannerAd::InstanceBanner(const std::string& adUnitId) {
         forThisView([this, error] { OnLoadFailed(error); });
     });
     events.opened = life.Guard([this, forThisView] {
-        forThisView([this] { ReportAdsResult(std::exchange(mBannerCallback, {}), AdsResult::Finished); });
+        forThisView(
+            [this] { ReportAdsResult(std::exchange(mBannerCallback, {}), AdsResult::Finished); });
     });
     events.closed = life.Guard([this, forThisView] {
-        forThisView([this] { ReportAdsResult(std::exchange(mBannerCallback, {}), AdsResult::Skipped); });
+        forThisView(
+            [this] { ReportAdsResult(std::exchange(mBannerCallback, {}), AdsResult::Skipped); });
     });
     events.paid = life.Guard([this, forThisView](const ads_sdk::AdValue& value) {
         forThisView([this, value] {
@@ -143,7 +146,8 @@ void AdmobBannerAd::OnLoadFailed(const ads_sdk::LoadAdError& error) {
     const AdUnitTier tier =
         SelectAdUnitTier(mBannerIdHf, mBannerIdMf, mBannerId, mShowAdmobHfFirst, countryGroupId);
     if (!DropFailedFloor(tier, mBannerIdHf, mBannerIdMf)) return;
-    engine::LogError(tier == AdUnitTier::HighFloor ? "aaaMobBanner Hf fail" : "aaaMobBanner Mf fail");
+    engine::LogError(tier == AdUnitTier::HighFloor ? "aaaMobBanner Hf fail"
+                                                   : "aaaMobBanner Mf fail");
     InitializeBanner();
 }
 

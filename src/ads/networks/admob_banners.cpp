@@ -83,11 +83,11 @@ void AdmobAdsNetwork::InitializeRectBanner(BannerAnchor bannerPosition) {
         return;
     }
     MakeRectBanner([this, bannerPosition] {
-        return std::make_unique<AdmobBannerAd>(
-            ads_sdk::kMediumRectangle, mRectBannerId, "", "", false, true, true, countryGroupId,
-            bannerPosition, life.Guard([this](const ads_sdk::AdValue& value) {
-                onGetPaidEvent(value, AdType::ReactBanner);
-            }));
+        return std::make_unique<AdmobBannerAd>(ads_sdk::kMediumRectangle, mRectBannerId, "", "",
+                                               false, true, true, countryGroupId, bannerPosition,
+                                               life.Guard([this](const ads_sdk::AdValue& value) {
+                                                   onGetPaidEvent(value, AdType::ReactBanner);
+                                               }));
     });
 }
 

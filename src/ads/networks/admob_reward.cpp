@@ -18,8 +18,7 @@ std::string AmountText(double amount) {
 }  // namespace
 
 AdUnitTier AdmobAdsNetwork::RewardTier() const {
-    return SelectAdUnitTier(mRewardIdHf, mRewardIdMf, mRewardId, mShowAdmobHfFirst,
-                            countryGroupId);
+    return SelectAdUnitTier(mRewardIdHf, mRewardIdMf, mRewardId, mShowAdmobHfFirst, countryGroupId);
 }
 
 bool AdmobAdsNetwork::HasShowableReward() const {

@@ -6,8 +6,8 @@
 #include <functional>
 
 enum class AdsResult : std::int32_t {
-    Failed = 0,    // nothing was shown (not loaded, or the load failed while a display waited)
-    Skipped = 1,   // the ad was not completed (an app-open ad began or failed, a banner page closed)
+    Failed = 0,   // nothing was shown (not loaded, or the load failed while a display waited)
+    Skipped = 1,  // the ad was not completed (an app-open ad began or failed, a banner page closed)
     Finished = 2,  // the ad ran to its end (closed, reward earned, a banner's page opened)
 };
 

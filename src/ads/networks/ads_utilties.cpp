@@ -18,8 +18,7 @@ std::string Lowered(std::string text) {
 }
 
 bool IsTwoLowerLetters(std::string_view code) {
-    return code.size() == 2 && code[0] >= 'a' && code[0] <= 'z' && code[1] >= 'a' &&
-           code[1] <= 'z';
+    return code.size() == 2 && code[0] >= 'a' && code[0] <= 'z' && code[1] >= 'a' && code[1] <= 'z';
 }
 
 }  // namespace
@@ -68,10 +67,12 @@ std::string AdsUtilties::GetCountryCode() {
     // The handles are released when they go out of scope, also when a call throws.
     const android::Object activity = android::CurrentActivity();
     const auto serviceName = activity.GetStatic<std::string>("TELEPHONY_SERVICE");
-    const android::Object telephony = activity.Call<android::Object>("getSystemService", serviceName);
+    const android::Object telephony =
+        activity.Call<android::Object>("getSystemService", serviceName);
     strCountry = telephony.Call<std::optional<std::string>>("getSimCountryIso").value_or("");
     if (strCountry.empty()) {
-        strCountry = telephony.Call<std::optional<std::string>>("getNetworkCountryIso").value_or("");
+        strCountry =
+            telephony.Call<std::optional<std::string>>("getNetworkCountryIso").value_or("");
     }
     return Lowered(strCountry);
 }

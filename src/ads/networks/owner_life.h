@@ -29,7 +29,8 @@ class OwnerLife {
 
     // Runs `work` on the main thread at the runner's next frame, if the owner still lives then.
     void Next(std::function<void()> work) const {
-        Quality::On0TimeScaleHandler::Instance()->Run(std::function<void()>(Guard(std::move(work))));
+        Quality::On0TimeScaleHandler::Instance()->Run(
+            std::function<void()>(Guard(std::move(work))));
     }
     // The same once `seconds` of unscaled time have passed.
     void After(float seconds, std::function<void()> work) const {

@@ -119,8 +119,9 @@ TEST_F(Banners, ABannerOfItsOwnFallsBackThroughItsFloorsAndStartsTheSdkItself) {
                          BannerAnchor::Center, [&](const ads_sdk::AdValue&) { ++paid; });
     banner.InitializeBanner();
     Settle();
-    EXPECT_EQ(Calls("CreateBanner"), (std::vector<std::string>{"CreateBanner b_hf",
-                                                               "CreateBanner b_mf", "CreateBanner b"}));
+    EXPECT_EQ(
+        Calls("CreateBanner"),
+        (std::vector<std::string>{"CreateBanner b_hf", "CreateBanner b_mf", "CreateBanner b"}));
     EXPECT_EQ(banner.bannerIdHf(), "");
     EXPECT_EQ(banner.bannerIdMf(), "");
     EXPECT_TRUE(banner.IsInitialized());

@@ -33,10 +33,12 @@ class FakeFullScreenAd : public Base {
     void Open() { Raise(events.opened); }
     void Close() { Raise(events.closed); }
     void FailToPresent() {
-        if (events.failedToPresent) events.failedToPresent(ads_sdk::AdError{1, "no window", "test", "{}"});
+        if (events.failedToPresent)
+            events.failedToPresent(ads_sdk::AdError{1, "no window", "test", "{}"});
     }
     void Paid(std::int64_t micros) {
-        if (events.paid) events.paid(ads_sdk::AdValue{micros, "USD", ads_sdk::AdValuePrecision::Precise});
+        if (events.paid)
+            events.paid(ads_sdk::AdValue{micros, "USD", ads_sdk::AdValuePrecision::Precise});
     }
 
     std::string unit;

@@ -31,13 +31,15 @@ class FakeTelephony : public android::Bridge {
         if (className == "java.util.Locale" && method == "getDefault") return Make("locale");
         throw Missing(method);
     }
-    android::Value CallMethod(const android::Object& target, std::string_view method,
-                              android::Type, std::span<const android::Argument>) override {
+    android::Value CallMethod(const android::Object& target, std::string_view method, android::Type,
+                              std::span<const android::Argument>) override {
         const std::string& name = NameOf(target);
         if (name == "activity" && method == "getSystemService") return Make("telephony");
-        if (name == "telephony" && (method == "getSimCountryIso" || method == "getNetworkCountryIso")) {
+        if (name == "telephony" &&
+            (method == "getSimCountryIso" || method == "getNetworkCountryIso")) {
             ++telephonyCalls;
-            if (telephonyThrows) throw android::JavaException("java.lang.SecurityException", "no permission");
+            if (telephonyThrows)
+                throw android::JavaException("java.lang.SecurityException", "no permission");
             return method == "getSimCountryIso" ? simCountry : networkCountry;
         }
         if (name == "locale" && method == "getCountry") return localeCountry;
@@ -57,7 +59,8 @@ class FakeTelephony : public android::Bridge {
         }
         throw Missing(field);
     }
-    android::Value GetField(const android::Object&, std::string_view field, android::Type) override {
+    android::Value GetField(const android::Object&, std::string_view field,
+                            android::Type) override {
         throw Missing(field);
     }
 

@@ -105,7 +105,8 @@ TEST_F(FullScreen, ALoadIsNotAskedForTwice) {
     network->LoadInterstitial();
     network->LoadReward();
     Settle();
-    EXPECT_EQ(Calls("Load"), (std::vector<std::string>{"LoadInterstitial int", "LoadRewarded rew"}));
+    EXPECT_EQ(Calls("Load"),
+              (std::vector<std::string>{"LoadInterstitial int", "LoadRewarded rew"}));
 }
 
 TEST_F(FullScreen, ARewardFinishesWhenEarnedAndAClosedAdIsGoneAFrameLater) {

@@ -67,8 +67,7 @@ class NetworkHarness : public testing_support::EngineHarness {
 
     // Builds the network; `country` is the SIM's country ("" for none).
     AdmobAdsNetwork& Make(const Units& units = {}, const std::string& country = "",
-                          bool initialized = false,
-                          std::function<void(bool)> callback = {}) {
+                          bool initialized = false, std::function<void(bool)> callback = {}) {
         phone.simCountry = country;
         network = std::make_unique<AdmobAdsNetwork>(
             units.interstitial, units.interstitialSpecial, units.banner, units.reward,

@@ -28,18 +28,54 @@ TEST(StartUp, TakesTheConsentPathTheConsentSdkCallsFor) {
     using Privacy = ads_sdk::PrivacyOptionsRequirementStatus;
     using Status = ads_sdk::ConsentStatus;
     const ConsentCase cases[] = {
-        {"consent settled", true, Privacy::NotRequired, Status::NotRequired, false, false,
-         {"Initialize"}, ""},
-        {"options not required", false, Privacy::NotRequired, Status::Unknown, false, false,
-         {"RequestConsentInfoUpdate", "Initialize"}, "Consent Not Required"},
-        {"consent obtained", false, Privacy::Required, Status::Obtained, false, false,
-         {"RequestConsentInfoUpdate", "Initialize"}, "Consent Not Required"},
-        {"form answered", false, Privacy::Required, Status::Required, false, false,
-         {"RequestConsentInfoUpdate", "LoadAndShowConsentForm", "Initialize"}, "Obtaining Consent"},
-        {"form failing", false, Privacy::Required, Status::Required, false, true,
-         {"RequestConsentInfoUpdate", "LoadAndShowConsentForm", "Initialize"}, "form broke"},
-        {"update failing", false, Privacy::Required, Status::Required, true, false,
-         {"RequestConsentInfoUpdate", "Initialize"}, "update broke"},
+        {"consent settled",
+         true,
+         Privacy::NotRequired,
+         Status::NotRequired,
+         false,
+         false,
+         {"Initialize"},
+         ""},
+        {"options not required",
+         false,
+         Privacy::NotRequired,
+         Status::Unknown,
+         false,
+         false,
+         {"RequestConsentInfoUpdate", "Initialize"},
+         "Consent Not Required"},
+        {"consent obtained",
+         false,
+         Privacy::Required,
+         Status::Obtained,
+         false,
+         false,
+         {"RequestConsentInfoUpdate", "Initialize"},
+         "Consent Not Required"},
+        {"form answered",
+         false,
+         Privacy::Required,
+         Status::Required,
+         false,
+         false,
+         {"RequestConsentInfoUpdate", "LoadAndShowConsentForm", "Initialize"},
+         "Obtaining Consent"},
+        {"form failing",
+         false,
+         Privacy::Required,
+         Status::Required,
+         false,
+         true,
+         {"RequestConsentInfoUpdate", "LoadAndShowConsentForm", "Initialize"},
+         "form broke"},
+        {"update failing",
+         false,
+         Privacy::Required,
+         Status::Required,
+         true,
+         false,
+         {"RequestConsentInfoUpdate", "Initialize"},
+         "update broke"},
     };
     for (const auto& c : cases) {
         ads_testing::NetworkHarness run;
@@ -71,9 +107,9 @@ TEST_F(NetworkTest, AFormShownWhileAdsMayAlreadyBeRequestedDoesNotHoldTheStartBa
     // The update leaves ads allowed, yet the form is still offered.
     consent.canRequestAds = true;
     Settle();
-    EXPECT_EQ(sdk.calls, (std::vector<std::string>{"RequestConsentInfoUpdate",
-                                                   "LoadAndShowConsentForm", "Initialize",
-                                                   "Initialize"}));
+    EXPECT_EQ(sdk.calls,
+              (std::vector<std::string>{"RequestConsentInfoUpdate", "LoadAndShowConsentForm",
+                                        "Initialize", "Initialize"}));
     EXPECT_EQ(answers, 1);
 }
 
@@ -129,7 +165,7 @@ TEST_F(NetworkTest, AnAttemptTheSdkNeverAnswersGoesStaleAndANewOneBegins) {
     network->Initialize({});
     EXPECT_EQ(sdk.calls.size(), 1u);
     Run(2);
-    network->Initialize({});  // releases the stale attempt
+    network->Initialize({});                        // releases the stale attempt
     network->Initialize([&](bool) { ++answers; });  // begins a new one
     EXPECT_EQ(sdk.calls, (std::vector<std::string>{"Initialize", "Initialize"}));
     // The callback the new attempt replaced is told to try again, not dropped.

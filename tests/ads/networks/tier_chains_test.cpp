@@ -18,7 +18,7 @@ using ads_testing::Units;
 struct ChainCase {
     std::string country;  // the SIM's: us is tier 1, de tier 2, zz and "" tier 0
     bool hfFirst;
-    std::set<std::string> noFill;  // "hf", "mf", "normal"
+    std::set<std::string> noFill;    // "hf", "mf", "normal"
     std::vector<std::string> loads;  // the tiers asked for, in order
     bool loaded;
 };
@@ -45,8 +45,8 @@ std::string UnitOf(const std::string& stem, const std::string& tier) {
 }
 
 std::string Describe(const ChainCase& c) {
-    std::string text = "country '" + c.country + "', hf first " + (c.hfFirst ? "on" : "off") +
-                       ", no fill:";
+    std::string text =
+        "country '" + c.country + "', hf first " + (c.hfFirst ? "on" : "off") + ", no fill:";
     for (const auto& tier : c.noFill) text += " " + tier;
     return text;
 }
@@ -116,7 +116,8 @@ TEST(TierChains, DroppedFloorsStayDroppedForTheNetworksLife) {
     network.LoadInterstitial();
     network.LoadReward();
     run.Settle();
-    EXPECT_EQ(run.Calls("Load"), (std::vector<std::string>{"LoadInterstitial int", "LoadRewarded rew"}));
+    EXPECT_EQ(run.Calls("Load"),
+              (std::vector<std::string>{"LoadInterstitial int", "LoadRewarded rew"}));
 }
 
 TEST(TierChains, TheSpecialPlacementLoadsItsOwnUnitAndStopsWhenItFails) {
