@@ -64,11 +64,7 @@ void AdmobAdsNetwork::OnAppOpenLoaded(std::shared_ptr<ads_sdk::AppOpenAd> ad,
 void AdmobAdsNetwork::setAppOpenEvents(const std::shared_ptr<ads_sdk::AppOpenAd>& ad) {
     // The held callback hears every event of this display; events of an ad already released (a
     // second dismissal, a late failure) are not this network's any more.
-    const std::weak_ptr<ads_sdk::AppOpenAd> weakAd = ad;
-    auto held = [this, weakAd] {
-        const auto current = weakAd.lock();
-        return current != nullptr && current == mOpenAppAd;
-    };
+    auto held = StillHeld(ad, mOpenAppAd);
     ads_sdk::FullScreenEvents events;
     events.closed = life.Guard([this, held] {
         life.Next([this, held] {

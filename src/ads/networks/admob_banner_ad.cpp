@@ -11,17 +11,10 @@ AdmobBannerAd::AdmobBannerAd(ads_sdk::AdSize adSize_, std::string bannerId, std:
                              std::string bannerIdMf, bool ShowAdmobHfFirst, bool isInisialize,
                              bool IsBannerEnabled_, std::int32_t countryGroupId_,
                              BannerAnchor BannerPosition_, PaidCallback getPaidCallback)
-    : BannerPosition(BannerPosition_),
-      useCustomSize(false),
-      adSize(adSize_),
-      mGetPaidCallback(std::move(getPaidCallback)),
-      mBannerId(std::move(bannerId)),
-      mBannerIdHf(std::move(bannerIdHf)),
-      mBannerIdMf(std::move(bannerIdMf)),
-      mShowAdmobHfFirst(ShowAdmobHfFirst),
-      countryGroupId(countryGroupId_),
-      isInisialized(isInisialize),
-      IsBannerEnabled(IsBannerEnabled_) {
+    : AdmobBannerAd(adSize_, std::move(bannerId), std::move(bannerIdHf), std::move(bannerIdMf),
+                    ShowAdmobHfFirst, isInisialize, IsBannerEnabled_, countryGroupId_,
+                    std::move(getPaidCallback)) {
+    BannerPosition = BannerPosition_;
     Initialize();
 }
 
@@ -30,10 +23,20 @@ AdmobBannerAd::AdmobBannerAd(ads_sdk::AdSize adSize_, std::string bannerId, std:
                              bool IsBannerEnabled_, std::int32_t countryGroupId_,
                              std::int32_t positionX_, std::int32_t positionY_,
                              PaidCallback getPaidCallback)
-    : positionX(positionX_),
-      positionY(positionY_),
-      useCustomSize(true),
-      adSize(adSize_),
+    : AdmobBannerAd(adSize_, std::move(bannerId), std::move(bannerIdHf), std::move(bannerIdMf),
+                    ShowAdmobHfFirst, isInisialize, IsBannerEnabled_, countryGroupId_,
+                    std::move(getPaidCallback)) {
+    positionX = positionX_;
+    positionY = positionY_;
+    useCustomSize = true;
+    Initialize();
+}
+
+AdmobBannerAd::AdmobBannerAd(ads_sdk::AdSize adSize_, std::string bannerId, std::string bannerIdHf,
+                             std::string bannerIdMf, bool ShowAdmobHfFirst, bool isInisialize,
+                             bool IsBannerEnabled_, std::int32_t countryGroupId_,
+                             PaidCallback getPaidCallback)
+    : adSize(adSize_),
       mGetPaidCallback(std::move(getPaidCallback)),
       mBannerId(std::move(bannerId)),
       mBannerIdHf(std::move(bannerIdHf)),
@@ -41,9 +44,7 @@ AdmobBannerAd::AdmobBannerAd(ads_sdk::AdSize adSize_, std::string bannerId, std:
       mShowAdmobHfFirst(ShowAdmobHfFirst),
       countryGroupId(countryGroupId_),
       isInisialized(isInisialize),
-      IsBannerEnabled(IsBannerEnabled_) {
-    Initialize();
-}
+      IsBannerEnabled(IsBannerEnabled_) {}
 
 // A view left behind would stay on the screen with nobody to hide it.
 AdmobBannerAd::~AdmobBannerAd() {
@@ -88,11 +89,10 @@ void AdmobBannerAd::InstanceBanner(const std::string& adUnitId) {
                     ? sdk->CreateBannerViewAt(adUnitId, adSize, positionX, positionY)
                     : sdk->CreateBannerView(adUnitId, adSize, ToAdPosition(BannerPosition));
     if (!mBannerAd) return;
-    const std::weak_ptr<ads_sdk::BannerView> view = mBannerAd;
     // Each handler is deferred to the next frame, and does nothing once this view was replaced.
-    auto forThisView = [this, view](std::function<void()> work) {
-        life.Next([this, view, work = std::move(work)] {
-            if (IsCurrent(view)) work();
+    auto forThisView = [this, held = StillHeld(mBannerAd, mBannerAd)](std::function<void()> work) {
+        life.Next([held, work = std::move(work)] {
+            if (held()) work();
         });
     };
     ads_sdk::BannerEvents events;
@@ -114,11 +114,6 @@ void AdmobBannerAd::InstanceBanner(const std::string& adUnitId) {
         });
     });
     mBannerAd->SetEvents(std::move(events));
-}
-
-bool AdmobBannerAd::IsCurrent(const std::weak_ptr<ads_sdk::BannerView>& view) const {
-    const auto held = view.lock();
-    return held != nullptr && held == mBannerAd;
 }
 
 void AdmobBannerAd::LoadBanner() {

@@ -55,11 +55,13 @@ class AdmobBannerAd {
     const std::string& bannerIdMf() const { return mBannerIdMf; }
 
   private:
+    // What both public constructors store; they add the placement and start the SDK.
+    AdmobBannerAd(ads_sdk::AdSize adSize, std::string bannerId, std::string bannerIdHf,
+                  std::string bannerIdMf, bool ShowAdmobHfFirst, bool isInisialize,
+                  bool IsBannerEnabled, std::int32_t countryGroupId, PaidCallback getPaidCallback);
     void InstanceBanner(const std::string& adUnitId);
     void LoadBanner();
     static ads_sdk::AdRequest BuildRequest() { return {}; }
-    // Whether `view` is still the current view: events of a replaced view are not this object's.
-    bool IsCurrent(const std::weak_ptr<ads_sdk::BannerView>& view) const;
     void OnLoaded();
     void OnLoadFailed(const ads_sdk::LoadAdError& error);
 

@@ -73,11 +73,7 @@ void AdmobAdsNetwork::OnInterstitialLoaded(std::shared_ptr<ads_sdk::Interstitial
 
 void AdmobAdsNetwork::setInterstitialEvents(const std::shared_ptr<ads_sdk::InterstitialAd>& ad) {
     // Events of an ad this network no longer holds (replaced or released) are not acted on.
-    const std::weak_ptr<ads_sdk::InterstitialAd> weakAd = ad;
-    auto held = [this, weakAd] {
-        const auto current = weakAd.lock();
-        return current != nullptr && current == mInterstitialAd;
-    };
+    auto held = StillHeld(ad, mInterstitialAd);
     // One impression per ad, however often the SDK says it opened.
     auto counted = std::make_shared<bool>(false);
     ads_sdk::FullScreenEvents events;

@@ -80,11 +80,7 @@ void AdmobAdsNetwork::OnRewardLoaded(std::shared_ptr<ads_sdk::RewardedAd> ad,
 }
 
 void AdmobAdsNetwork::setRewardEvents(const std::shared_ptr<ads_sdk::RewardedAd>& ad) {
-    const std::weak_ptr<ads_sdk::RewardedAd> weakAd = ad;
-    auto held = [this, weakAd] {
-        const auto current = weakAd.lock();
-        return current != nullptr && current == mRewardAd;
-    };
+    auto held = StillHeld(ad, mRewardAd);
     ads_sdk::FullScreenEvents events;
     events.closed = life.Guard([this, held] {
         life.Next([this, held] {

@@ -42,4 +42,15 @@ class OwnerLife {
     std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 
+// A check of whether `ad` is still the one `holder` holds, for the ad's event handlers: an ad
+// that was replaced or released speaks no more. `holder` must outlive the check, which the owner's
+// Guard around the handler sees to.
+template <class Ad>
+auto StillHeld(const std::shared_ptr<Ad>& ad, const std::shared_ptr<Ad>& holder) {
+    return [weak = std::weak_ptr<Ad>(ad), &holder] {
+        const auto current = weak.lock();
+        return current != nullptr && current == holder;
+    };
+}
+
 }  // namespace Halvane::Ads::AdNetworks
