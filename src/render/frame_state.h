@@ -55,7 +55,7 @@ struct InterfaceState {
     // only while the player uses touch; a desktop player has the mouse, keys and pads.
     bool touchControls = true;
     // Over everything else.
-    AdsState ads;
+    AdsState ads{};
 };
 
 struct FrameState {
