@@ -216,7 +216,17 @@ bool FullScreenPlay::Close(std::string_view by) {
     core_->Remove(*onScreen_);
     onScreen_.reset();
     onRewardEarned_ = {};
-    Raise("closed", Line{{"by", by}}, events_.closed);
+    if (by == "person") {
+        // The click comes between frames, as the player's input does; the event, as every other,
+        // comes in a frame.
+        std::weak_ptr<FullScreenPlay> weak = weak_from_this();
+        core_->After(0, [weak] {
+            if (auto self = weak.lock())
+                self->Raise("closed", Line{{"by", "person"}}, self->events_.closed);
+        });
+    } else {
+        Raise("closed", Line{{"by", by}}, events_.closed);
+    }
     return true;
 }
 
