@@ -26,13 +26,13 @@ struct AdOnScreen {
         ConsentForm,  // the consent SDK's form, over everything
     };
     Kind kind = Kind::FullScreen;
-    std::string format;  // as written on it: "Interstitial", "Banner"...
-    std::string adUnitId;
-    std::string tier;  // empty when the ad's unit names none
+    std::string format{};  // as written on it: "Interstitial", "Banner"...
+    std::string adUnitId{};
+    std::string tier{};  // empty when the ad's unit names none
     // Full-screen: the close button shows; else it shows in that many seconds.
     bool closable = false;
     double secondsToClosable = 0;
-    std::optional<double> secondsToReward;  // rewarded: left to watch; 0 once earned
+    std::optional<double> secondsToReward{};  // rewarded: left to watch; 0 once earned
     // Banners: at an anchor, or with the top-left corner at (x, y); sizes in dp.
     bool anchored = true;
     ads_sdk::AdPosition position = ads_sdk::AdPosition::Top;
@@ -43,8 +43,8 @@ struct AdOnScreen {
 // What the ads SDK shows, and how the player closes it: the mouse on its close button, or a key
 // or pad button that means "back" or "confirm". The SDK decides whether it may close yet.
 struct AdsState {
-    std::vector<AdOnScreen> shown;  // drawn in this order, the last on top
-    std::function<void()> close;    // closes the full-screen ad on top; may be empty
+    std::vector<AdOnScreen> shown{};  // drawn in this order, the last on top
+    std::function<void()> close{};    // closes the full-screen ad on top; may be empty
 };
 
 // What the interface shows beyond the engine's model, for the renderer.
