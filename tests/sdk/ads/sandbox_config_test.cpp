@@ -103,8 +103,8 @@ TEST(SandboxConfig, LongTextsAreCutAndManyUnitsCapped) {
         units += (i ? "," : "") + std::string("\"u") + std::to_string(i) + "\":{}";
     }
     engine::LogCapture log;
-    const auto config = ReadSandboxConfig(
-        R"({"units":{)" + units + R"(},"otherUnits":{"tier":")" + std::string(1000, 't') + "\"}}");
+    const auto config = ReadSandboxConfig(R"({"units":{)" + units + R"(},"otherUnits":{"tier":")" +
+                                          std::string(1000, 't') + "\"}}");
     ASSERT_TRUE(config);
     EXPECT_EQ(config->units.size(), ads_sandbox::kMaxUnits);
     EXPECT_EQ(log.Count(LogLevel::Warning, "more than"), 1);
