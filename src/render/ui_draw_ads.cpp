@@ -57,14 +57,21 @@ void UiDrawList::AddAds(int widthPixels, int heightPixels) {
     }
 }
 
-void UiDrawList::AddFullScreenAd(const AdOnScreen& ad, int widthPixels, int heightPixels) {
+engine::Rect UiDrawList::AddCover(engine::Color backdrop, engine::Color cardColor, float margin,
+                                  int widthPixels, int heightPixels) {
     const float width = static_cast<float>(widthPixels);
     const float height = static_cast<float>(heightPixels);
-    const float dp = PixelsPerDp(heightPixels);
     const engine::Rect screen{{0, 0}, {width, height}};
-    AddShape(screen, screen, kBackdrop, UiShape::Rect, 0);
-    const engine::Rect card{{width * 0.2f, height * 0.2f}, {width * 0.6f, height * 0.6f}};
-    AddShape(card, card, kCard, UiShape::RoundedRect, 12 * dp);
+    AddShape(screen, screen, backdrop, UiShape::Rect, 0);
+    const engine::Rect card{{width * margin, height * margin},
+                            {width * (1 - 2 * margin), height * (1 - 2 * margin)}};
+    AddShape(card, card, cardColor, UiShape::RoundedRect, 12 * PixelsPerDp(heightPixels));
+    return card;
+}
+
+void UiDrawList::AddFullScreenAd(const AdOnScreen& ad, int widthPixels, int heightPixels) {
+    const float dp = PixelsPerDp(heightPixels);
+    const engine::Rect card = AddCover(kBackdrop, kCard, 0.2f, widthPixels, heightPixels);
 
     // Lines from the card's top down, each in a band of its own.
     float top = card.max().y - 24 * dp;
@@ -110,13 +117,8 @@ void UiDrawList::AddBannerAd(const AdOnScreen& ad, int widthPixels, int heightPi
 }
 
 void UiDrawList::AddConsentForm(int widthPixels, int heightPixels) {
-    const float width = static_cast<float>(widthPixels);
-    const float height = static_cast<float>(heightPixels);
     const float dp = PixelsPerDp(heightPixels);
-    const engine::Rect screen{{0, 0}, {width, height}};
-    AddShape(screen, screen, kDim, UiShape::Rect, 0);
-    const engine::Rect card{{width * 0.25f, height * 0.25f}, {width * 0.5f, height * 0.5f}};
-    AddShape(card, card, kCloseButton, UiShape::RoundedRect, 12 * dp);
+    const engine::Rect card = AddCover(kDim, kCloseButton, 0.25f, widthPixels, heightPixels);
     AddText("Consent form\nThe sandbox answers it in a moment.", FontStyle::Bold, 16 * dp, card,
             engine::TextAlignment::MiddleCenter, kDarkText);
 }

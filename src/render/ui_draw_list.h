@@ -91,6 +91,10 @@ class UiDrawList {
     void AddFullScreenAd(const AdOnScreen& ad, int widthPixels, int heightPixels);
     void AddBannerAd(const AdOnScreen& ad, int widthPixels, int heightPixels);
     void AddConsentForm(int widthPixels, int heightPixels);
+    // A backdrop over the whole screen and a card on it, `margin` of the screen from each edge;
+    // returns the card.
+    engine::Rect AddCover(engine::Color backdrop, engine::Color card, float margin, int widthPixels,
+                          int heightPixels);
     void AddText(std::string_view text, FontStyle style, float pixels, engine::Rect rect,
                  engine::TextAlignment alignment, engine::Color color);
     engine::Rect PixelRect(const engine::Object& object, const Style& style) const;

@@ -11,27 +11,7 @@ const ads_sdk::AdError kAlreadyShowing{3, "The ad can't be shown: another ad is 
                                        "ads-sandbox", ""};
 const ads_sdk::AdError kExpired{1, "The ad can't be shown: it has expired.", "ads-sandbox", ""};
 
-std::string_view PrecisionName(ads_sdk::AdValuePrecision precision) {
-    switch (precision) {
-        case ads_sdk::AdValuePrecision::Estimated:
-            return "estimated";
-        case ads_sdk::AdValuePrecision::PublisherProvided:
-            return "publisherProvided";
-        case ads_sdk::AdValuePrecision::Precise:
-            return "precise";
-        case ads_sdk::AdValuePrecision::Unknown:
-            break;
-    }
-    return "unknown";
-}
-
 }  // namespace
-
-Line PaidFields(const ads_sdk::AdValue& value) {
-    return Line{{"micros", value.valueMicros},
-                {"currency", value.currencyCode},
-                {"precision", PrecisionName(value.precision)}};
-}
 
 FullScreenPlay::FullScreenPlay(std::shared_ptr<Core> core, Format format, std::string adUnitId,
                                UnitBehaviour behaviour)
@@ -110,14 +90,11 @@ void FullScreenPlay::Destroy() {
 template <class Handler, class... Args>
 void FullScreenPlay::Raise(std::string_view name, Line fields, const Handler& handler,
                            const Args&... args) {
-    if (destroyed_ || core_->tornDown()) return;
+    if (destroyed_) return;
+    const auto keep = shared_from_this();
     Line line = Fields();
     Merge(line, fields);
-    core_->Record("event", name, line);
-    // Copied: the handler may give the ad new handlers, or drop it.
-    const Handler copy = handler;
-    const auto keep = shared_from_this();
-    if (copy) copy(args...);
+    RaiseEvent(*core_, name, line, handler, args...);
 }
 
 void FullScreenPlay::Later(double delay, void (FullScreenPlay::*work)()) {
