@@ -1,10 +1,10 @@
 #include "app/ads_demo.h"
 
-#include <array>
 #include <type_traits>
 #include <utility>
 
 #include "engine/log.h"
+#include "sdk/ads/sandbox_config.h"
 
 namespace app {
 
@@ -12,22 +12,9 @@ namespace {
 
 constexpr std::size_t kMaxDemoAds = 16;
 
-constexpr std::array<std::pair<std::string_view, ads_sdk::AdPosition>, 7> kPositions{{
-    {"top", ads_sdk::AdPosition::Top},
-    {"bottom", ads_sdk::AdPosition::Bottom},
-    {"topLeft", ads_sdk::AdPosition::TopLeft},
-    {"topRight", ads_sdk::AdPosition::TopRight},
-    {"bottomLeft", ads_sdk::AdPosition::BottomLeft},
-    {"bottomRight", ads_sdk::AdPosition::BottomRight},
-    {"center", ads_sdk::AdPosition::Center},
-}};
-
 bool IsBannerFormat(std::string_view format) {
-    return format == "banner" || format == "rectangle";
-}
-
-bool IsFullScreenFormat(std::string_view format) {
-    return format == "interstitial" || format == "rewarded" || format == "appOpen";
+    const auto named = ads_sandbox::FormatNamed(format);
+    return named == ads_sandbox::Format::Banner || named == ads_sandbox::Format::Rectangle;
 }
 
 }  // namespace
@@ -42,22 +29,16 @@ engine::Result<std::vector<DemoAd>> ParseAdsDemo(std::string_view text) {
         const std::string_view format = item.substr(0, colon);
         DemoAd ad;
         ad.format = std::string(format);
-        if (!IsBannerFormat(format) && !IsFullScreenFormat(format)) {
+        if (!ads_sandbox::FormatNamed(format)) {
             return engine::Failure{"'" + engine::OneLine(format, 40) +
                                    "' is no ad format (interstitial, rewarded, appOpen, banner, "
                                    "rectangle)"};
         }
         if (format == "rectangle") ad.position = ads_sdk::AdPosition::Center;
         if (colon != std::string_view::npos) {
-            const std::string_view position = item.substr(colon + 1);
-            bool found = false;
-            for (const auto& [name, value] : kPositions) {
-                if (name == position) {
-                    ad.position = value;
-                    found = true;
-                }
-            }
-            if (!found || !IsBannerFormat(format)) {
+            const auto position = ads_sandbox::PositionNamed(item.substr(colon + 1));
+            if (position) ad.position = *position;
+            if (!position || !IsBannerFormat(format)) {
                 return engine::Failure{"'" + engine::OneLine(item, 40) +
                                        "': only banners and rectangles take a position (top, "
                                        "bottom, topLeft, topRight, bottomLeft, bottomRight, "

@@ -84,13 +84,10 @@ void LoadFullScreen(const std::shared_ptr<Core>& core, Format format, std::strin
                     auto owner = weak.lock();
                     if (!owner || owner->tornDown()) return;
                     if (const auto error = owner->LoadError(unitId, format)) {
-                        ads_sdk::LoadAdError failure;
-                        static_cast<ads_sdk::AdError&>(failure) = *error;
-                        failure.fullText = FullText(*error);
                         Line line{{"format", FormatName(format)}, {"unit", unitId}};
                         Merge(line, ErrorFields(*error));
                         owner->Record("event", "failedToLoad", line);
-                        onLoaded(nullptr, failure);
+                        onLoaded(nullptr, LoadFailure(*error));
                         return;
                     }
                     auto play = std::make_shared<FullScreenPlay>(owner, format, unitId,
@@ -165,7 +162,7 @@ std::shared_ptr<ads_sdk::BannerView> AdsSandbox::CreateBannerView(std::string_vi
     auto view = std::make_shared<SandboxBannerView>(core_, std::string(adUnitId), size,
                                                     SandboxBannerView::Place{true, position, 0, 0});
     Line fields = view->Fields();
-    fields["position"] = static_cast<int>(position);
+    fields["position"] = PositionName(position);
     fields["widthDp"] = size.width;
     fields["heightDp"] = size.height;
     core_->Record("call", "CreateBannerView", fields);

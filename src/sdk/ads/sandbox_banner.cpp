@@ -6,26 +6,6 @@ namespace ads_sandbox {
 
 namespace {
 
-std::string_view PositionName(ads_sdk::AdPosition position) {
-    switch (position) {
-        case ads_sdk::AdPosition::Top:
-            return "top";
-        case ads_sdk::AdPosition::Bottom:
-            return "bottom";
-        case ads_sdk::AdPosition::TopLeft:
-            return "topLeft";
-        case ads_sdk::AdPosition::TopRight:
-            return "topRight";
-        case ads_sdk::AdPosition::BottomLeft:
-            return "bottomLeft";
-        case ads_sdk::AdPosition::BottomRight:
-            return "bottomRight";
-        case ads_sdk::AdPosition::Center:
-            return "center";
-    }
-    return "?";
-}
-
 // The height the SDK picks for an anchored adaptive strip once its ad loads: a phone's strip,
 // taller on wide screens.
 int AdaptiveHeight(int width) {
@@ -75,23 +55,18 @@ void SandboxBannerView::Load(const ads_sdk::AdRequest& /*request*/) {
 template <class Handler, class... Args>
 void SandboxBannerView::Raise(std::string_view name, Line fields, const Handler& handler,
                               const Args&... args) {
-    if (destroyed_ || core_->tornDown()) return;
+    if (destroyed_) return;
+    const auto keep = shared_from_this();
     Line line = Fields();
     Merge(line, fields);
-    core_->Record("event", name, line);
-    const Handler copy = handler;
-    const auto keep = shared_from_this();
-    if (copy) copy(args...);
+    RaiseEvent(*core_, name, line, handler, args...);
 }
 
 void SandboxBannerView::Complete(std::uint64_t load) {
     if (destroyed_ || load != loads_) return;
     const std::optional<ads_sdk::AdError> error = core_->LoadError(adUnitId_, format());
     if (error) {
-        ads_sdk::LoadAdError failure;
-        static_cast<ads_sdk::AdError&>(failure) = *error;
-        failure.fullText = FullText(*error);
-        Raise("failedToLoad", ErrorFields(*error), events_.loadFailed, failure);
+        Raise("failedToLoad", ErrorFields(*error), events_.loadFailed, LoadFailure(*error));
         return;
     }
     adLoad_ = load;

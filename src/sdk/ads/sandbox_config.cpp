@@ -41,6 +41,16 @@ constexpr std::array<std::pair<ads_sdk::AdValuePrecision, std::string_view>, 4> 
     {ads_sdk::AdValuePrecision::Precise, "precise"},
 }};
 
+constexpr std::array<std::pair<ads_sdk::AdPosition, std::string_view>, 7> kPositions{{
+    {ads_sdk::AdPosition::Top, "top"},
+    {ads_sdk::AdPosition::Bottom, "bottom"},
+    {ads_sdk::AdPosition::TopLeft, "topLeft"},
+    {ads_sdk::AdPosition::TopRight, "topRight"},
+    {ads_sdk::AdPosition::BottomLeft, "bottomLeft"},
+    {ads_sdk::AdPosition::BottomRight, "bottomRight"},
+    {ads_sdk::AdPosition::Center, "center"},
+}};
+
 constexpr std::array<std::pair<ads_sdk::AdapterState, std::string_view>, 2> kAdapterStates{{
     {ads_sdk::AdapterState::NotReady, "notReady"},
     {ads_sdk::AdapterState::Ready, "ready"},
@@ -290,6 +300,18 @@ std::optional<Format> FormatNamed(std::string_view name) {
 
 std::string_view UserActionName(UserAction action) {
     return NameIn(kActions, action);
+}
+
+std::string_view PrecisionName(ads_sdk::AdValuePrecision precision) {
+    return NameIn(kPrecisions, precision);
+}
+
+std::string_view PositionName(ads_sdk::AdPosition position) {
+    return NameIn(kPositions, position);
+}
+
+std::optional<ads_sdk::AdPosition> PositionNamed(std::string_view name) {
+    return ValueIn(kPositions, name);
 }
 
 std::string_view ConsentFormName(ConsentForm form) {

@@ -34,6 +34,11 @@ enum class UserAction {
 };
 std::string_view UserActionName(UserAction action);
 
+// The names the file and the record give these values.
+std::string_view PrecisionName(ads_sdk::AdValuePrecision precision);
+std::string_view PositionName(ads_sdk::AdPosition position);
+std::optional<ads_sdk::AdPosition> PositionNamed(std::string_view name);
+
 struct UserBehaviour {
     UserAction action = UserAction::Close;
     double afterSeconds = 4.0;

@@ -198,6 +198,19 @@ Line ErrorFields(const ads_sdk::AdError& error) {
     return Line{{"code", error.code}, {"message", error.message}, {"domain", error.domain}};
 }
 
+Line PaidFields(const ads_sdk::AdValue& value) {
+    return Line{{"micros", value.valueMicros},
+                {"currency", value.currencyCode},
+                {"precision", PrecisionName(value.precision)}};
+}
+
+ads_sdk::LoadAdError LoadFailure(const ads_sdk::AdError& error) {
+    ads_sdk::LoadAdError failure;
+    static_cast<ads_sdk::AdError&>(failure) = error;
+    failure.fullText = FullText(error);
+    return failure;
+}
+
 std::string FullText(const ads_sdk::AdError& error) {
     const Line text{{"Code", error.code},
                     {"Message", error.message},

@@ -116,5 +116,18 @@ Line ErrorFields(const ads_sdk::AdError& error);
 Line PaidFields(const ads_sdk::AdValue& value);
 // The SDK's full text form of an error: a JSON-like text with its code, message and domain.
 std::string FullText(const ads_sdk::AdError& error);
+// A load's error as the SDK hands it over, its full text form filled in.
+ads_sdk::LoadAdError LoadFailure(const ads_sdk::AdError& error);
+
+// Records an event, then tells it to `handler` (which may be empty). The handler is copied first:
+// it may give the ad new handlers, or drop the ad.
+template <class Handler, class... Args>
+void RaiseEvent(Core& core, std::string_view name, const Line& line, const Handler& handler,
+                const Args&... args) {
+    if (core.tornDown()) return;
+    core.Record("event", name, line);
+    const Handler copy = handler;
+    if (copy) copy(args...);
+}
 
 }  // namespace ads_sandbox

@@ -11,27 +11,7 @@ const ads_sdk::AdError kAlreadyShowing{3, "The ad can't be shown: another ad is 
                                        "ads-sandbox", ""};
 const ads_sdk::AdError kExpired{1, "The ad can't be shown: it has expired.", "ads-sandbox", ""};
 
-std::string_view PrecisionName(ads_sdk::AdValuePrecision precision) {
-    switch (precision) {
-        case ads_sdk::AdValuePrecision::Estimated:
-            return "estimated";
-        case ads_sdk::AdValuePrecision::PublisherProvided:
-            return "publisherProvided";
-        case ads_sdk::AdValuePrecision::Precise:
-            return "precise";
-        case ads_sdk::AdValuePrecision::Unknown:
-            break;
-    }
-    return "unknown";
-}
-
 }  // namespace
-
-Line PaidFields(const ads_sdk::AdValue& value) {
-    return Line{{"micros", value.valueMicros},
-                {"currency", value.currencyCode},
-                {"precision", PrecisionName(value.precision)}};
-}
 
 FullScreenPlay::FullScreenPlay(std::shared_ptr<Core> core, Format format, std::string adUnitId,
                                UnitBehaviour behaviour)
@@ -110,14 +90,11 @@ void FullScreenPlay::Destroy() {
 template <class Handler, class... Args>
 void FullScreenPlay::Raise(std::string_view name, Line fields, const Handler& handler,
                            const Args&... args) {
-    if (destroyed_ || core_->tornDown()) return;
+    if (destroyed_) return;
+    const auto keep = shared_from_this();
     Line line = Fields();
     Merge(line, fields);
-    core_->Record("event", name, line);
-    // Copied: the handler may give the ad new handlers, or drop it.
-    const Handler copy = handler;
-    const auto keep = shared_from_this();
-    if (copy) copy(args...);
+    RaiseEvent(*core_, name, line, handler, args...);
 }
 
 void FullScreenPlay::Later(double delay, void (FullScreenPlay::*work)()) {
@@ -216,7 +193,17 @@ bool FullScreenPlay::Close(std::string_view by) {
     core_->Remove(*onScreen_);
     onScreen_.reset();
     onRewardEarned_ = {};
-    Raise("closed", Line{{"by", by}}, events_.closed);
+    if (by == "person") {
+        // The click comes between frames, as the player's input does; the event, as every other,
+        // comes in a frame.
+        std::weak_ptr<FullScreenPlay> weak = weak_from_this();
+        core_->After(0, [weak] {
+            if (auto self = weak.lock())
+                self->Raise("closed", Line{{"by", "person"}}, self->events_.closed);
+        });
+    } else {
+        Raise("closed", Line{{"by", by}}, events_.closed);
+    }
     return true;
 }
 
