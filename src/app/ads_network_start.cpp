@@ -1,7 +1,6 @@
 #include "app/ads_network_start.h"
 
 #include "ads/ids_and_constants.h"
-#include "ads/networks/ads_result.h"
 #include "remote/remote_config_manager.h"
 #include "world/on0_time_scale_handler.h"
 
@@ -13,20 +12,6 @@ using Name = Halvane::RemoteData::RemoteConfigParameterName;
 
 // The controller's pause between the network's start and its first requests.
 constexpr float kAfterStartSeconds = 0.1f;
-constexpr double kPollSeconds = 1;
-constexpr int kMostPolls = 30;
-
-const char* ResultName(AdsResult result) {
-    switch (result) {
-        case AdsResult::Failed:
-            return "Failed";
-        case AdsResult::Skipped:
-            return "Skipped";
-        case AdsResult::Finished:
-            return "Finished";
-    }
-    return "?";
-}
 
 }  // namespace
 
@@ -73,21 +58,6 @@ void AdsNetworkStart::OnNetworkStarted() {
     network_->InitializeInterstitial(false);
     Halvane::Ads::IdsAndConstants::adSpecialLocation = 1;
     network_->LoadInterstitial();
-    // The network tells no one when a load completes; it is asked once a second, for a while.
-    CallAfterUnscaled(
-        kPollSeconds, [this] { ShowWhenLoaded(); }, kPollSeconds);
-}
-
-void AdsNetworkStart::ShowWhenLoaded() {
-    if (!network_ || shown_ || polls_ >= kMostPolls) return;
-    if (++polls_ == kMostPolls) engine::LogInfo("Ads network: no interstitial loaded to show");
-    if (!network_->IsInterstitialLoaded(false)) return;
-    shown_ = true;
-    network_->ShowInterstitial(
-        [](AdsResult result) {
-            engine::LogInfo(std::string("Ads network: first interstitial ") + ResultName(result));
-        },
-        true);
 }
 
 void AdsNetworkStart::OnDestroyed() {

@@ -69,7 +69,8 @@ Session::Session(const Options& options, engine::Clock& clock) {
     runtime_->AddSceneLoadedListener(
         [](engine::Scene& scene) { engine::LogInfo("Scene loaded: " + scene.name()); });
 
-    AdsNetworkStart::StartIn(*runtime_);
+    // The demo's ads are the sandbox's alone, as its record shows them.
+    if (options.adsDemo.empty()) AdsNetworkStart::StartIn(*runtime_);
     content::RegisterScenes(runtime_->sceneRegistry());
     runtime_->LoadScene(content::kFirstScene);
     if (!options.adsDemo.empty()) adsDemo_ = std::make_unique<AdsDemo>(*ads_, options.adsDemo);

@@ -94,7 +94,6 @@ TEST(AdsNetworkStart, TheFirstInterstitialWorksDownTheFloorsOfItsCountryTier) {
         ASSERT_GE(loads.size(), c.loads.size()) << what;
         EXPECT_EQ(std::vector<std::string>(loads.begin(), loads.begin() + c.loads.size()), c.loads)
             << what;
-        EXPECT_TRUE(run.log().Contains("Ads network: first interstitial Finished")) << what;
     }
 }
 
