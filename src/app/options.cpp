@@ -88,6 +88,10 @@ std::string Usage() {
            "  --after S             take the screenshot after S seconds (default 0; with "
            "--script,\n"
            "                        not before the script has finished)\n"
+           "  --ads-sandbox FILE    what the ads sandbox fills, how fast, and what the simulated\n"
+           "                        user does (see assets/ads-sandbox.example.json)\n"
+           "  --ads-demo ADS        show test ads at start: interstitial, rewarded, appOpen,\n"
+           "                        banner[:POSITION], rectangle[:POSITION], comma-separated\n"
            "  --bindings            print the controls of every device and exit\n"
            "  --help                this text\n";
 }
@@ -155,6 +159,16 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) 
           },
           ""}},
         {"--device", text(o.device)},
+        {"--ads-sandbox", text(o.adsSandbox)},
+        {"--ads-demo",
+         {[&](const std::string& v) {
+              auto ads = ParseAdsDemo(v);
+              if (!ads) return false;
+              o.adsDemo = std::move(ads).value();
+              return true;
+          },
+          "formats separated by commas: interstitial, rewarded, appOpen, banner[:POSITION], "
+          "rectangle[:POSITION]"}},
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];

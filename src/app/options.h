@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ads_demo.h"
 #include "engine/result.h"
 
 namespace app {
@@ -49,6 +50,10 @@ struct Options {
     std::filesystem::path screenshot;
     double screenshotAfter = 0;
     bool fullscreen = false;  // start the window fullscreen
+    // The ads sandbox's file (sdk/ads/sandbox_config.h); empty: every unit fills.
+    std::filesystem::path adsSandbox;
+    // Test ads asked for at start (app/ads_demo.h); empty: none.
+    std::vector<DemoAd> adsDemo;
 };
 
 // The options, or a one-line failure that names the option or the argument not understood, and

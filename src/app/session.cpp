@@ -2,18 +2,37 @@
 
 #include <system_error>
 
+#include "app/ads_network_start.h"
 #include "content/scenes.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "platform/ads_sdk.h"
 #include "platform/android.h"
 #include "platform/backend_sdk.h"
 #include "remote/firebase_remote_adapter.h"
+#include "sdk/ads/ads_sandbox.h"
 #include "sdk/android/system_classes.h"
 #include "sdk/backend/local_backend.h"
 #include "sdk/backend/remote_config_file.h"
 #include "world/memory_advisor.h"
 
 namespace app {
+
+namespace {
+
+// The sandbox's file, or the defaults when there is none; a file that can't be read is logged
+// and the run goes on with the defaults, as a game whose test setup is broken still plays.
+ads_sandbox::SandboxConfig SandboxConfigFrom(const std::filesystem::path& file) {
+    if (file.empty()) return {};
+    auto config = ads_sandbox::LoadSandboxConfig(file);
+    if (!config) {
+        engine::LogError(config.error() + "; the sandbox fills every unit instead");
+        return {};
+    }
+    return std::move(config).value();
+}
+
+}  // namespace
 
 Session::Session(const Options& options, engine::Clock& clock) {
     const auto dataFolder = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
@@ -41,6 +60,10 @@ Session::Session(const Options& options, engine::Clock& clock) {
         std::make_shared<const desktop_android::Device>(std::move(profile), &clock));
     android::Install(android_);
 
+    ads_ = std::make_shared<ads_sandbox::AdsSandbox>(
+        ads_sandbox::AdsSandbox::Options{SandboxConfigFrom(options.adsSandbox), dataFolder});
+    ads_sdk::Install(ads_);
+
     engine::RuntimeOptions runtimeOptions;
     runtimeOptions.app.dataFolder = dataFolder;
     runtimeOptions.seed = options.seed;
@@ -56,14 +79,19 @@ Session::Session(const Options& options, engine::Clock& clock) {
     runtime_->AddSceneLoadedListener(
         [](engine::Scene& scene) { engine::LogInfo("Scene loaded: " + scene.name()); });
 
+    // The demo's ads are the sandbox's alone, as its record shows them.
+    if (options.adsDemo.empty()) AdsNetworkStart::StartIn(*runtime_);
     content::RegisterScenes(runtime_->sceneRegistry());
     runtime_->LoadScene(content::kFirstScene);
+    if (!options.adsDemo.empty()) adsDemo_ = std::make_unique<AdsDemo>(*ads_, options.adsDemo);
 }
 
 Session::~Session() {
     // A host that wants the answer has asked already; this one only makes sure of the save.
     (void)Shutdown();
+    adsDemo_.reset();
     runtime_.reset();
+    ads_sdk::Install(nullptr);
     android::Install(nullptr);
     backend_sdk::Install(nullptr);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // One run of the game, whatever shows it: the runtime on the given clock, the local backend
-// installed behind the backend interface, the desktop Android classes behind the Android bridge
-// (with the --device profile over the machine's figures), the game's scenes registered and the
-// first one loading.
+// installed behind the backend interface, the ads sandbox behind the ads SDK's, the desktop
+// Android classes behind the Android bridge (with the --device profile over the machine's
+// figures), the game's scenes registered and the first one loading.
 
 #include <memory>
 
@@ -22,6 +22,10 @@ namespace desktop_android {
 class DesktopBridge;
 }
 
+namespace ads_sandbox {
+class AdsSandbox;
+}
+
 namespace app {
 
 class Session {
@@ -33,6 +37,7 @@ class Session {
 
     engine::Runtime& runtime() { return *runtime_; }
     local_backend::LocalBackend& backend() { return *backend_; }
+    ads_sandbox::AdsSandbox& ads() { return *ads_; }
 
     // Ends the run as the application would at quit: the preferences reach the disk, or the
     // failure says why they did not (also logged). Later calls answer as the first did.
@@ -41,7 +46,9 @@ class Session {
   private:
     std::shared_ptr<local_backend::LocalBackend> backend_;
     std::shared_ptr<desktop_android::DesktopBridge> android_;
+    std::shared_ptr<ads_sandbox::AdsSandbox> ads_;
     std::unique_ptr<engine::Runtime> runtime_;
+    std::unique_ptr<AdsDemo> adsDemo_;
 };
 
 }  // namespace app

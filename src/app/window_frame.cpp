@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/ads_on_screen.h"
 #include "app/scripted_driver.h"
 #include "content/hunt_in_play.h"
 #include "content/scenes.h"
@@ -16,18 +17,20 @@ namespace app {
 
 WindowFrame::WindowFrame(const Options& options, const ScriptedDriver& driver,
                          engine::Runtime& runtime, render::SdlWindow& window,
-                         render::Renderer& renderer)
+                         render::Renderer& renderer, ads_sandbox::AdsSandbox* ads)
     : options_(options),
       driver_(driver),
       runtime_(runtime),
       window_(window),
       renderer_(renderer),
+      ads_(ads),
       input_(runtime),
       navigation_({content::IsWayBack, std::string(content::kPauseOperation)}) {}
 
 void WindowFrame::BeforeStep() {
     // The events meet the game as it stands now, after the last frame's navigation.
     frame_.huntInPlay = content::HuntIsBeingPlayed(runtime_);
+    if (ads_ != nullptr) frame_.interface.ads = AdsOnScreen(*ads_);
     metrics_ = render::PumpEvents(window_, input_, runtime_.application(), frame_);
 }
 
@@ -36,7 +39,8 @@ bool WindowFrame::AfterStep() {
     if (input_.TakePointerUse()) navigation_.HideFocus();
     navigation_.Update(runtime_, touch_controls::GetControls(runtime_), !frame_.huntInPlay);
     input_.FinishFrame();
-    frame_.interface = {navigation_.shownFocus(), input_.touchInUse()};
+    frame_.interface = {navigation_.shownFocus(), input_.touchInUse(),
+                        ads_ != nullptr ? AdsOnScreen(*ads_) : render::AdsState{}};
     renderer_.Draw(runtime_, metrics_.drawableWidth, metrics_.drawableHeight, frame_.interface);
     const bool saved = SaveScreenshotWhenDue();
     window_.Swap();

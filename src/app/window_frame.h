@@ -21,13 +21,21 @@ class Runtime;
 namespace app {
 
 class ScriptedDriver;
+}  // namespace app
+
+namespace ads_sandbox {
+class AdsSandbox;
+}
+
+namespace app {
 
 class WindowFrame final : public FrameHook {
   public:
     // `options` says whether and when to save a screenshot; `driver` whether the script that
-    // must come first has finished.
+    // must come first has finished; `ads`, when given, what the ads SDK shows over the game.
     WindowFrame(const Options& options, const ScriptedDriver& driver, engine::Runtime& runtime,
-                render::SdlWindow& window, render::Renderer& renderer);
+                render::SdlWindow& window, render::Renderer& renderer,
+                ads_sandbox::AdsSandbox* ads = nullptr);
 
     void BeforeStep() override;
     bool AfterStep() override;
@@ -42,6 +50,7 @@ class WindowFrame final : public FrameHook {
     engine::Runtime& runtime_;
     render::SdlWindow& window_;
     render::Renderer& renderer_;
+    ads_sandbox::AdsSandbox* ads_;
     render::SdlInput input_;
     touch_controls::MenuNavigation navigation_;
     render::FrameState frame_;

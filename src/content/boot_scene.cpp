@@ -14,11 +14,14 @@
 namespace content {
 
 void BuildBoot(engine::Scene& scene) {
-    // Cloud messaging lives beside the initializer, kept across loads with it, so that a reward
-    // waiting for its delay goes on through every screen.
-    engine::Object& backend = scene.CreateObject("FirebaseInitializer");
-    backend.AddComponent<Halvane::Firebase::FirebaseInitializer>();
-    backend.AddComponent<Halvane::Firebase::FirebaseMessaging>();
+    scene.CreateObject("FirebaseInitializer")
+        .AddComponent<Halvane::Firebase::FirebaseInitializer>();
+    // Cloud messaging has an object of its own, kept across loads, so that a reward waiting for
+    // its delay goes on through every screen, and so that a second initializer, made by a service
+    // reached before this scene and removed with its whole object, can't take it along.
+    engine::Object& messaging = scene.CreateObject("FirebaseMessaging");
+    messaging.AddComponent<Halvane::Firebase::FirebaseMessaging>();
+    scene.runtime().KeepAcrossLoads(messaging);
     scene.CreateObject("RemoteConfigManager")
         .AddComponent<Halvane::RemoteData::RemoteConfigManager>();
     engine::Object& canvas = AddCanvas(scene, "Canvas");

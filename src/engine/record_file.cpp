@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace engine {
 
@@ -54,6 +55,41 @@ Result<AppendedFile> OpenForAppending(const std::filesystem::path& file) {
         return Failure{Reason(error)};
     }
     return AppendedFile(stream);
+}
+
+RecordFile::RecordFile(std::filesystem::path file, std::string purpose, std::size_t maxBytes)
+    : file_(std::move(file)), purpose_(std::move(purpose)), maxBytes_(maxBytes) {}
+
+std::optional<std::string> RecordFile::Append(const std::string& line) {
+    if (file_.empty() || ended_) return std::nullopt;
+    if (written_ + line.size() > maxBytes_) {
+        return End("this run has written its " + std::to_string(maxBytes_) + " bytes");
+    }
+    if (!stream_) {
+        std::error_code error;
+        std::filesystem::create_directories(file_.parent_path(), error);
+        if (error) return End(error.message());
+        // The data folder is the user's: a link planted under the file's name is refused, never
+        // followed.
+        Result<AppendedFile> opened = OpenForAppending(file_);
+        if (!opened) return End(opened.error());
+        stream_ = std::move(opened).value();
+    }
+    const bool written = std::fwrite(line.data(), 1, line.size(), stream_.get()) == line.size();
+    if (!written || std::fflush(stream_.get()) != 0) {
+        const int error = errno;
+        stream_.reset();
+        return End(Reason(error));
+    }
+    written_ += line.size();
+    return std::nullopt;
+}
+
+std::string RecordFile::End(const std::string& why) {
+    ended_ = true;
+    stream_.reset();
+    return purpose_ + ": cannot write " + file_.string() + " (" + why +
+           "); events are kept in memory only from now on";
 }
 
 }  // namespace engine

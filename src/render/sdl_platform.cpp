@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/application.h"
+#include "render/sdl_ad_input.h"
 #include "render/sdl_input.h"
 
 namespace render {
@@ -20,6 +21,7 @@ WindowMetrics PumpEvents(SdlWindow& window, SdlInput& input, engine::Application
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) application.Quit();
         if (IsFullscreenToggle(event)) window.ToggleFullscreen();
+        if (TakenByAd(event, before, frame.interface.ads)) continue;
         input.Handle(event, before, frame);
     }
     const WindowMetrics metrics = window.metrics();

@@ -27,10 +27,12 @@ class SdlScope {
 
 // Between two frames, before the step: handles every pending event. Closing the window asks the
 // application to quit; F11 or Alt with Enter switches the window between the full screen and not;
-// every event goes to the input, its positions read against the window as it was before this
-// batch. Then the engine's screen takes the drawable's size as it is now, so that the interface
-// lays out for it. `frame` is how the game stands as the events come (FrameState::huntInPlay).
-// Returns the window's sizes after the events: the frame is drawn at them.
+// while a full-screen ad shows (FrameState's ads) the player's presses go to it
+// (render/sdl_ad_input.h); every other event goes to the input, its positions read against the
+// window as it was before this batch. Then the engine's screen takes the drawable's size as it is
+// now, so that the interface lays out for it. `frame` is how the game stands as the events come
+// (FrameState::huntInPlay). Returns the window's sizes after the events: the frame is drawn at
+// them.
 WindowMetrics PumpEvents(SdlWindow& window, SdlInput& input, engine::Application& application,
                          const FrameState& frame);
 

@@ -106,6 +106,7 @@ void UiDrawList::Build(const engine::Runtime& runtime, int widthPixels, int heig
         style.unit = canvas->scale() * style.scaleY;
         Visit(canvas->object(), style);
     }
+    AddAds(widthPixels, heightPixels);
 }
 
 engine::Rect UiDrawList::PixelRect(const engine::Object& object, const Style& style) const {

@@ -71,7 +71,8 @@ class UiDrawList {
 
     // Rebuilds the list from the root canvases of `runtime`, lowest sort order first (equal
     // orders in the order they were made), each in hierarchy order, depth first. The engine
-    // lays the interface out for its own screen size; it is stretched to the drawable.
+    // lays the interface out for its own screen size; it is stretched to the drawable. The ads
+    // of `state` come last, over everything (render/ad_overlay.h places them).
     void Build(const engine::Runtime& runtime, int widthPixels, int heightPixels,
                const InterfaceState& state = {});
 
@@ -85,6 +86,17 @@ class UiDrawList {
     };
 
     void Visit(const engine::Object& object, const Style& style);
+    // The ads SDK's creatives over the interface (render/ui_draw_ads.cpp).
+    void AddAds(int widthPixels, int heightPixels);
+    void AddFullScreenAd(const AdOnScreen& ad, int widthPixels, int heightPixels);
+    void AddBannerAd(const AdOnScreen& ad, int widthPixels, int heightPixels);
+    void AddConsentForm(int widthPixels, int heightPixels);
+    // A backdrop over the whole screen and a card on it, `margin` of the screen from each edge;
+    // returns the card.
+    engine::Rect AddCover(engine::Color backdrop, engine::Color card, float margin, int widthPixels,
+                          int heightPixels);
+    void AddText(std::string_view text, FontStyle style, float pixels, engine::Rect rect,
+                 engine::TextAlignment alignment, engine::Color color);
     engine::Rect PixelRect(const engine::Object& object, const Style& style) const;
     void AddShape(engine::Rect rect, engine::Rect visible, engine::Color color, UiShape shape,
                   float param);

@@ -109,6 +109,36 @@ TEST(Options, NumbersOutsideTheirRangesAreRefused) {
     EXPECT_EQ(options.seed, 7u);
 }
 
+TEST(Options, TheAdsOptionsNameTheSandboxFileAndTheDemoAds) {
+    const std::string formats =
+        " (formats separated by commas: interstitial, rewarded, appOpen, banner[:POSITION], "
+        "rectangle[:POSITION])";
+    const struct Case {
+        std::vector<std::string> arguments;
+        std::string error;  // empty = understood
+    } cases[] = {
+        {{"--ads-sandbox", "ads.json"}, ""},
+        {{"--ads-sandbox", ""}, "bad value for --ads-sandbox: ''"},
+        {{"--ads-demo", "interstitial,banner:bottom,rectangle"}, ""},
+        {{"--ads-demo", "video"}, "bad value for --ads-demo: 'video'" + formats},
+        {{"--ads-demo", "interstitial:top"},
+         "bad value for --ads-demo: 'interstitial:top'" + formats},
+        {{"--ads-demo", "banner:middle"}, "bad value for --ads-demo: 'banner:middle'" + formats},
+        {{"--ads-demo", ""}, "bad value for --ads-demo: ''" + formats},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(app::ParseOptions(c.arguments).error(), c.error) << c.arguments.back();
+    }
+    const app::Options options = app::ParseOptions({"--ads-sandbox", "ads.json", "--ads-demo",
+                                                    "rewarded,banner:bottom,rectangle"})
+                                     .value();
+    EXPECT_EQ(options.adsSandbox, "ads.json");
+    ASSERT_EQ(options.adsDemo.size(), 3u);
+    EXPECT_EQ(options.adsDemo[0].adUnitId(), "demo-rewarded");
+    EXPECT_EQ(options.adsDemo[1].position, ads_sdk::AdPosition::Bottom);
+    EXPECT_EQ(options.adsDemo[2].position, ads_sdk::AdPosition::Center);
+}
+
 }  // namespace
 
 TEST(Options, ADeviceProfileIsAFileNamed) {

@@ -12,13 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "app/ads_on_screen.h"
 #include "engine/spatial/camera.h"
 #include "engine/spatial/mesh.h"
 #include "engine/spatial/mesh_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "platform/outline_kit.h"
+#include "render/ad_overlay.h"
 #include "render/interface_fonts.h"
+#include "render/sdl_ad_input.h"
+#include "sdk/ads/ads_sandbox.h"
 #include "support/engine_fixture.h"
 #include "support/ui_scene.h"
 
@@ -70,8 +74,8 @@ class RendererTest : public testing_support::EngineTest {
                                                          engine::Material{color, {}, {}});
     }
     // Draws a frame and reads it back; (x, y) counts from the top-left corner.
-    void Frame() {
-        renderer_->Draw(runtime(), kWidth, kHeight);
+    void Frame(const render::InterfaceState& state = {}) {
+        renderer_->Draw(runtime(), kWidth, kHeight, state);
         SDL_GL_SwapWindow(window_);  // the read must not depend on the swap
         pixels_ = renderer_->ReadPixels(kWidth, kHeight);
         ASSERT_EQ(pixels_.size(), static_cast<std::size_t>(kWidth) * kHeight * 4);
@@ -227,3 +231,71 @@ TEST_F(RendererTest, ScreenshotsReadBackAfterTheSwapAndWriteAsPng) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screen's pixels every `step` pixels, for what must hold all over it.
+template <class Check>
+void EveryFewPixels(int step, Check check) {
+    for (int y = 0; y < kHeight; y += step) {
+        for (int x = 0; x < kWidth; x += step) check(x, y);
+    }
+}
+
+}  // namespace
+
+TEST_F(RendererTest, AShownTestInterstitialCoversTheScreenAndItsCloseButtonClosesIt) {
+    // The game: an interface that is green all over.
+    engine::Canvas& canvas = testing_support::AddCanvas(runtime(), "Canvas");
+    canvas.referenceResolution = {kWidth, kHeight};
+    auto& game = testing_support::AddElement(canvas.object(), "Game", {{0, 0}, {kWidth, kHeight}});
+    game.object().AddComponent<engine::Image>().color = {0, 1, 0, 1};
+
+    auto config = ads_sandbox::ReadSandboxConfig(
+        R"({"units":{"u":{"closableAfterSeconds":2,"user":{"action":"wait"}}}})");
+    ASSERT_TRUE(config);
+    ads_sandbox::AdsSandbox sandbox({*config, {}});
+    std::shared_ptr<ads_sdk::InterstitialAd> ad;
+    sandbox.LoadInterstitial("u", {}, [&](auto loaded, const auto&) { ad = std::move(loaded); });
+    RunUntil([&] { return ad != nullptr; }, 5);
+    ASSERT_NE(ad, nullptr);
+    ad->Show();
+    Run(1);
+
+    const render::WindowMetrics metrics{kWidth, kHeight, kWidth, kHeight};
+    const engine::Rect button = render::CloseButtonRect(kWidth, kHeight);
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = static_cast<int>(button.center().x);
+    click.button.y = kHeight - static_cast<int>(button.center().y);  // window rows go down
+    const auto frameWithAd = [&] {
+        render::InterfaceState state;
+        state.ads = app::AdsOnScreen(sandbox);
+        Frame(state);
+        return state;
+    };
+
+    render::InterfaceState state = frameWithAd();
+    EveryFewPixels(8, [&](int x, int y) {
+        const Pixel p = At(x, y);
+        EXPECT_FALSE(p.g > 200 && p.r < 50 && p.b < 50) << "the game shows at " << x << "," << y;
+    });
+    EXPECT_TRUE(render::TakenByAd(click, metrics, state.ads));
+    EXPECT_EQ(sandbox.Showing().size(), 1u) << "no close button yet: the click closes nothing";
+
+    Run(1.5);
+    state = frameWithAd();
+    // On the disc, above its cross.
+    const Pixel onButton =
+        At(click.button.x, click.button.y - static_cast<int>(button.size.y * 0.4f));
+    EXPECT_GT(onButton.r + onButton.g + onButton.b, 600) << "the close button shows";
+    EXPECT_TRUE(render::TakenByAd(click, metrics, state.ads));
+    EXPECT_TRUE(sandbox.Showing().empty());
+
+    frameWithAd();
+    EveryFewPixels(8, [&](int x, int y) {
+        const Pixel p = At(x, y);
+        EXPECT_TRUE(p.g > 200 && p.r < 50 && p.b < 50) << "the game is back at " << x << "," << y;
+    });
+}

@@ -34,6 +34,7 @@ class SessionRun : public EngineHarness {
     void Restart() override { Start(options_); }
 
     local_backend::LocalBackend& backend() { return session_->backend(); }
+    app::Session& session() { return *session_; }
 
   private:
     app::Options options_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -24,6 +25,8 @@ using backend_sdk::Parameter;
 namespace {
 
 constexpr std::size_t kMaxNameLength = 40;
+// The analytics file grows with the run, as the service's own record would.
+constexpr std::size_t kUncapped = std::numeric_limits<std::size_t>::max();
 constexpr std::size_t kMaxTextValueLength = 100;
 constexpr const char* kNamingRule = "1-40 letters, digits or underscores, starting with a letter";
 
@@ -88,7 +91,7 @@ nlohmann::ordered_json ToJson(const ParameterValue& value) {
 class LocalAnalytics final : public backend_sdk::Analytics {
   public:
     LocalAnalytics(std::filesystem::path file, engine::Clock& clock)
-        : clock_(clock), file_(std::move(file)) {}
+        : clock_(clock), file_(std::move(file), "analytics", kUncapped) {}
 
     ~LocalAnalytics() override = default;
 
@@ -116,7 +119,7 @@ class LocalAnalytics final : public backend_sdk::Analytics {
             auto problems = NamingProblems(name, parameters);
             RecordedEvent event{std::string(name), std::move(parameters), userId_, clock_.Now(),
                                 !problems.empty()};
-            fileError = Append(LineFor(event));
+            fileError = file_.Append(LineFor(event));
             recorded_.push_back(std::move(event));
             // Once per problem, so that an event logged again and again does not flood the log.
             for (auto& problem : problems) {
@@ -149,45 +152,13 @@ class LocalAnalytics final : public backend_sdk::Analytics {
         return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     }
 
-    // Appends one line; returns the error to log the first time the file cannot be written. After
-    // that the file is left alone and the tap carries on by itself.
-    std::optional<std::string> Append(const std::string& line) {
-        if (file_.empty() || fileFailed_) return std::nullopt;
-        if (!stream_) {
-            std::error_code error;
-            std::filesystem::create_directories(file_.parent_path(), error);
-            if (error) return Fail(error.message());
-            // The data folder is the user's: a link planted under the file's name is refused,
-            // never followed.
-            engine::Result<engine::AppendedFile> opened = engine::OpenForAppending(file_);
-            if (!opened) return Fail(opened.error());
-            stream_ = std::move(opened).value();
-        }
-        const bool written = std::fwrite(line.data(), 1, line.size(), stream_.get()) == line.size();
-        // Flushed per line, so that a crash keeps every event logged before it.
-        if (!written || std::fflush(stream_.get()) != 0) {
-            const std::error_code error(errno, std::generic_category());
-            stream_.reset();
-            return Fail(error.message());
-        }
-        return std::nullopt;
-    }
-
-    std::string Fail(const std::string& why) {
-        fileFailed_ = true;
-        return "analytics: cannot write " + file_.string() + " (" + why +
-               "); events are kept in memory only from now on";
-    }
-
     mutable std::mutex mutex_;
     engine::Clock& clock_;
-    const std::filesystem::path file_;
+    engine::RecordFile file_;
     bool enabled_ = true;  // as in the real SDK
     std::string userId_;
     std::vector<RecordedEvent> recorded_;
     std::set<std::string> warned_;
-    engine::AppendedFile stream_;
-    bool fileFailed_ = false;
 };
 
 namespace {
