@@ -68,6 +68,13 @@ void Core::Record(std::string_view kind, std::string_view name, Line fields) {
     Record(line);
 }
 
+void Core::PauseApp(bool paused) {
+    engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
+    if (tornDown_ || runtime == nullptr) return;
+    Record("event", "appPaused", Line{{"paused", paused}});
+    runtime->SetAppPaused(paused);
+}
+
 void Core::EnsureDispatcher() {
     engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
     if (runtime == nullptr) return;

@@ -64,6 +64,10 @@ class Core : public std::enable_shared_from_this<Core> {
 
     std::uint64_t NextId() { return ++lastId_; }
 
+    // A full-screen ad takes the screen from the app, as on a phone: the app is told it pauses
+    // while the ad shows and resumes when it closes (the engine's app-pause callbacks).
+    void PauseApp(bool paused);
+
     // Why a load of `format` for `adUnitId` fails, as the file says; none when it fills. Banner
     // views take units of either banner format.
     std::optional<ads_sdk::AdError> LoadError(std::string_view adUnitId, Format format) const;

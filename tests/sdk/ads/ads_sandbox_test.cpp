@@ -218,6 +218,23 @@ TEST(AdsSandboxUser, APersonClosesAFullScreenAdOnlyOnceItsCloseButtonShows) {
     EXPECT_EQ(run.Lines().back()["by"], "person");
 }
 
+TEST(AdsSandboxUser, TheAppIsPausedWhileAFullScreenAdShows) {
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed while it shows" : "closed by the user");
+        SandboxRun run;
+        run.Record("App");
+        auto ad = run.Loaded<ads_sdk::InterstitialAd>("u");
+        ASSERT_NE(ad, nullptr);
+        run.calls.Take();
+        ad->Show();
+        run.Frame();
+        EXPECT_THAT(run.calls.Take(), ElementsAre("App.paused"));
+        if (destroyed) ad->Destroy();
+        run.Run(10);
+        EXPECT_THAT(run.calls.Take(), ElementsAre("App.resumed"));
+    }
+}
+
 TEST(AdsSandboxUser, ARewardedAdCountsDownToItsReward) {
     SandboxRun run(R"({"units":{"r":{"rewardAfterSeconds":5,"user":{"action":"wait"}}}})");
     auto ad = run.Loaded<ads_sdk::RewardedAd>("r");
@@ -508,8 +525,8 @@ TEST(AdsSandboxRecord, EveryCallAndEventIsOneTimedLineAndARunIsTheSameEachTime) 
                                               : line["event"].get<std::string>());
     }
     EXPECT_THAT(kinds, ElementsAre("call Initialize", "initialized", "call Load", "failedToLoad",
-                                   "call Load", "loaded", "call Show", "opened", "impression",
-                                   "paid", "closed", "teardown"));
+                                   "call Load", "loaded", "call Show", "opened", "appPaused",
+                                   "impression", "paid", "appPaused", "closed", "teardown"));
 }
 
 TEST(AdsSandboxRecord, ANewRunDropsWhatTheLastOneLeftPending) {
