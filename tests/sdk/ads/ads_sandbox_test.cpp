@@ -9,7 +9,7 @@
 
 #include <gmock/gmock.h>
 
-#include "sdk/ads/sandbox_run.h"
+#include "support/ads_sandbox_run.h"
 
 namespace {
 
