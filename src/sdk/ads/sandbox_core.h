@@ -1,5 +1,6 @@
+// Private to the ads sandbox (its tests aside).
 #pragma once
-// Private to the ads sandbox: what its ads, views and consent share. The clock they are timed on
+// What its ads, views and consent share. The clock they are timed on
 // (the runtime's unscaled clock), the queue that delivers their completions and events on the
 // main thread, the record of every call and event, and what is on screen.
 
