@@ -124,12 +124,13 @@ std::string FullText(const ads_sdk::AdError& error);
 // A load's error as the SDK hands it over, its full text form filled in.
 ads_sdk::LoadAdError LoadFailure(const ads_sdk::AdError& error);
 
-// Records an event, then tells it to `handler` (which may be empty). The handler is copied first:
-// it may give the ad new handlers, or drop the ad.
+// Records an event with the fields of `line` and then of `more`, then tells it to `handler`
+// (which may be empty). The handler is copied first: it may give the ad new handlers, or drop it.
 template <class Handler, class... Args>
-void RaiseEvent(Core& core, std::string_view name, const Line& line, const Handler& handler,
-                const Args&... args) {
+void RaiseEvent(Core& core, std::string_view name, Line line, const Line& more,
+                const Handler& handler, const Args&... args) {
     if (core.tornDown()) return;
+    Merge(line, more);
     core.Record("event", name, line);
     const Handler copy = handler;
     if (copy) copy(args...);

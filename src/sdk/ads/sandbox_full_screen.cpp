@@ -95,9 +95,7 @@ void FullScreenPlay::Raise(std::string_view name, Line fields, const Handler& ha
                            const Args&... args) {
     if (destroyed_) return;
     const auto keep = shared_from_this();
-    Line line = Fields();
-    Merge(line, fields);
-    RaiseEvent(*core_, name, line, handler, args...);
+    RaiseEvent(*core_, name, Fields(), fields, handler, args...);
 }
 
 void FullScreenPlay::Later(double delay, void (FullScreenPlay::*work)()) {
