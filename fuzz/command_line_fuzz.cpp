@@ -22,9 +22,10 @@ bool InRange(double value, double low, double high) {
 // know.
 bool NamesWhatWasRefused(const std::string& error) {
     if (error.starts_with("unknown option '")) return true;
-    for (const char* option : {"--seconds", "--frames", "--fps", "--data-dir", "--seed", "--script",
-                               "--levels", "--backend-delay", "--screenshot", "--after",
-                               "--log-file", "--push", "--remote-config", "--device"}) {
+    for (const char* option :
+         {"--seconds", "--frames", "--fps", "--data-dir", "--seed", "--script", "--levels",
+          "--backend-delay", "--screenshot", "--after", "--log-file", "--push", "--remote-config",
+          "--device", "--ads-sandbox", "--ads-demo"}) {
         if (error.starts_with(std::string(option) + " ") ||
             error.starts_with(std::string("bad value for ") + option + ": '")) {
             return true;
@@ -66,5 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HUNT_FUZZ_CHECK(InRange(o.backendDelay, 0, longest), "--backend-delay in range");
     HUNT_FUZZ_CHECK(InRange(o.screenshotAfter, 0, longest), "--after in range");
     HUNT_FUZZ_CHECK(!(o.headless && !o.screenshot.empty()), "no screenshot without the window");
+    HUNT_FUZZ_CHECK(o.adsDemo.size() <= 16, "--ads-demo asks for at most 16 ads");
     return 0;
 }

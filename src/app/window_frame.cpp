@@ -4,6 +4,7 @@
 #include "app/window_frame.h"
 
 #include <string>
+#include <utility>
 
 #include "app/ads_on_screen.h"
 #include "app/scripted_driver.h"
@@ -11,6 +12,7 @@
 #include "content/scenes.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "render/ad_overlay.h"
 #include "render/sdl_platform.h"
 
 namespace app {
@@ -27,20 +29,29 @@ WindowFrame::WindowFrame(const Options& options, const ScriptedDriver& driver,
       input_(runtime),
       navigation_({content::IsWayBack, std::string(content::kPauseOperation)}) {}
 
+render::AdsState WindowFrame::Ads() const {
+    return ads_ != nullptr ? AdsOnScreen(*ads_) : render::AdsState{};
+}
+
+bool WindowFrame::HuntInPlay(const render::AdsState& ads) const {
+    // A full-screen ad covers the hunt: the pointer is the player's, for its close button.
+    return content::HuntIsBeingPlayed(runtime_) && render::FullScreenAd(ads) == nullptr;
+}
+
 void WindowFrame::BeforeStep() {
     // The events meet the game as it stands now, after the last frame's navigation.
-    frame_.huntInPlay = content::HuntIsBeingPlayed(runtime_);
-    if (ads_ != nullptr) frame_.interface.ads = AdsOnScreen(*ads_);
+    frame_.interface.ads = Ads();
+    frame_.huntInPlay = HuntInPlay(frame_.interface.ads);
     metrics_ = render::PumpEvents(window_, input_, runtime_.application(), frame_);
 }
 
 bool WindowFrame::AfterStep() {
-    frame_.huntInPlay = content::HuntIsBeingPlayed(runtime_);
+    render::AdsState ads = Ads();
+    frame_.huntInPlay = HuntInPlay(ads);
     if (input_.TakePointerUse()) navigation_.HideFocus();
     navigation_.Update(runtime_, touch_controls::GetControls(runtime_), !frame_.huntInPlay);
     input_.FinishFrame();
-    frame_.interface = {navigation_.shownFocus(), input_.touchInUse(),
-                        ads_ != nullptr ? AdsOnScreen(*ads_) : render::AdsState{}};
+    frame_.interface = {navigation_.shownFocus(), input_.touchInUse(), std::move(ads)};
     renderer_.Draw(runtime_, metrics_.drawableWidth, metrics_.drawableHeight, frame_.interface);
     const bool saved = SaveScreenshotWhenDue();
     window_.Swap();

@@ -41,6 +41,9 @@ class WindowFrame final : public FrameHook {
     bool AfterStep() override;
 
   private:
+    // What the ads SDK shows now, and whether the hunt is being played beneath it.
+    render::AdsState Ads() const;
+    bool HuntInPlay(const render::AdsState& ads) const;
     // Once the screenshot is due, saves the frame just drawn and asks the game to quit. False
     // when it could not be saved.
     bool SaveScreenshotWhenDue();

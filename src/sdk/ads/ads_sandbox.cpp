@@ -101,10 +101,10 @@ void LoadFullScreen(const std::shared_ptr<Core>& core, Format format, std::strin
 
 AdsSandbox::AdsSandbox(Options options)
     : core_(std::make_shared<Core>(std::move(options.config), RecordFileIn(options.dataFolder))),
-      consent_(std::make_unique<SandboxConsent>(core_)) {}
+      consent_(std::make_shared<SandboxConsent>(core_)) {}
 
 AdsSandbox::~AdsSandbox() {
-    // Before the consent goes: its queued work refers to it.
+    // Nothing more is raised: the ads and views the adapter still holds stay silent.
     core_->Teardown();
 }
 

@@ -96,7 +96,7 @@ class AdsSandbox final : public ads_sdk::MobileAds {
 
   private:
     std::shared_ptr<Core> core_;
-    std::unique_ptr<SandboxConsent> consent_;
+    std::shared_ptr<SandboxConsent> consent_;
     bool started_ = false;  // Initialize has been called
     double startedAt_ = 0;
 };

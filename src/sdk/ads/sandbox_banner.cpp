@@ -57,9 +57,7 @@ void SandboxBannerView::Raise(std::string_view name, Line fields, const Handler&
                               const Args&... args) {
     if (destroyed_) return;
     const auto keep = shared_from_this();
-    Line line = Fields();
-    Merge(line, fields);
-    RaiseEvent(*core_, name, line, handler, args...);
+    RaiseEvent(*core_, name, Fields(), fields, handler, args...);
 }
 
 void SandboxBannerView::Complete(std::uint64_t load) {

@@ -1,5 +1,6 @@
+// Private to the ads sandbox (its tests aside).
 #pragma once
-// Private to the ads sandbox: one banner view. It loads after its unit's latency, shows itself
+// One banner view. It loads after its unit's latency, shows itself
 // when its ad arrives unless hidden before, counts an impression (and its paid event) the first
 // time each ad is seen, and plays the simulated user's tap: the banner's full-screen content
 // opens and closes again after the unit's closable time.

@@ -37,6 +37,13 @@ std::string_view PrivacyName(ads_sdk::PrivacyOptionsRequirementStatus status) {
 
 }  // namespace
 
+void SandboxConsent::Later(double delay, std::function<void(SandboxConsent&)> work) {
+    std::weak_ptr<SandboxConsent> weak = weak_from_this();
+    core_->After(delay, [weak, work = std::move(work)] {
+        if (auto self = weak.lock()) work(*self);
+    });
+}
+
 Line SandboxConsent::StateFields() const {
     return Line{{"consentStatus", StatusName(status_)},
                 {"privacyOptions", PrivacyName(privacy_)},
@@ -50,17 +57,17 @@ void SandboxConsent::RequestConsentInfoUpdate(const ads_sdk::ConsentRequestParam
         Line{{"underAgeOfConsent", parameters.ageOfConsent == ads_sdk::AgeOfConsent::Under},
              {"consentSyncId", parameters.consentSyncId}});
     const ConsentBehaviour& consent = core_->config().consent;
-    core_->After(consent.updateSeconds, [this, onUpdated = std::move(onUpdated)] {
-        const ConsentBehaviour& behaviour = core_->config().consent;
+    Later(consent.updateSeconds, [onUpdated = std::move(onUpdated)](SandboxConsent& self) {
+        const ConsentBehaviour& behaviour = self.core_->config().consent;
         if (behaviour.updateFails) {
-            core_->Record("event", "consentInfoUpdateFailed",
-                          Line{{"code", behaviour.updateError.code},
-                               {"message", behaviour.updateError.message}});
+            self.core_->Record("event", "consentInfoUpdateFailed",
+                               Line{{"code", behaviour.updateError.code},
+                                    {"message", behaviour.updateError.message}});
             if (onUpdated) onUpdated(behaviour.updateError);
             return;
         }
-        Settle();
-        core_->Record("event", "consentInfoUpdated", StateFields());
+        self.Settle();
+        self.core_->Record("event", "consentInfoUpdated", self.StateFields());
         if (onUpdated) onUpdated(std::nullopt);
     });
 }
@@ -107,9 +114,9 @@ void SandboxConsent::LoadAndShowConsentFormIfRequired(ads_sdk::ConsentCompletion
     const ConsentBehaviour& consent = core_->config().consent;
     if (status_ != ads_sdk::ConsentStatus::Required) {
         // No form is needed: completed on a later frame without an error.
-        core_->After(0, [this, onDismissed = std::move(onDismissed)] {
-            core_->Record("event", "consentFormDismissed",
-                          Line{{"form", "consent"}, {"shown", false}});
+        Later(0, [onDismissed = std::move(onDismissed)](SandboxConsent& self) {
+            self.core_->Record("event", "consentFormDismissed",
+                               Line{{"form", "consent"}, {"shown", false}});
             if (onDismissed) onDismissed(std::nullopt);
         });
         return;
@@ -144,9 +151,10 @@ void SandboxConsent::Reset() {
 
 void SandboxConsent::Fail(std::string_view form, const ads_sdk::FormError& error,
                           ads_sdk::ConsentCompletion onDismissed) {
-    core_->After(0, [this, form = std::string(form), error, onDismissed = std::move(onDismissed)] {
-        core_->Record("event", "consentFormFailed",
-                      Line{{"form", form}, {"code", error.code}, {"message", error.message}});
+    Later(0, [form = std::string(form), error,
+              onDismissed = std::move(onDismissed)](SandboxConsent& self) {
+        self.core_->Record("event", "consentFormFailed",
+                           Line{{"form", form}, {"code", error.code}, {"message", error.message}});
         if (onDismissed) onDismissed(error);
     });
 }
@@ -163,19 +171,20 @@ void SandboxConsent::ShowForm(std::string_view form, bool answers,
     entry.shownAt = core_->Now();
     const std::uint64_t key = core_->Put(std::move(entry));
     core_->Record("event", "consentFormShown", Line{{"form", form}});
-    core_->After(core_->config().consent.formSeconds, [this, key, form = std::string(form), answers,
-                                                       onDismissed = std::move(onDismissed)] {
-        core_->Remove(key);
-        formOpen_ = false;
-        if (answers) {
-            obtained_ = true;
-            Settle();
-        }
-        Line fields{{"form", form}, {"shown", true}, {"answered", answers}};
-        Merge(fields, StateFields());
-        core_->Record("event", "consentFormDismissed", fields);
-        if (onDismissed) onDismissed(std::nullopt);
-    });
+    Later(core_->config().consent.formSeconds,
+          [key, form = std::string(form), answers,
+           onDismissed = std::move(onDismissed)](SandboxConsent& self) {
+              self.core_->Remove(key);
+              self.formOpen_ = false;
+              if (answers) {
+                  self.obtained_ = true;
+                  self.Settle();
+              }
+              Line fields{{"form", form}, {"shown", true}, {"answered", answers}};
+              Merge(fields, self.StateFields());
+              self.core_->Record("event", "consentFormDismissed", fields);
+              if (onDismissed) onDismissed(std::nullopt);
+          });
 }
 
 }  // namespace ads_sandbox

@@ -1,5 +1,6 @@
+// Private to the ads sandbox (its tests aside).
 #pragma once
-// Private to the ads sandbox: the consent SDK. An update settles where the user stands as the
+// The consent SDK. An update settles where the user stands as the
 // sandbox file says (consent required or not, given before or not, the update failing); the
 // consent form and the privacy options form are on screen for the file's time and are then
 // answered, dismissed, or fail to show.
@@ -13,9 +14,9 @@
 
 namespace ads_sandbox {
 
-class SandboxConsent final : public ads_sdk::ConsentInformation {
+class SandboxConsent final : public ads_sdk::ConsentInformation,
+                             public std::enable_shared_from_this<SandboxConsent> {
   public:
-    // `core` must be torn down before this object goes: its queued work refers to it.
     explicit SandboxConsent(std::shared_ptr<Core> core) : core_(std::move(core)) {}
 
     void RequestConsentInfoUpdate(const ads_sdk::ConsentRequestParameters& parameters,
@@ -29,6 +30,8 @@ class SandboxConsent final : public ads_sdk::ConsentInformation {
     void Reset() override;
 
   private:
+    // Runs `work` on this object after `delay`, unless it is gone by then.
+    void Later(double delay, std::function<void(SandboxConsent&)> work);
     Line StateFields() const;
     void Settle();
     // Puts a form on screen for the file's time, then takes it off and completes; `answers`

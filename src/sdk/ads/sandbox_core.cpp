@@ -28,12 +28,9 @@ Core::Core(SandboxConfig config, std::filesystem::path recordFile)
     : config_(std::move(config)),
       file_(std::move(recordFile), "ads sandbox", AdsSandbox::kMaxRecordBytes) {}
 
-Core::~Core() {
-    // The object may outlive the sandbox (a later runtime destroys it); it only holds a weak link.
-    if (Dispatcher* dispatcher = dispatcher_.Get()) {
-        dispatcher->object().runtime().Destroy(dispatcher->object());
-    }
-}
+// The dispatcher's object is left to its runtime: it holds the sandbox weakly and does nothing
+// once the sandbox is gone, and a sandbox may end while its runtime is being torn down.
+Core::~Core() = default;
 
 double Core::Now() const {
     const engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
@@ -66,6 +63,13 @@ void Core::Record(std::string_view kind, std::string_view name, Line fields) {
     line[std::string(kind)] = name;
     Merge(line, fields);
     Record(line);
+}
+
+void Core::PauseApp(bool paused) {
+    engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
+    if (tornDown_ || runtime == nullptr) return;
+    Record("event", "appPaused", Line{{"paused", paused}});
+    runtime->SetAppPaused(paused);
 }
 
 void Core::EnsureDispatcher() {

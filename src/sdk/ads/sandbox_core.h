@@ -1,5 +1,6 @@
+// Private to the ads sandbox (its tests aside).
 #pragma once
-// Private to the ads sandbox: what its ads, views and consent share. The clock they are timed on
+// What its ads, views and consent share. The clock they are timed on
 // (the runtime's unscaled clock), the queue that delivers their completions and events on the
 // main thread, the record of every call and event, and what is on screen.
 
@@ -64,6 +65,10 @@ class Core : public std::enable_shared_from_this<Core> {
 
     std::uint64_t NextId() { return ++lastId_; }
 
+    // A full-screen ad takes the screen from the app, as on a phone: the app is told it pauses
+    // while the ad shows and resumes when it closes (the engine's app-pause callbacks).
+    void PauseApp(bool paused);
+
     // Why a load of `format` for `adUnitId` fails, as the file says; none when it fills. Banner
     // views take units of either banner format.
     std::optional<ads_sdk::AdError> LoadError(std::string_view adUnitId, Format format) const;
@@ -119,12 +124,13 @@ std::string FullText(const ads_sdk::AdError& error);
 // A load's error as the SDK hands it over, its full text form filled in.
 ads_sdk::LoadAdError LoadFailure(const ads_sdk::AdError& error);
 
-// Records an event, then tells it to `handler` (which may be empty). The handler is copied first:
-// it may give the ad new handlers, or drop the ad.
+// Records an event with the fields of `line` and then of `more`, then tells it to `handler`
+// (which may be empty). The handler is copied first: it may give the ad new handlers, or drop it.
 template <class Handler, class... Args>
-void RaiseEvent(Core& core, std::string_view name, const Line& line, const Handler& handler,
-                const Args&... args) {
+void RaiseEvent(Core& core, std::string_view name, Line line, const Line& more,
+                const Handler& handler, const Args&... args) {
     if (core.tornDown()) return;
+    Merge(line, more);
     core.Record("event", name, line);
     const Handler copy = handler;
     if (copy) copy(args...);

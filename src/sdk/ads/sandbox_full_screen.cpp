@@ -81,7 +81,10 @@ void FullScreenPlay::Show(std::function<void(const ads_sdk::Reward&)> onRewardEa
 void FullScreenPlay::Destroy() {
     core_->Record("call", "Destroy", Fields());
     destroyed_ = true;
-    if (onScreen_) core_->Remove(*onScreen_);
+    if (onScreen_) {
+        core_->Remove(*onScreen_);
+        core_->PauseApp(false);
+    }
     onScreen_.reset();
     events_ = {};
     onRewardEarned_ = {};
@@ -92,9 +95,7 @@ void FullScreenPlay::Raise(std::string_view name, Line fields, const Handler& ha
                            const Args&... args) {
     if (destroyed_) return;
     const auto keep = shared_from_this();
-    Line line = Fields();
-    Merge(line, fields);
-    RaiseEvent(*core_, name, line, handler, args...);
+    RaiseEvent(*core_, name, Fields(), fields, handler, args...);
 }
 
 void FullScreenPlay::Later(double delay, void (FullScreenPlay::*work)()) {
@@ -134,6 +135,7 @@ void FullScreenPlay::Open(std::function<void(const ads_sdk::Reward&)> onRewardEa
     };
     onScreen_ = core_->Put(std::move(entry));
     Raise("opened", Line::object(), events_.opened);
+    core_->PauseApp(true);
     Raise("impression", Line::object(), events_.impressionRecorded);
     if (behaviour_.paid)
         Raise("paid", PaidFields(*behaviour_.paid), events_.paid, *behaviour_.paid);
@@ -193,6 +195,7 @@ bool FullScreenPlay::Close(std::string_view by) {
     core_->Remove(*onScreen_);
     onScreen_.reset();
     onRewardEarned_ = {};
+    core_->PauseApp(false);
     if (by == "person") {
         // The click comes between frames, as the player's input does; the event, as every other,
         // comes in a frame.

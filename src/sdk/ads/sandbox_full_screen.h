@@ -1,5 +1,6 @@
+// Private to the ads sandbox (its tests aside).
 #pragma once
-// Private to the ads sandbox: one loaded full-screen ad (interstitial, rewarded or app-open) and
+// One loaded full-screen ad (interstitial, rewarded or app-open) and
 // how it plays out once shown: opened, impression and paid at once; the close button after its
 // time; the reward after its time; and the simulated user's close, tap or leaving.
 

@@ -9,7 +9,7 @@
 
 #include <gmock/gmock.h>
 
-#include "sdk/ads/sandbox_run.h"
+#include "support/ads_sandbox_run.h"
 
 namespace {
 
@@ -216,6 +216,23 @@ TEST(AdsSandboxUser, APersonClosesAFullScreenAdOnlyOnceItsCloseButtonShows) {
     run.Frame();
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(run.Lines().back()["by"], "person");
+}
+
+TEST(AdsSandboxUser, TheAppIsPausedWhileAFullScreenAdShows) {
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed while it shows" : "closed by the user");
+        SandboxRun run;
+        run.Record("App");
+        auto ad = run.Loaded<ads_sdk::InterstitialAd>("u");
+        ASSERT_NE(ad, nullptr);
+        run.calls.Take();
+        ad->Show();
+        run.Frame();
+        EXPECT_THAT(run.calls.Take(), ElementsAre("App.paused"));
+        if (destroyed) ad->Destroy();
+        run.Run(10);
+        EXPECT_THAT(run.calls.Take(), ElementsAre("App.resumed"));
+    }
 }
 
 TEST(AdsSandboxUser, ARewardedAdCountsDownToItsReward) {
@@ -508,8 +525,8 @@ TEST(AdsSandboxRecord, EveryCallAndEventIsOneTimedLineAndARunIsTheSameEachTime) 
                                               : line["event"].get<std::string>());
     }
     EXPECT_THAT(kinds, ElementsAre("call Initialize", "initialized", "call Load", "failedToLoad",
-                                   "call Load", "loaded", "call Show", "opened", "impression",
-                                   "paid", "closed", "teardown"));
+                                   "call Load", "loaded", "call Show", "opened", "appPaused",
+                                   "impression", "paid", "appPaused", "closed", "teardown"));
 }
 
 TEST(AdsSandboxRecord, ANewRunDropsWhatTheLastOneLeftPending) {

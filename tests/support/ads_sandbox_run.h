@@ -1,6 +1,8 @@
 #pragma once
 // The ads sandbox on the engine harness's virtual clock and data folder, made from a sandbox
-// file's text, with its record read back as the tests check it.
+// file's text and installed as the ads SDK for the run's length, with its record read back as the
+// tests check it. For the tests of the sandbox and of the ads SDK's clients; the program must
+// link the sandbox.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ads_sdk.h"
 #include "sdk/ads/ads_sandbox.h"
 #include "support/engine_fixture.h"
 #include "support/temp_folder.h"
@@ -24,13 +27,18 @@ class SandboxRun : public EngineHarness {
     explicit SandboxRun(std::string_view file = "{}") {
         auto config = ads_sandbox::ReadSandboxConfig(file);
         EXPECT_TRUE(config) << config.error();
-        sandbox_ = std::make_unique<ads_sandbox::AdsSandbox>(ads_sandbox::AdsSandbox::Options{
+        sandbox_ = std::make_shared<ads_sandbox::AdsSandbox>(ads_sandbox::AdsSandbox::Options{
             config ? *config : ads_sandbox::SandboxConfig{}, dataFolder()});
+        ads_sdk::Install(sandbox_);
     }
+    ~SandboxRun() override { End(); }
 
     ads_sandbox::AdsSandbox& sdk() { return *sandbox_; }
     // Ends the sandbox as the app's teardown does.
-    void End() { sandbox_.reset(); }
+    void End() {
+        if (ads_sdk::Installed() == sandbox_.get()) ads_sdk::Install(nullptr);
+        sandbox_.reset();
+    }
 
     // The record as ads.jsonl holds it, also after the sandbox has ended.
     std::vector<nlohmann::json> Lines() const {
@@ -67,7 +75,7 @@ class SandboxRun : public EngineHarness {
     std::shared_ptr<Ad> Loaded(std::string_view unit, double seconds = 5);
 
   private:
-    std::unique_ptr<ads_sandbox::AdsSandbox> sandbox_;
+    std::shared_ptr<ads_sandbox::AdsSandbox> sandbox_;
 };
 
 template <class Ad>
