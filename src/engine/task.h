@@ -63,8 +63,12 @@ class Task {
     // file for the thread it runs on.
     void ContinueWith(std::function<void(const Task&)> continuation) const {
         if (!state_) return;
-        Task self = *this;
-        auto run = [self, continuation = std::move(continuation)] { continuation(self); };
+        // Kept weakly: a stored continuation that held its own task would keep the task's state
+        // alive for ever when the task never completes (its source dropped), and with it all that
+        // the continuation holds. Whoever completes the task holds the state while it runs them.
+        auto run = [weak = std::weak_ptr(state_), continuation = std::move(continuation)] {
+            if (auto state = weak.lock()) continuation(Task(std::move(state)));
+        };
         {
             std::lock_guard lock(state_->mutex);
             if (state_->status == TaskStatus::Running) {
