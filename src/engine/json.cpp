@@ -318,6 +318,11 @@ engine::Result<Value> Parse(std::string_view text, const Limits& limits) {
                                            " bytes, longer than the " +
                                            std::to_string(limits.maxBytes) + " allowed")};
     }
+    // No JSON text holds a raw NUL byte, and the reader below would take one for the end of the
+    // input, accepting whatever follows it.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        return engine::Failure{Located(text, nul, "a NUL byte, which no JSON text holds")};
+    }
     std::size_t taken = 0;
     TreeBuilder builder(text, limits, taken);
     const CountingIterator first(text.data(), &taken);

@@ -60,6 +60,8 @@ TEST(JsonParse, HostileOrBrokenTextIsRefusedWithWhereAndWhy) {
          "line 1, column 10 (byte 9)"},
         {"bad UTF-8 in a string", "[\"\xff\"]", plain, "ill-formed UTF-8 byte",
          "line 1, column 3 (byte 2)"},
+        {"a NUL byte, with text after it", std::string("{\"a\":\"b\"}\0garbage", 17), plain,
+         "a NUL byte", "line 1, column 10 (byte 9)"},
         {"number beyond a double", "[1e400]", plain, "number overflow",
          "line 1, column 6 (byte 5)"},
         // The caps: the byte that tips them is the one reported.
