@@ -50,7 +50,7 @@ bool IsOpenableAddress(const std::string& address) {
     std::string scheme = address.substr(0, colon);
     std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    static const std::array<std::string, 4> allowed = {"http", "https", "market", "mailto"};
+    static const std::array<std::string, 3> allowed = {"http", "https", "market"};
     return std::find(allowed.begin(), allowed.end(), scheme) != allowed.end();
 }
 

@@ -63,7 +63,7 @@ class Application {
     StopCheck stopCheck_;
 };
 
-// True for the schemes the game may open from data: http, https, market and mailto.
+// True for the schemes the game may open from data: the web (http, https) and the store (market).
 bool IsOpenableAddress(const std::string& address);
 
 }  // namespace engine

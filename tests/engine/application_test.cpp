@@ -17,7 +17,7 @@ TEST(Application, OpensOnlyWebAndStoreAddressesFromData) {
     for (const Case c :
          {Case{"https://example.org/privacy", true}, Case{"HTTP://example.org", true},
           Case{"market://details?id=com.halvane.hunt", true},
-          Case{"mailto:support@example.org", true}, Case{"file:///etc/passwd", false},
+          Case{"mailto:support@example.org", false}, Case{"file:///etc/passwd", false},
           Case{"javascript:alert(1)", false}, Case{"intent://x#Intent;end", false},
           Case{"no scheme at all", false}, Case{"", false}}) {
         EXPECT_EQ(engine::IsOpenableAddress(c.address), c.opens) << c.address;
