@@ -158,7 +158,8 @@ Sound Shot(int rate) {
     const auto noises = std::make_shared<const std::pair<Noise, Noise>>(
         Noise(rate, kLength, 9000, 11), Noise(rate, kLength, 900, 12));
     return {kLength, Ending::Stops, 0.9f, false, [noises](Canvas& canvas) {
-                const auto& [crack, rumble] = *noises;
+                const Noise& crack = noises->first;
+                const Noise& rumble = noises->second;
                 canvas.Add(0, kLength, [&](double t) {
                     const double thump =
                         std::sin(kTau * 55 * t * (1 + 2 * Decay(t, 0.02))) * Decay(t, 0.1);
