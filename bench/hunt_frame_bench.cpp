@@ -20,6 +20,7 @@
 #include "app/scripted_driver.h"
 #include "app/session.h"
 #include "engine/clock.h"
+#include "engine/preferences.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "game/scene_flow.h"
@@ -118,6 +119,8 @@ bool InHunt(const engine::Runtime& runtime) {
 void HuntFrame(benchmark::State& state) {
     const auto frames = state.range(0);
     auto run = std::make_unique<BotRun>(10);
+    std::int64_t saving = 0;
+    double savingSeconds = 0;
     for (auto _ : state) {
         double seconds = 0;
         for (std::int64_t counted = 0; counted < frames;) {
@@ -127,6 +130,7 @@ void HuntFrame(benchmark::State& state) {
             }
             const bool before = InHunt(run->runtime());
             const std::uint64_t scene = NewestScene(run->runtime());
+            const unsigned long long writes = run->runtime().preferences().writes();
             const auto start = WallClock::now();
             const bool playing = run->Frame();
             const double took = SecondsSince(start);
@@ -137,11 +141,19 @@ void HuntFrame(benchmark::State& state) {
             if (before && InHunt(run->runtime()) && NewestScene(run->runtime()) == scene) {
                 seconds += took;
                 ++counted;
+                if (run->runtime().preferences().writes() != writes) {
+                    savingSeconds += took;
+                    ++saving;
+                }
             }
         }
         state.SetIterationTime(seconds);
     }
     state.counters["items"] = static_cast<double>(frames);
+    // The frames that ended with a save of the progress (a level's reward): their synced write
+    // is most of the hunt's time, so the table shows the other frames apart.
+    state.counters["saving_frames"] = static_cast<double>(saving);
+    state.counters["saving_s"] = savingSeconds;
 }
 BENCHMARK(HuntFrame)
     ->Name("Table/HuntFrame")

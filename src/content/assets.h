@@ -1,8 +1,8 @@
 #pragma once
-// The content tables in assets/: designers change these, not code. Each table is read when a
-// scene is built; a missing or damaged table is reported and replaced by built-in values, so a
-// broken file never stops the game (content/json_table.h says how; docs/content-tables.md lists
-// every field with its range and every list with its cap).
+// The content tables in assets/: designers change these, not code. Each table is read once per
+// run, when the first scene that uses it is built; a missing or damaged table is reported and
+// replaced by built-in values, so a broken file never stops the game (content/json_table.h says
+// how; docs/content-tables.md lists every field with its range and every list with its cap).
 
 #include <filesystem>
 #include <string>

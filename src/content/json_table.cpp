@@ -27,8 +27,12 @@ std::string CountOf(std::size_t low, std::size_t high) {
 
 }  // namespace
 
+std::string TablePath(const std::string& fileName) {
+    return (AssetsFolder() / fileName).string();
+}
+
 engine::Result<std::string> ReadText(const std::string& fileName) {
-    const auto file = AssetsFolder() / fileName;
+    const std::filesystem::path file = TablePath(fileName);
     const std::string refused = "Content table " + file.string() + " can't be read: ";
     std::error_code error;
     const auto size = std::filesystem::file_size(file, error);

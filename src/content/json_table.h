@@ -14,6 +14,7 @@
 //   game doesn't know (a shape, a zone, a kind) is reported and replaced, as each loader says.
 
 #include <cstddef>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -26,21 +27,40 @@ namespace content::table {
 // No content table is read beyond this size; a larger one is refused as a whole.
 inline constexpr std::size_t kMaxTableBytes = 1024 * 1024;
 
+// Where `fileName` is read from: the assets folder's file of that name.
+std::string TablePath(const std::string& fileName);
 // The file's text, or why it can't be had: "Content table <path> can't be read: <reason>".
 engine::Result<std::string> ReadText(const std::string& fileName);
 // The parsed text, or "<file> is not valid JSON: <reason> at byte <B>".
 engine::Result<nlohmann::json> Parse(std::string_view text, std::string_view fileName);
 
 // Loads `fileName` with `read`; a failure is logged, followed by what the game does instead
-// (`consequence`), and `builtIn` is what the game gets.
+// (`consequence`), and `builtIn` is what the game gets. Each file of the assets folder is read
+// and checked once per run, as a process reads what it ships with once: later loads (every scene
+// build asks again) get the same table without touching the disk, and a refused table's line is
+// logged again at each of them, as each build falls back on the built-in table.
 template <class Table>
 Table Load(const std::string& fileName, engine::Result<Table> (*read)(std::string_view),
            std::string_view consequence, Table builtIn) {
-    const auto text = ReadText(fileName);
-    auto table = text ? read(*text) : engine::Result<Table>(engine::Failure{text.error()});
-    if (table) return std::move(*table);
-    engine::LogError(table.error() + "; " + std::string(consequence));
-    return builtIn;
+    struct Loaded {
+        Table table;
+        std::string refusal;  // empty when the file's table is used
+    };
+    // By the file's whole path, so that another assets folder is read afresh.
+    static engine::PerRun<std::map<std::string, Loaded>> loaded;
+    std::map<std::string, Loaded>& tables = loaded.get();
+    const std::string path = TablePath(fileName);
+    auto kept = tables.find(path);
+    if (kept == tables.end()) {
+        const auto text = ReadText(fileName);
+        auto table = text ? read(*text) : engine::Result<Table>(engine::Failure{text.error()});
+        Loaded outcome =
+            table ? Loaded{std::move(*table), {}}
+                  : Loaded{std::move(builtIn), table.error() + "; " + std::string(consequence)};
+        kept = tables.emplace(path, std::move(outcome)).first;
+    }
+    if (!kept->second.refusal.empty()) engine::LogError(kept->second.refusal);
+    return kept->second.table;
 }
 
 // The adapter of the checked read (engine/outside_number.h) for the tables' values.

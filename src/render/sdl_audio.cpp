@@ -31,14 +31,22 @@ engine::Result<std::shared_ptr<SdlAudioDevice>> SdlAudioDevice::Open() {
         return engine::Failure{error};
     }
     device->device_ = id;
-    device->mixer_ = std::make_unique<Mixer>(obtained.freq, SynthesizeClips(obtained.freq));
-    // The clips are made at the rate obtained, so the mixer comes after the opening; the device
-    // opens paused, and its callback first runs once it is unpaused here.
-    SDL_PauseAudioDevice(id, 0);
+    device->rate_ = obtained.freq;
+    // The clips are made at the rate obtained, so they come after the opening.
+    device->clips_ = std::async(std::launch::async, SynthesizeClips, obtained.freq);
     const char* driver = SDL_GetCurrentAudioDriver();
     engine::LogInfo("Sound through " + std::string(driver ? driver : "an unnamed driver") + " at " +
                     std::to_string(obtained.freq) + " Hz");
     return device;
+}
+
+Mixer& SdlAudioDevice::mixer() const {
+    if (!mixer_) {
+        mixer_ = std::make_unique<Mixer>(rate_, clips_.get());
+        // The device opens paused, and its callback first runs once it is unpaused here.
+        SDL_PauseAudioDevice(device_, 0);
+    }
+    return *mixer_;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {

@@ -3,6 +3,7 @@
 // audio output. Sounds are the synthesized clips (render/sdl_clips.h) mixed by a Mixer on SDL's
 // audio thread; the engine calls it from the main thread like any AudioDevice.
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -14,7 +15,8 @@ namespace render {
 
 class SdlAudioDevice final : public engine::AudioDevice {
   public:
-    // Opens the default output and synthesizes the clips at its rate. Fails, saying why, when
+    // Opens the default output and starts synthesizing the clips at its rate, which goes on while
+    // the game starts; the first call that needs them waits for the rest. Fails, saying why, when
     // there is no output; the game then plays on the silent device.
     static engine::Result<std::shared_ptr<SdlAudioDevice>> Open();
     ~SdlAudioDevice() override;
@@ -22,21 +24,26 @@ class SdlAudioDevice final : public engine::AudioDevice {
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
     engine::VoiceId Play(const std::string& clip, float volume, bool loop) override {
-        return mixer_->Play(clip, volume, loop);
+        return mixer().Play(clip, volume, loop);
     }
-    void Stop(engine::VoiceId voice) override { mixer_->Stop(voice); }
+    void Stop(engine::VoiceId voice) override { mixer().Stop(voice); }
     void SetVolume(engine::VoiceId voice, float volume) override {
-        mixer_->SetVolume(voice, volume);
+        mixer().SetVolume(voice, volume);
     }
-    bool IsPlaying(engine::VoiceId voice) const override { return mixer_->IsPlaying(voice); }
+    bool IsPlaying(engine::VoiceId voice) const override { return mixer().IsPlaying(voice); }
 
-    const Mixer& mixer() const { return *mixer_; }
+    // The mixer of the synthesized clips, made (and the output started) once they are.
+    Mixer& mixer() const;
 
   private:
     SdlAudioDevice() = default;
     static void Fill(void* device, unsigned char* stream, int bytes);
 
-    std::unique_ptr<Mixer> mixer_;
+    int rate_ = 0;
+    mutable std::future<ClipTable> clips_;
+    // Made on the main thread before the output is unpaused, so SDL's audio thread, which only
+    // runs once it is, always finds it.
+    mutable std::unique_ptr<Mixer> mixer_;
     unsigned device_ = 0;  // SDL_AudioDeviceID
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The game's sounds, synthesized when the desktop front-end starts, so that no sound files need
+// The game's sounds, synthesized while the desktop front-end starts, so that no sound files need
 // shipping: the menu's music and click, the hunt's music and forest ambience, the shot that
 // kills, and each species' cry. Looping clips join end to start without a seam.
 

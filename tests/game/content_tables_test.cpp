@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,28 @@ TEST(ContentTables, ABrokenTableIsRefusedWithOneLineAndTheScenesBuildOnTheBuiltI
             EXPECT_FALSE(run.runtime().FindObjectsOfType<game::DamageManager>().empty());
         }
     }
+}
+
+TEST(ContentTables, EachTableIsReadOncePerRunAndAfreshByTheNext) {
+    EditedAssets assets("guns.json", {{"/guns/1/price", 7}});
+    const std::filesystem::path guns = content::AssetsFolder() / "guns.json";
+    const std::string broken = "levels.json is no gun table";
+    {
+        testing_support::GameRun run;
+        run.Open("GunSelection");
+        ASSERT_EQ(content::LoadGunTable().at(1).price, 7);
+        // Changed on disk while the game runs: this run keeps what it read.
+        std::ofstream(guns) << broken;
+        run.log().Clear();
+        run.Open("GamePlay");
+        run.Open("GunSelection");
+        EXPECT_EQ(content::LoadGunTable().at(1).price, 7);
+        EXPECT_EQ(run.log().Count(engine::LogLevel::Error, "guns.json"), 0);
+    }
+    testing_support::GameRun next;
+    next.Open("GunSelection");
+    EXPECT_EQ(content::LoadGunTable().size(), 1u);  // the built-in gun
+    EXPECT_GE(next.log().Count(engine::LogLevel::Error, "guns.json is not valid JSON"), 1);
 }
 
 }  // namespace
