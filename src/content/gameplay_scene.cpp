@@ -12,6 +12,7 @@
 
 #include "content/animals.h"
 #include "content/assets.h"
+#include "content/level_objects.h"
 #include "content/loading_panel.h"
 #include "content/scene_builders.h"
 #include "content/scenes.h"
@@ -290,13 +291,15 @@ void BuildGamePlay(engine::Scene& scene) {
         const SpeciesEntry& entry = FindSpecies(speciesTable, level.species);
         if (!species.contains(entry.name)) species.emplace(entry.name, MakeSpeciesTemplates(entry));
         const engine::Template animal = species.at(entry.name).animal;
-        hunt.Levels.emplace_back("Level" + std::to_string(i),
-                                 [level, animal](engine::Object& root) {
-                                     auto& state = root.AddComponent<game::LevelState>();
-                                     state.TotalKillingAnimals = level.animals;
-                                     state.LevelScore = level.reward;
-                                     state.Animal = animal;
-                                 });
+        hunt.Levels.emplace_back(
+            "Level" + std::to_string(i),
+            [level, animal, i, terrain = ground.terrain](engine::Object& root) {
+                auto& state = root.AddComponent<game::LevelState>();
+                state.TotalKillingAnimals = level.animals;
+                state.LevelScore = level.reward;
+                state.Animal = animal;
+                AddLevelObjects(root, i, terrain);
+            });
     }
 
     // The first-person player: health, walker, weapons and the input component, with the view

@@ -33,9 +33,9 @@ engine::Result<nlohmann::json> Parse(std::string_view text, std::string_view fil
 
 // Loads `fileName` with `read`; a failure is logged, followed by what the game does instead
 // (`consequence`), and `builtIn` is what the game gets.
-template <class Table>
-Table Load(const std::string& fileName, engine::Result<Table> (*read)(std::string_view),
-           std::string_view consequence, Table builtIn) {
+// `read` takes the text and gives an engine::Result<Table>.
+template <class Table, class Read>
+Table Load(const std::string& fileName, Read read, std::string_view consequence, Table builtIn) {
     const auto text = ReadText(fileName);
     auto table = text ? read(*text) : engine::Result<Table>(engine::Failure{text.error()});
     if (table) return std::move(*table);

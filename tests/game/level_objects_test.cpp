@@ -1,0 +1,43 @@
+// A level's generated decoration in the hunt: read from its table, set on the ground, generated
+// when the level is made, and shown by distance by the level's appearance manager.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/level_decoration.h"
+#include "game/game_manage.h"
+#include "game/saved_progress.h"
+#include "support/edited_assets.h"
+#include "support/game_run.h"
+#include "world/obj_appearance_manager.h"
+#include "world/run_time_gen_obj.h"
+
+namespace {
+
+using Halvane::Quality::ObjAppearanceManager;
+using Halvane::Quality::RunTimeGenObj;
+
+std::size_t Generated(testing_support::GameRun& run) {
+    return run.runtime().FindObjectsOfType<RunTimeGenObj>().size();
+}
+
+TEST(LevelObjects, EachLevelGeneratesItsTableAndTheLargestStandsInAForest) {
+    for (std::size_t level : {std::size_t{0}, std::size_t{9}}) {
+        SCOPED_TRACE("level " + std::to_string(level + 1));
+        const auto table = content::LoadLevelDecoration(level);
+        testing_support::GameRun run;
+        run.store().SetInt(game::progress::kSelectedLevel, static_cast<int>(level));
+        run.Open("GamePlay");
+        EXPECT_EQ(Generated(run), table.objects.size());
+        auto* manager = run.runtime().FindObjectOfType<ObjAppearanceManager>();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->list.size(), table.objects.size());
+        EXPECT_EQ(manager->distanceFromPlayer, table.distance);
+        if (level == 9) {
+            EXPECT_GE(table.objects.size(), 5000u);
+        }
+    }
+}
+
+}  // namespace
