@@ -26,6 +26,7 @@
 #include "game/scene_flow.h"
 #include "platform/fps_kit.h"
 #include "platform/touch_controls.h"
+#include "world/anim_smooth_move.h"
 
 namespace content {
 
@@ -222,6 +223,14 @@ void BuildPanels(engine::Scene& scene, game::GameManage& hunt,
     engine::Object& pause = AddFullPanel(canvas, "PausePanel", kShade);
     AddPanel(pause, "Card", {{0, 0}, {560, 560}}, palette::kPanel);
     AddCentredLabel(pause, "Title", "PAUSED", {{0, 220}, {500, 80}}, 60);
+    // A gleam under the title that slides across the card on real time, so it moves while the
+    // paused hunt stands still.
+    auto& gleam = AddDecal(pause, "Gleam", {{-250, 170}, {60, 6}}, {1, 0.85f, 0.4f, 0.9f});
+    auto& slide = gleam.object().AddComponent<Halvane::Quality::AnimSmoothMove>();
+    slide.tfObject =
+        gleam.object().GetComponent<engine::RectTransform>()->ref<engine::RectTransform>();
+    slide.speed = 100;
+    slide.insialPosition = -250;
     AddButton(pause, "resume", "RESUME", {{0, 100}, {320, 80}},
               Call(hunt, &game::GameManage::resume));
     AddButton(pause, "restart", "RESTART", {{0, 0}, {320, 80}},
