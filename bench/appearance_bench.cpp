@@ -3,7 +3,8 @@
 // headless frame does), with the manager at work and without it, side by side in one process,
 // the two kinds of run interleaved. Needs a display; with none, run it in a virtual one:
 //
-//   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/hunt_appearance_bench [REPS] [FRAMES]
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/hunt_appearance_bench [REPS]
+//   [FRAMES]
 //
 // Each run reaches the hunt of level 10 on a virtual clock (the data folder opens it), starts it,
 // then lets the manager finish one sweep of its list at once, as it has a few seconds into every
@@ -34,6 +35,7 @@
 #include "render/renderer.h"
 #include "render/sdl_platform.h"
 #include "render/sdl_window.h"
+#include "window_session.h"
 #include "world/obj_appearance_manager.h"
 
 namespace {
@@ -139,39 +141,25 @@ class Frames final : public app::FrameHook {
 bool Hunt(render::SdlWindow& window, render::Renderer& renderer, Manager mode, int frames,
           Measured& out) {
     static int sessions = 0;
-    const auto data = std::filesystem::temp_directory_path() /
-                      ("hunt-appearance-bench-" + std::to_string(getpid()) + "-" +
-                       std::to_string(sessions++));
+    const auto data =
+        std::filesystem::temp_directory_path() /
+        ("hunt-appearance-bench-" + std::to_string(getpid()) + "-" + std::to_string(sessions++));
     std::error_code ignored;
     std::filesystem::remove_all(data, ignored);
     std::filesystem::create_directories(data);
     // Nine levels completed and the tenth chosen: the level screen opens on the largest.
-    std::ofstream(data / "preferences.json")
-        << R"({"CompletedLevel": {"type": "int", "value": 9},)"
-           R"( "SelectedLevel": {"type": "int", "value": 9}})";
+    std::ofstream(data / "preferences.json") << R"({"CompletedLevel": {"type": "int", "value": 9},)"
+                                                R"( "SelectedLevel": {"type": "int", "value": 9}})";
     app::Options options;
     options.dataDir = data;
     app::ScriptedDriver driver;
     if (!driver.Parse(kHuntScript)) return false;
-    int exitCode = 0;
-    {
-        engine::VirtualClock clock;
-        app::Session session(options, clock);
-        engine::Runtime& runtime = session.runtime();
-        const render::WindowMetrics metrics = window.metrics();
-        runtime.application().SetScreenSize(metrics.drawableWidth, metrics.drawableHeight);
-        app::WindowFrame frame(options, driver, runtime, window, renderer);
-        Frames measured(frame, driver, runtime, mode, frames);
-        const app::RunLoop loop{.host = app::Host::Desktop,
-                                .runtime = runtime,
-                                .virtualClock = &clock,
-                                .driver = driver,
-                                .hook = &measured};
-        app::RunBudget budget;
-        budget.seconds = 600;
-        exitCode = loop.Run(budget);
-        out = measured.result;
-    }
+    const int exitCode = bench_support::RunWindowSession(
+        options, driver, window, renderer,
+        [&](app::FrameHook& frame, engine::Runtime& runtime) {
+            return Frames(frame, driver, runtime, mode, frames);
+        },
+        [&](const Frames& measured) { out = measured.result; });
     std::filesystem::remove_all(data, ignored);
     return exitCode == 0 && static_cast<int>(out.frameMs.size()) >= frames;
 }
@@ -199,7 +187,8 @@ int main(int argc, char** argv) {
             const int i = mode == Manager::On ? 0 : 1;
             Measured measured;
             if (!Hunt(**window, **renderer, mode, frames, measured)) {
-                std::fprintf(stderr, "hunt_appearance_bench: the hunt of level 10 was not reached\n");
+                std::fprintf(stderr,
+                             "hunt_appearance_bench: the hunt of level 10 was not reached\n");
                 return 1;
             }
             frame[i].push_back(Median(measured.frameMs));
