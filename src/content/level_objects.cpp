@@ -33,7 +33,8 @@ void LevelObjectsStart::OnCreated() {
     generator->listData = OnTheGround(table, ground.Get());
     generator->templatesToGenerate = DecorationKinds(DecorationKinds::Marker::Generated).All();
     generator->generateObjects(true);
-    if (!table.managed) return;
+    // Nothing generated (memory short): nothing to show by distance.
+    if (!table.managed || object().children().empty()) return;
 
     // Made after the generation: the manager collects the markers that are on when it is made.
     engine::Object& holder = object().CreateChild("ObjAppearanceManager");

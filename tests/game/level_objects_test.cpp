@@ -40,4 +40,22 @@ TEST(LevelObjects, EachLevelGeneratesItsTableAndTheLargestStandsInAForest) {
     }
 }
 
+TEST(LevelObjects, ADeviceShortOfMemoryHuntsTheLargestLevelWithoutThem) {
+    testing_support::GameRun run;
+    desktop_android::DeviceProfile shortOfMemory;
+    shortOfMemory.figures.maxMemory = 256 << 20;
+    shortOfMemory.figures.totalMemory = 64 << 20;
+    shortOfMemory.figures.freeMemory = 32 << 20;
+    shortOfMemory.figures.availMem = 300 << 20;  // OK for the advisor, short of the 500 MB asked
+    shortOfMemory.figures.totalMem = std::int64_t{4} << 30;
+    android::Install(desktop_android::MakeDesktopBridge(
+        std::make_shared<const desktop_android::Device>(std::move(shortOfMemory), &run.clock())));
+    run.store().SetInt(game::progress::kSelectedLevel, 9);
+    run.Open("GamePlay");
+    EXPECT_EQ(Generated(run), 0u);
+    EXPECT_EQ(run.runtime().FindObjectOfType<ObjAppearanceManager>(), nullptr);
+    ASSERT_NE(game::GameManage::GamePlay.Get(), nullptr) << "the hunt goes on";
+    EXPECT_TRUE(run.Press("LevelStart"));
+}
+
 }  // namespace
