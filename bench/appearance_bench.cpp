@@ -6,10 +6,10 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/hunt_appearance_bench [REPS]
 //   [FRAMES]
 //
-// Each run reaches the hunt of level 10 on a virtual clock (the data folder opens it), starts it,
-// then lets the manager finish one sweep of its list at once, as it has a few seconds into every
-// hunt ("on"), or switches the manager off and every object on ("off", the level as it would be
-// without the manager). Then 30 warm frames, then FRAMES timed ones, each with glFinish.
+// Each run reaches the hunt of level 10 on a virtual clock (the data folder opens it) and starts
+// it, with the manager at work as the level opens ("on"), or with the manager switched off and
+// every object on ("off", the level as it would be without the manager). Then 30 warm frames, then
+// FRAMES timed ones, each with glFinish.
 
 #include <epoxy/gl.h>
 #include <unistd.h>

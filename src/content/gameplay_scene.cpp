@@ -23,6 +23,7 @@
 #include "game/gun_selection.h"
 #include "game/input_control.h"
 #include "game/level_state.h"
+#include "game/saved_progress.h"
 #include "game/scene_flow.h"
 #include "platform/fps_kit.h"
 #include "platform/touch_controls.h"
@@ -300,15 +301,13 @@ void BuildGamePlay(engine::Scene& scene) {
         const SpeciesEntry& entry = FindSpecies(speciesTable, level.species);
         if (!species.contains(entry.name)) species.emplace(entry.name, MakeSpeciesTemplates(entry));
         const engine::Template animal = species.at(entry.name).animal;
-        hunt.Levels.emplace_back(
-            "Level" + std::to_string(i),
-            [level, animal, i, terrain = ground.terrain](engine::Object& root) {
-                auto& state = root.AddComponent<game::LevelState>();
-                state.TotalKillingAnimals = level.animals;
-                state.LevelScore = level.reward;
-                state.Animal = animal;
-                AddLevelObjects(root, i, terrain);
-            });
+        hunt.Levels.emplace_back("Level" + std::to_string(i),
+                                 [level, animal](engine::Object& root) {
+                                     auto& state = root.AddComponent<game::LevelState>();
+                                     state.TotalKillingAnimals = level.animals;
+                                     state.LevelScore = level.reward;
+                                     state.Animal = animal;
+                                 });
     }
 
     // The first-person player: health, walker, weapons and the input component, with the view
@@ -335,6 +334,12 @@ void BuildGamePlay(engine::Scene& scene) {
         }
     });
     hunt.fpsplayer = player.ref();
+    // The level the hunt manager makes, as it reads it; its decoration is generated while the
+    // scene wakes, behind the loading panel, so the hunt's first frame has none of that work.
+    const int selected = scene.runtime().preferences().GetInt(game::progress::kSelectedLevel);
+    if (selected >= 0 && selected < static_cast<int>(levels.size())) {
+        AddLevelObjects(scene, static_cast<std::size_t>(selected), ground.terrain, player.ref());
+    }
     hunt.player = player.ref();
     hunt.fpscam = camera.ref<engine::Camera>();
 

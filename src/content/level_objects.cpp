@@ -2,7 +2,6 @@
 
 #include "content/decoration_kinds.h"
 #include "content/level_decoration.h"
-#include "platform/fps_kit.h"
 #include "world/level_objects_handler.h"
 #include "world/obj_appearance_manager.h"
 
@@ -41,18 +40,20 @@ void LevelObjectsStart::OnCreated() {
     auto& manager = holder.AddComponent<Halvane::Quality::ObjAppearanceManager>();
     manager.distanceFromPlayer = table.distance;
     manager.processOneFrame = table.perCheck;
-    if (auto* player = runtime().FindObjectOfType<fps_kit::FPSPlayer>()) {
-        manager.player = player->object().ref();
-    }
+    manager.player = player;
+    const std::size_t perCheck = static_cast<std::size_t>(table.perCheck) + 1;
+    for (std::size_t seen = 0; seen < manager.list.size(); seen += perCheck) manager.Examine();
 }
 
-void AddLevelObjects(engine::Object& levelRoot, std::size_t level,
-                     engine::Ref<engine::TerrainCollider> ground) {
-    engine::Object& holder = levelRoot.CreateChild("LevelObjects");
+void AddLevelObjects(engine::Scene& scene, std::size_t level,
+                     engine::Ref<engine::TerrainCollider> ground,
+                     engine::Ref<engine::Object> player) {
+    engine::Object& holder = scene.CreateObject("LevelObjects");
     holder.AddComponent<Halvane::Quality::LevelObjectsHandler>();
     auto& start = holder.AddComponent<LevelObjectsStart>();
     start.level = level;
     start.ground = std::move(ground);
+    start.player = std::move(player);
 }
 
 }  // namespace content

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "content/level_decoration.h"
 #include "game/game_manage.h"
 #include "game/saved_progress.h"
 #include "support/edited_assets.h"
 #include "support/game_run.h"
+#include "world/level_objects_handler.h"
 #include "world/obj_appearance_manager.h"
 #include "world/run_time_gen_obj.h"
 
@@ -18,8 +20,12 @@ namespace {
 using Halvane::Quality::ObjAppearanceManager;
 using Halvane::Quality::RunTimeGenObj;
 
-std::size_t Generated(testing_support::GameRun& run) {
-    return run.runtime().FindObjectsOfType<RunTimeGenObj>().size();
+// The level's generated objects, on and off.
+std::vector<RunTimeGenObj*> Generated(testing_support::GameRun& run) {
+    const auto* holder = run.runtime().FindObjectOfType<Halvane::Quality::LevelObjectsHandler>();
+    return holder
+               ? holder->object().GetComponentsInChildren<RunTimeGenObj>(engine::Inactive::Include)
+               : std::vector<RunTimeGenObj*>{};
 }
 
 TEST(LevelObjects, EachLevelGeneratesItsTableAndTheLargestStandsInAForest) {
@@ -29,11 +35,22 @@ TEST(LevelObjects, EachLevelGeneratesItsTableAndTheLargestStandsInAForest) {
         testing_support::GameRun run;
         run.store().SetInt(game::progress::kSelectedLevel, static_cast<int>(level));
         run.Open("GamePlay");
-        EXPECT_EQ(Generated(run), table.objects.size());
+        const auto generated = Generated(run);
+        EXPECT_EQ(generated.size(), table.objects.size());
         auto* manager = run.runtime().FindObjectOfType<ObjAppearanceManager>();
         ASSERT_NE(manager, nullptr);
         EXPECT_EQ(manager->list.size(), table.objects.size());
         EXPECT_EQ(manager->distanceFromPlayer, table.distance);
+        // The hunt opens with the manager's first round done, from where the player stood as
+        // the scene woke (the middle of the world); the player's start is at most 11 m from it.
+        for (const RunTimeGenObj* marker : generated) {
+            const float distance = engine::Distance(marker->currentPosition, {});
+            if (distance < manager->distanceFromPlayer - 11) {
+                EXPECT_TRUE(marker->isVisible) << marker->object().name() << " at " << distance;
+            } else if (distance > manager->distanceFromPlayer + 11) {
+                EXPECT_FALSE(marker->isVisible) << marker->object().name() << " at " << distance;
+            }
+        }
         if (level == 9) {
             EXPECT_GE(table.objects.size(), 5000u);
         }
@@ -52,7 +69,7 @@ TEST(LevelObjects, ADeviceShortOfMemoryHuntsTheLargestLevelWithoutThem) {
         std::make_shared<const desktop_android::Device>(std::move(shortOfMemory), &run.clock())));
     run.store().SetInt(game::progress::kSelectedLevel, 9);
     run.Open("GamePlay");
-    EXPECT_EQ(Generated(run), 0u);
+    EXPECT_TRUE(Generated(run).empty());
     EXPECT_EQ(run.runtime().FindObjectOfType<ObjAppearanceManager>(), nullptr);
     ASSERT_NE(game::GameManage::GamePlay.Get(), nullptr) << "the hunt goes on";
     EXPECT_TRUE(run.Press("LevelStart"));
