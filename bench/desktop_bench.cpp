@@ -54,6 +54,7 @@
 #include "render/renderer.h"
 #include "render/sdl_platform.h"
 #include "render/sdl_window.h"
+#include "window_session.h"
 
 extern char** environ;
 
@@ -232,28 +233,17 @@ engine::Result<SessionFrames> GameFrames(Desktop& desktop, const char* script, c
         return engine::Failure{parsed.error()};
     }
     SessionFrames result;
-    int exitCode = 0;
     int elsewhere = 0;
-    {
-        engine::VirtualClock clock;
-        app::Session session(options, clock);
-        engine::Runtime& runtime = session.runtime();
-        // The screens lay out for the window before its first events are pumped.
-        runtime.application().SetScreenSize(desktop.width, desktop.height);
-        app::WindowFrame frame(options, driver, runtime, *desktop.window, *desktop.renderer);
-        MeasuredFrames measured(frame, driver, runtime, scene, frames);
-        const app::RunLoop loop{.host = app::Host::Desktop,
-                                .runtime = runtime,
-                                .virtualClock = &clock,
-                                .driver = driver,
-                                .hook = &measured};
-        app::RunBudget budget;
-        budget.seconds = 600;
-        exitCode = loop.Run(budget);
-        result.ms = measured.times();
-        result.residentMiB = ResidentMiB();
-        elsewhere = measured.elsewhere();
-    }
+    const int exitCode = bench_support::RunWindowSession(
+        options, driver, *desktop.window, *desktop.renderer,
+        [&](app::FrameHook& frame, engine::Runtime& runtime) {
+            return MeasuredFrames(frame, driver, runtime, scene, frames);
+        },
+        [&](const MeasuredFrames& measured) {
+            result.ms = measured.times();
+            result.residentMiB = ResidentMiB();
+            elsewhere = measured.elsewhere();
+        });
     std::filesystem::remove_all(data, ignored);
     if (exitCode != 0 || static_cast<int>(result.ms.size()) < frames) {
         return engine::Failure{std::string("the frames of ") + scene + " were not reached" +

@@ -1,7 +1,7 @@
-// The content tables' readers on any bytes, each taking them as its own file: a reader either
-// gives a table whose every declared number lies in its field's range and whose lists keep their
-// caps, so that building it is bounded work, or fails with one printable line that names its
-// file.
+// The content tables' readers (a level's decoration among them) on any bytes, each taking them as
+// its own file: a reader either gives a table whose every declared number lies in its field's range
+// and whose lists keep their caps, so that building it is bounded work, or fails with one printable
+// line that names its file.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "content/animals.h"
 #include "content/assets.h"
+#include "content/level_decoration.h"
 #include "content/world_builder.h"
 #include "fuzz_check.h"
 #include "platform/engine.h"
@@ -84,6 +85,17 @@ void CheckWorld(const content::WorldTable& world) {
     }
 }
 
+void CheckDecoration(const content::LevelDecorationTable& table) {
+    HUNT_FUZZ_CHECK(Holds(content::kAppearanceFields, table), "the appearance is in range");
+    HUNT_FUZZ_CHECK(table.objects.size() <= content::kMaxLevelObjects, "objects are capped");
+    for (const auto& object : table.objects) {
+        HUNT_FUZZ_CHECK(Holds(content::kDecorationObjectFields, object), "an object is in range");
+        const engine::Quaternion& q = object.rotation;
+        const float length = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+        HUNT_FUZZ_CHECK(length > 0.999f && length < 1.001f, "a rotation is of unit length");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -117,5 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& species : table) CheckSpecies(species);
     });
     Check(content::ReadWorldTable(text), "world.json", CheckWorld);
+    Check(content::ReadLevelDecorationTable(text, "decorations/level-1.json"),
+          "decorations/level-1.json", CheckDecoration);
     return 0;
 }

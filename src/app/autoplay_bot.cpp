@@ -16,6 +16,7 @@
 #include "platform/engine.h"
 #include "platform/fps_kit.h"
 #include "platform/touch_controls.h"
+#include "world/tag_object_handler.h"
 
 namespace app {
 
@@ -194,9 +195,12 @@ void AutoplayBot::Aim(engine::Runtime& runtime) {
     // The nearest live animal.
     engine::Vector3 target{};
     float nearest = 1e30f;
-    for (auto* animal : runtime.FindObjectsOfType<game::DamageManager>()) {
+    auto* registry = Halvane::Quality::TagObjectHandler::Instance();
+    const auto animals = registry ? registry->ObjectsOf(game::kAnimalTag)
+                                  : Halvane::Quality::TagObjectHandler::Objects{};
+    for (const engine::Ref<engine::Object>& animal : animals) {
         engine::Vector3 point;
-        if (!AimPoint(animal->object(), point)) continue;
+        if (!animal || !AimPoint(*animal, point)) continue;
         const float distance = engine::Distance(eye, point);
         if (distance < nearest) {
             nearest = distance;

@@ -10,6 +10,7 @@
 #include "game/hit_zones.h"
 #include "game/pickup.h"
 #include "platform/outline_kit.h"
+#include "world/tag_object.h"
 
 namespace content {
 
@@ -183,6 +184,9 @@ void BuildAnimal(const Built& built, engine::Object& root, const SpeciesTemplate
     auto& ai = root.AddComponent<animal_ai::AnimalAI>();
     root.AddComponent<outline_kit::Outline>().SetEnabled(false);
     auto& drops = root.AddComponent<game::pickup>();
+    // Listed by the scene's tag registry while it lives: the hunt's readers find animals there.
+    root.SetTag(game::kAnimalTag);
+    root.AddComponent<Halvane::Quality::TagObject>();
 
     ai.kind = species.kind;
     ai.walkSpeed = species.walkSpeed;

@@ -12,6 +12,7 @@
 
 #include "content/animals.h"
 #include "content/assets.h"
+#include "content/level_objects.h"
 #include "content/loading_panel.h"
 #include "content/scene_builders.h"
 #include "content/scenes.h"
@@ -22,9 +23,11 @@
 #include "game/gun_selection.h"
 #include "game/input_control.h"
 #include "game/level_state.h"
+#include "game/saved_progress.h"
 #include "game/scene_flow.h"
 #include "platform/fps_kit.h"
 #include "platform/touch_controls.h"
+#include "world/anim_smooth_move.h"
 
 namespace content {
 
@@ -221,6 +224,14 @@ void BuildPanels(engine::Scene& scene, game::GameManage& hunt,
     engine::Object& pause = AddFullPanel(canvas, "PausePanel", kShade);
     AddPanel(pause, "Card", {{0, 0}, {560, 560}}, palette::kPanel);
     AddCentredLabel(pause, "Title", "PAUSED", {{0, 220}, {500, 80}}, 60);
+    // A gleam under the title that slides across the card on real time, so it moves while the
+    // paused hunt stands still.
+    auto& gleam = AddDecal(pause, "Gleam", {{-250, 170}, {60, 6}}, {1, 0.85f, 0.4f, 0.9f});
+    auto& slide = gleam.object().AddComponent<Halvane::Quality::AnimSmoothMove>();
+    slide.tfObject =
+        gleam.object().GetComponent<engine::RectTransform>()->ref<engine::RectTransform>();
+    slide.speed = 100;
+    slide.insialPosition = -250;
     AddButton(pause, "resume", "RESUME", {{0, 100}, {320, 80}},
               Call(hunt, &game::GameManage::resume));
     AddButton(pause, "restart", "RESTART", {{0, 0}, {320, 80}},
@@ -323,6 +334,12 @@ void BuildGamePlay(engine::Scene& scene) {
         }
     });
     hunt.fpsplayer = player.ref();
+    // The level the hunt manager makes, as it reads it; its decoration is generated while the
+    // scene wakes, behind the loading panel, so the hunt's first frame has none of that work.
+    const int selected = scene.runtime().preferences().GetInt(game::progress::kSelectedLevel);
+    if (selected >= 0 && selected < static_cast<int>(levels.size())) {
+        AddLevelObjects(scene, static_cast<std::size_t>(selected), ground.terrain, player.ref());
+    }
     hunt.player = player.ref();
     hunt.fpscam = camera.ref<engine::Camera>();
 

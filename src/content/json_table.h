@@ -38,10 +38,10 @@ engine::Result<nlohmann::json> Parse(std::string_view text, std::string_view fil
 // (`consequence`), and `builtIn` is what the game gets. Each file of the assets folder is read
 // and checked once per run, as a process reads what it ships with once: later loads (every scene
 // build asks again) get the same table without touching the disk, and a refused table's line is
-// logged again at each of them, as each build falls back on the built-in table.
-template <class Table>
-Table Load(const std::string& fileName, engine::Result<Table> (*read)(std::string_view),
-           std::string_view consequence, Table builtIn) {
+// logged again at each of them, as each build falls back on the built-in table. `read` takes the
+// text and gives an engine::Result<Table>; it may depend on nothing but the file.
+template <class Table, class Read>
+Table Load(const std::string& fileName, Read read, std::string_view consequence, Table builtIn) {
     struct Loaded {
         Table table;
         std::string refusal;  // empty when the file's table is used

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 
+#include "content/decoration_kinds.h"
 #include "content/json_table.h"
 
 namespace content {
@@ -45,80 +45,6 @@ std::vector<PointEntry> Ring(int count, float radius) {
     }
     return points;
 }
-
-engine::Material Look(engine::Color color) {
-    return engine::Material{color, {}, {}};
-}
-
-// The decoration kinds: built from primitives, their meshes made once per scene.
-class Decorations {
-  public:
-    Decorations()
-        : trunk_(engine::Mesh::Cylinder(0.25f, 3.0f, 10)),
-          needles_(engine::Mesh::Cone(1.6f, 3.2f, 12)),
-          crown_(engine::Mesh::Sphere(2.0f, 14, 8)),
-          rock_(engine::Mesh::Sphere(0.9f, 10, 6)),
-          boulder_(engine::Mesh::Box({2.2f, 1.6f, 1.8f})),
-          bush_(engine::Mesh::Sphere(0.8f, 10, 6)) {}
-
-    const engine::Template* Find(const std::string& kind) {
-        if (templates_.empty()) Make();
-        auto found = templates_.find(kind);
-        return found == templates_.end() ? nullptr : &found->second;
-    }
-
-  private:
-    void Make() {
-        const engine::Color bark{0.36f, 0.25f, 0.16f, 1};
-        templates_["pine"] = engine::Template("Pine", [this, bark](engine::Object& root) {
-            Trunk(root, bark);
-            Part(root, "Needles Low", needles_, {0, 4.0f, 0}, {1, 1, 1}, {0.16f, 0.36f, 0.18f, 1});
-            Part(root, "Needles High", needles_, {0, 5.8f, 0}, {0.7f, 0.8f, 0.7f},
-                 {0.18f, 0.4f, 0.2f, 1});
-        });
-        templates_["oak"] = engine::Template("Oak", [this, bark](engine::Object& root) {
-            Trunk(root, bark);
-            Part(root, "Crown", crown_, {0, 4.2f, 0}, {1.1f, 0.9f, 1.1f}, {0.24f, 0.45f, 0.2f, 1});
-        });
-        templates_["rock"] = engine::Template("Rock", [this](engine::Object& root) {
-            Part(root, "Stone", rock_, {0, 0.3f, 0}, {1.2f, 0.7f, 1.0f}, {0.5f, 0.5f, 0.48f, 1});
-            auto& hit = root.AddComponent<engine::SphereCollider>();
-            hit.center = {0, 0.3f, 0};
-            hit.radius = 0.75f;
-        });
-        templates_["boulder"] = engine::Template("Boulder", [this](engine::Object& root) {
-            Part(root, "Stone", boulder_, {0, 0.7f, 0}, {1, 1, 1}, {0.45f, 0.44f, 0.42f, 1});
-            auto& hit = root.AddComponent<engine::BoxCollider>();
-            hit.center = {0, 0.7f, 0};
-            hit.size = {2.2f, 1.6f, 1.8f};
-        });
-        templates_["bush"] = engine::Template("Bush", [this](engine::Object& root) {
-            // Animals show through bushes: no collider, so the aim ray passes.
-            Part(root, "Leaves", bush_, {0, 0.5f, 0}, {1.2f, 0.8f, 1.2f}, {0.2f, 0.42f, 0.16f, 1});
-        });
-    }
-
-    void Trunk(engine::Object& root, engine::Color bark) {
-        Part(root, "Trunk", trunk_, {0, 1.5f, 0}, {1, 1, 1}, bark);
-        // Trees stop the aim ray: an animal behind a trunk can't be shot through it.
-        auto& hit = root.AddComponent<engine::CapsuleCollider>();
-        hit.center = {0, 1.5f, 0};
-        hit.radius = 0.3f;
-        hit.height = 3.0f;
-    }
-
-    static void Part(engine::Object& root, const std::string& name,
-                     const std::shared_ptr<const engine::Mesh>& mesh, Vector3 at, Vector3 scale,
-                     engine::Color color) {
-        engine::Object& part = root.CreateChild(name);
-        part.transform().localPosition = at;
-        part.transform().localScale = scale;
-        part.AddComponent<engine::MeshRenderer>(mesh, Look(color));
-    }
-
-    std::shared_ptr<const engine::Mesh> trunk_, needles_, crown_, rock_, boulder_, bush_;
-    std::map<std::string, engine::Template> templates_;
-};
 
 engine::Object& AddPoint(engine::Object& group, const std::string& name, const PointEntry& point,
                          float height) {
@@ -242,12 +168,12 @@ BuiltWorld BuildWorld(engine::Scene& scene, const WorldTable& world) {
     auto& terrain = ground.AddComponent<engine::TerrainCollider>();
     terrain.SetGrid(grid);
     ground.AddComponent<engine::MeshRenderer>(engine::Mesh::HeightField(*grid),
-                                              Look(world.groundColor));
+                                              engine::Material{world.groundColor, {}, {}});
     built.terrain = terrain.ref<engine::TerrainCollider>();
     auto heightAt = [&](float x, float z) { return terrain.SampleHeight(x, z); };
 
     engine::Object& decorations = root.CreateChild("Decorations");
-    Decorations kinds;
+    DecorationKinds kinds(DecorationKinds::Marker::None);
     for (const DecorationEntry& entry : world.decorations) {
         if (stopped()) return built;
         const engine::Template* kind = kinds.Find(entry.kind);

@@ -13,6 +13,10 @@
 
 namespace game {
 
+// The engine tag of a live animal's root, under which the scene's tag registry
+// (world/tag_object_handler.h) lists the animals being hunted.
+inline constexpr const char* kAnimalTag = "Animal";
+
 class pickup;
 
 class DamageManager : public engine::Component {

@@ -22,9 +22,8 @@ class EditedAssets {
 
     EditedAssets(const std::string& file, const Edits& edits) {
         const std::filesystem::path shipped = content::AssetsFolder();
-        for (const auto& table : std::filesystem::directory_iterator(shipped)) {
-            std::filesystem::copy_file(table.path(), folder_.path() / table.path().filename());
-        }
+        // The levels' decoration tables are in a folder of their own.
+        std::filesystem::copy(shipped, folder_.path(), std::filesystem::copy_options::recursive);
         nlohmann::json table = nlohmann::json::parse(std::ifstream(shipped / file));
         for (const auto& [pointer, value] : edits) {
             table[nlohmann::json::json_pointer(pointer)] = value;

@@ -1,0 +1,76 @@
+#include "content/level_decoration.h"
+
+#include <cmath>
+
+#include "content/json_table.h"
+
+namespace content {
+
+namespace {
+
+// A rotation's four numbers, made of unit length; one of (nearly) no length turns nowhere known.
+engine::Status ReadRotation(const nlohmann::json& row, DecorationObjectEntry& entry,
+                            std::string_view where) {
+    const nlohmann::json* value = table::Find(row, "rotation");
+    if (!value) return {};
+    const std::string name = table::detail::Named(where, "rotation");
+    float q[4] = {};
+    std::size_t count = 0;
+    if (auto read = table::detail::Numbers(*value, 4, 4, -1, 1, name, q, count); !read) {
+        return read;
+    }
+    const float length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+    if (!(length >= 1e-3f)) {
+        return engine::Failure{name + " must have a length, not [0, 0, 0, 0]"};
+    }
+    entry.rotation = {q[0] / length, q[1] / length, q[2] / length, q[3] / length};
+    return {};
+}
+
+}  // namespace
+
+std::string LevelDecorationFile(std::size_t level) {
+    return "decorations/level-" + std::to_string(level + 1) + ".json";
+}
+
+engine::Result<LevelDecorationTable> ReadLevelDecorationTable(std::string_view text,
+                                                              std::string_view fileName) {
+    const auto json = table::Parse(text, fileName);
+    if (!json) return engine::Failure{json.error()};
+    LevelDecorationTable table;
+    if (const nlohmann::json* appearance = table::Find(*json, "appearance")) {
+        table.managed = true;
+        if (auto read = table::ReadFields(*appearance, kAppearanceFields, table,
+                                          std::string(fileName) + ": appearance");
+            !read) {
+            return engine::Failure{read.error()};
+        }
+    }
+    const auto rows = table::List(*json, "objects", kMaxLevelObjects, fileName);
+    if (!rows) return engine::Failure{rows.error()};
+    table.objects.reserve((*rows)->size());
+    for (const auto& row : **rows) {
+        DecorationObjectEntry entry;
+        const std::string where = std::string(fileName) + ": " +
+                                  table::Entry("object", table.objects.size(), row, "objectName");
+        if (auto read = table::ReadFields(row, kDecorationObjectFields, entry, where); !read) {
+            return engine::Failure{read.error()};
+        }
+        if (auto read = ReadRotation(row, entry, where); !read)
+            return engine::Failure{read.error()};
+        table::GetText(row, "templateName", entry.templateName);
+        table::GetText(row, "objectName", entry.objectName);
+        table.objects.push_back(std::move(entry));
+    }
+    return table;
+}
+
+LevelDecorationTable LoadLevelDecoration(std::size_t level) {
+    const std::string file = LevelDecorationFile(level);
+    return table::Load(
+        file, [&file](std::string_view text) { return ReadLevelDecorationTable(text, file); },
+        "level " + std::to_string(level + 1) + " has no generated decoration",
+        LevelDecorationTable{});
+}
+
+}  // namespace content
