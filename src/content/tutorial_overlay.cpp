@@ -25,7 +25,7 @@ engine::RectTransform& Stretched(engine::Object& object) {
 // One darkening panel on a side of the cut-out: anchored to that edge, reaching off the screen.
 void AddShade(engine::Object& cutOut, const std::string& name, engine::Vector2 anchorMin,
               engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 size,
-              TutorialView& view) {
+              const TutorialView& view) {
     engine::Object& shade = cutOut.scene().CreateObject(name, &cutOut);
     auto& rect = shade.AddComponent<engine::RectTransform>();
     rect.anchorMin = anchorMin;
@@ -33,8 +33,6 @@ void AddShade(engine::Object& cutOut, const std::string& name, engine::Vector2 a
     rect.pivot = pivot;
     rect.sizeDelta = size;
     shade.AddComponent<engine::Image>().color = view.pointerChildColorT;
-    auto& button = shade.AddComponent<engine::Button>();
-    button.operation = kTutorialNextOperation;
 }
 
 TutorialView::Pointer AddPointer(engine::Object& root, TutorialPointerType type,
@@ -86,7 +84,8 @@ TutorialView& AddTutorialOverlay(engine::Scene& scene) {
         arrow.object().GetComponent<engine::RectTransform>()->ref<engine::RectTransform>();
 
     engine::Object& bubble = AddPanel(root, "Description", {{0, 0}, {520, 120}}, {1, 1, 1, 1});
-    bubble.GetComponent<engine::Image>()->raycastTarget = false;
+    // A tap on the bubble moves the tutorial on; the shades only hold taps back.
+    bubble.AddComponent<engine::Button>().operation = kTutorialNextOperation;
     engine::Text& text = AddLabel(bubble, "Text", "", {{0, 0}, {480, 100}}, 40);
     text.color = {0.1f, 0.1f, 0.1f, 1};
     auto& fitter = bubble.AddComponent<engine::ContentSizeFitter>();

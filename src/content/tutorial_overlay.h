@@ -9,8 +9,9 @@
 
 namespace content {
 
-// The operation of the darkening panels: a tap on them moves the tutorial on.
-inline constexpr const char* kTutorialNextOperation = "TutorialNext";
+// The operation of a tap on the text bubble, which moves the tutorial on; as the way back
+// of the screen while it shows, it is also what a pad's B or Escape presses.
+inline constexpr const char* kTutorialNextOperation = "CloseTutorial";
 
 Halvane::Tutorial::TutorialView& AddTutorialOverlay(engine::Scene& scene);
 

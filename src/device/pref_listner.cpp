@@ -20,8 +20,9 @@ AndroidHelper& appInitializer() {
 }
 
 engine::PerRun<bool> isSetUpDone{false};
-// The scene StartListening reported: its own loaded notice, which may follow, is not a new load.
-engine::PerRun<const engine::Scene*> reportedAtStart{nullptr};
+// The frame in which StartListening reported the active scene: that scene's own loaded notice,
+// which follows in the same frame when the listening starts while it is built, is no new load.
+engine::PerRun<long long> reportedInFrame{-1};
 engine::PerRun<android::Object> mActivity;
 
 // Runs `call` with the initializer and the activity, when both can be had.
@@ -63,9 +64,11 @@ void PrefListner::StartListening() {
     engine::Runtime& runtime = engine::Runtime::Current();
     const engine::Scene* active = runtime.activeScene();
     if (active != nullptr) ReportScene(active->name());
-    reportedAtStart = active;
+    reportedInFrame = runtime.time().frameCount();
     runtime.AddSceneLoadedListener([](engine::Scene& scene) {
-        if (std::exchange(reportedAtStart.get(), nullptr) == &scene) return;
+        if (std::exchange(reportedInFrame.get(), -1) == scene.runtime().time().frameCount()) {
+            return;
+        }
         OnLevelFinishedLoading(scene);
     });
 }

@@ -7,13 +7,13 @@ using Halvane::Tutorial::TutorialPointerType;
 void GunSelectionTutorial::OnFirstFrame() {
     auto& store = runtime().preferences();
     if (store.GetInt(kGunTutorialShownKey, 0) != 0 || !view) return;
-    // Remembered as soon as it shows, so a player who leaves half-way is not shown it again.
+    // Remembered as soon as it shows, so a player who leaves half-way is not shown it again; it
+    // reaches the disk with the next save, as opening a screen writes nothing by itself.
     store.SetInt(kGunTutorialShownKey, 1);
-    store.RequestSave();
-    // A tap on the darkened screen, or on the control pointed at, moves the tutorial on.
-    for (engine::Button* shade :
+    // A tap on the overlay's bubble, or on the control pointed at, moves the tutorial on.
+    for (engine::Button* bubble :
          view->object().GetComponentsInChildren<engine::Button>(engine::Inactive::Include)) {
-        shade->onClick().AddListener([self = ref<GunSelectionTutorial>()] {
+        bubble->onClick().AddListener([self = ref<GunSelectionTutorial>()] {
             if (GunSelectionTutorial* live = self.Get()) live->Advance();
         });
     }

@@ -2,7 +2,7 @@
 // The gun screen's first-visit tutorial: on the first visit it points at the buy button (or, for
 // a gun already owned, at the Next button in its place), then at the exit, and remembers in the
 // preference "GunTutorialShown" that it was shown, so later visits go without it. A tap on the
-// darkened screen or on the control pointed at moves it on; a tap at the exit step closes it.
+// text bubble or on the control pointed at moves it on; a tap at the exit step closes it.
 
 #include <string>
 

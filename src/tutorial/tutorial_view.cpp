@@ -1,5 +1,6 @@
 #include "tutorial/tutorial_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Halvane::Tutorial {
@@ -182,8 +183,16 @@ void TutorialView::UpdateDescriptionPanelPosition() {
     // Both decided once, from the anchor: towards the screen's centre.
     const float dv = at.y > screen.y / 2 ? -1.0f : 1.0f;
     const float dh = at.x > screen.x / 2 ? -1.0f : 1.0f;
-    const engine::Vector2 placed{at.x + dh * kx * (bubbleSize.x / 2 + anchorSize.x / 2),
-                                 at.y + dv * ky * (bubbleSize.y / 2 + anchorSize.y / 2)};
+    engine::Vector2 placed{at.x + dh * kx * (bubbleSize.x / 2 + anchorSize.x / 2),
+                           at.y + dv * ky * (bubbleSize.y / 2 + anchorSize.y / 2)};
+    // An anchor at or past the screen's edge would take the bubble off it: it is kept on the
+    // screen, as far as it fits, so that its text can be read.
+    const engine::Vector2 half = bubbleSize * (0.5f * Scale());
+    const auto keep = [](float value, float low, float high) {
+        return low > high ? (low + high) / 2 : std::clamp(value, low, high);
+    };
+    placed.x = keep(placed.x, half.x, screen.x - half.x);
+    placed.y = keep(placed.y, half.y, screen.y - half.y);
     PlaceAtPixel(*bubble, placed);
     if (engine::RectTransform* arrow = descriptionArrow.Get()) {
         const engine::Vector2 arrowSize = arrow->size();
