@@ -12,12 +12,16 @@ android::Object AndroidHelper::Get() {
     if (bridge_.get() != installed) {
         object_ = android::Object();
         bridge_ = installed;
+        absent_ = false;
     }
-    if (!object_.get().IsNull()) return object_.get();
+    if (!object_.get().IsNull() || absent_.get()) return object_.get();
     try {
         object_ = android::CallStatic<android::Object>(className_, "getInstance",
                                                        android::CurrentActivity());
-        if (object_.get().IsNull()) engine::LogError(logPrefix_ + className_ + " gave no instance");
+        if (object_.get().IsNull()) {
+            absent_ = true;
+            engine::LogError(logPrefix_ + className_ + " gave no instance; its calls are skipped");
+        }
     } catch (const android::JavaException& error) {
         LogFailure("getInstance", error);
     }

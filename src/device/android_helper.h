@@ -1,7 +1,8 @@
 #pragma once
 // One of the app's Android helper objects, as the device utilities hold it: looked up with the
 // class's static getInstance(current activity) on first use and kept for the run. A lookup that
-// fails is logged and made again at the next use; a handle of another bridge (a later run in the
+// fails is logged and made again at the next use; a null answer means the app has no such
+// object, logged once and kept for the run, so its calls are skipped quietly; a handle of another bridge (a later run in the
 // same process) is dropped and looked up again, so it is never handed to a bridge that did not
 // make it.
 //
@@ -48,6 +49,7 @@ class AndroidHelper {
     std::string logPrefix_;
     engine::PerRun<android::Object> object_;
     engine::PerRun<const android::Bridge*> bridge_{nullptr};
+    engine::PerRun<bool> absent_{false};  // getInstance answered null
 };
 
 }  // namespace Halvane
