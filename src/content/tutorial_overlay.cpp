@@ -37,8 +37,8 @@ void AddShade(engine::Object& cutOut, const std::string& name, engine::Vector2 a
 
 TutorialView::Pointer AddPointer(engine::Object& root, TutorialPointerType type,
                                  TutorialView& view) {
-    engine::Object& panel = root.scene().CreateObject(
-        "Pointer" + std::string(Halvane::Tutorial::NameOf(type)), &root);
+    engine::Object& panel =
+        root.scene().CreateObject("Pointer" + std::string(Halvane::Tutorial::NameOf(type)), &root);
     TutorialView::Pointer pointer;
     pointer.PointerType = type;
     pointer.PointerPanel = Stretched(panel).ref<engine::RectTransform>();
@@ -72,10 +72,11 @@ TutorialView& AddTutorialOverlay(engine::Scene& scene) {
     view.pointers.push_back(AddPointer(root, TutorialPointerType::ShopBuy, view));
     view.pointers.push_back(AddPointer(root, TutorialPointerType::ShopExit, view));
 
-    engine::Image& ripple = AddImage(root, "Ripple", {{0, 0}, {80, 80}}, {1, 0.85f, 0.3f, 1},
-                                     "stick_ripple");
+    engine::Image& ripple =
+        AddImage(root, "Ripple", {{0, 0}, {80, 80}}, {1, 0.85f, 0.3f, 1}, "stick_ripple");
     ripple.raycastTarget = false;
-    view.rippleTf = ripple.object().GetComponent<engine::RectTransform>()->ref<engine::RectTransform>();
+    view.rippleTf =
+        ripple.object().GetComponent<engine::RectTransform>()->ref<engine::RectTransform>();
     ripple.object().SetActive(false);
 
     engine::Image& arrow = AddImage(root, "Arrow", {{0, 0}, {28, 28}}, {1, 1, 1, 1}, "dot");
@@ -89,7 +90,8 @@ TutorialView& AddTutorialOverlay(engine::Scene& scene) {
     engine::Text& text = AddLabel(bubble, "Text", "", {{0, 0}, {480, 100}}, 40);
     text.color = {0.1f, 0.1f, 0.1f, 1};
     auto& fitter = bubble.AddComponent<engine::ContentSizeFitter>();
-    view.descriptionPanel = bubble.GetComponent<engine::RectTransform>()->ref<engine::RectTransform>();
+    view.descriptionPanel =
+        bubble.GetComponent<engine::RectTransform>()->ref<engine::RectTransform>();
     view.descriptionText = text.ref<engine::Text>();
     view.descriptionSizeFitter = fitter.ref<engine::ContentSizeFitter>();
 

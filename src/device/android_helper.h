@@ -2,9 +2,9 @@
 // One of the app's Android helper objects, as the device utilities hold it: looked up with the
 // class's static getInstance(current activity) on first use and kept for the run. A lookup that
 // fails is logged and made again at the next use; a null answer means the app has no such
-// object, logged once and kept for the run, so its calls are skipped quietly; a handle of another bridge (a later run in the
-// same process) is dropped and looked up again, so it is never handed to a bridge that did not
-// make it.
+// object, logged once and kept for the run, so its calls are skipped quietly; a handle of another
+// bridge (a later run in the same process) is dropped and looked up again, so it is never handed to
+// a bridge that did not make it.
 //
 // Main thread only, as the bridge is.
 

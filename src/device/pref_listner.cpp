@@ -26,12 +26,11 @@ engine::PerRun<long long> reportedInFrame{-1};
 engine::PerRun<android::Object> mActivity;
 
 // Runs `call` with the initializer and the activity, when both can be had.
-void WithInitializer(std::string_view what,
-                     const std::function<void(const android::Object&, const android::Object&)>&
-                         call) {
-    appInitializer().Run(what, [&](const android::Object& initializer) {
-        call(initializer, mActivity.get());
-    });
+void WithInitializer(
+    std::string_view what,
+    const std::function<void(const android::Object&, const android::Object&)>& call) {
+    appInitializer().Run(
+        what, [&](const android::Object& initializer) { call(initializer, mActivity.get()); });
 }
 
 }  // namespace
@@ -112,10 +111,9 @@ std::string PrefListner::GetStatistics() {
     engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
     const std::string platform = runtime ? runtime->application().platform() : "Linux";
     if (platform != "Android") return "_" + platform;
-    return appInitializer().Call<std::string>(
-        "GetStatistics", "", [](const auto& initializer) {
-            return initializer.template Call<std::string>("GetStatistics");
-        });
+    return appInitializer().Call<std::string>("GetStatistics", "", [](const auto& initializer) {
+        return initializer.template Call<std::string>("GetStatistics");
+    });
 }
 
 void UseOfPrefListner::OnCreated() {

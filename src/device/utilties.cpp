@@ -16,9 +16,10 @@ AndroidHelper& utilities() {
 
 void Utilties::OpenLinkInPlayStore(const std::string& address) {
     if (!engine::IsOpenableAddress(address)) {
-        engine::LogError("Utilties: refused to open an address that is not a web or store "
-                         "address: " +
-                         engine::OneLine(address, 256));
+        engine::LogError(
+            "Utilties: refused to open an address that is not a web or store "
+            "address: " +
+            engine::OneLine(address, 256));
         return;
     }
     utilities().Run("OpenLinkInPlayStore", [&](const android::Object& helper) {

@@ -113,7 +113,8 @@ engine::Status TutorialView::SetPointerArea(engine::Canvas* targetCanvas,
     if (!(*found)->PointerImage) return {};
     lastTargetTransform = targetTransform ? targetTransform->ref<engine::RectTransform>()
                                           : engine::Ref<engine::RectTransform>();
-    lastTargetCanvas = targetCanvas ? targetCanvas->ref<engine::Canvas>() : engine::Ref<engine::Canvas>();
+    lastTargetCanvas =
+        targetCanvas ? targetCanvas->ref<engine::Canvas>() : engine::Ref<engine::Canvas>();
     SetVisiblityOfPointer(false);
     Show(clickBlocker.Get(), true);
     RealtimeInvoke([this] { UpdatePointerPosition(); }, POINTER_DELAY);
@@ -158,7 +159,8 @@ void TutorialView::UpdatePointerPosition() {
     cutRect->SetSizeWithCurrentAnchors(engine::Axis::Horizontal, pixels.size.x / scale);
     cutRect->SetSizeWithCurrentAnchors(engine::Axis::Vertical, pixels.size.y / scale);
     PlaceAtPixel(*cutRect, pixels.center() + mOffset * scale);
-    if (engine::RectTransform* ripple = rippleTf.Get()) PlaceAtPixel(*ripple, PixelCenter(*cutRect));
+    if (engine::RectTransform* ripple = rippleTf.Get())
+        PlaceAtPixel(*ripple, PixelCenter(*cutRect));
     SetVisiblityOfPointer(true);
 }
 
@@ -214,8 +216,8 @@ void TutorialView::SetVisiblityOfPointer(bool shown) {
     Pointer* pointer = current();
     engine::Image* cutOut = pointer ? pointer->PointerImage.Get() : nullptr;
     if (cutOut == nullptr) return;
-    for (engine::Image* image : cutOut->object().GetComponentsInChildren<engine::Image>(
-             engine::Inactive::Include)) {
+    for (engine::Image* image :
+         cutOut->object().GetComponentsInChildren<engine::Image>(engine::Inactive::Include)) {
         if (image->object().name() != cutOut->object().name() && image->raycastTarget) {
             image->color = pointerChildCurrentColor;
         }
@@ -228,8 +230,10 @@ void TutorialView::SetVisibilityOfDescription(bool shown) {
     descCurrentColor = shown ? descColor : descColorT;
     engine::RectTransform* bubble = descriptionPanel.Get();
     if (bubble == nullptr) return;
-    if (auto* image = bubble->object().GetComponent<engine::Image>()) image->color = descCurrentColor;
-    if (auto* text = bubble->object().GetComponentInChildren<engine::Text>(engine::Inactive::Include)) {
+    if (auto* image = bubble->object().GetComponent<engine::Image>())
+        image->color = descCurrentColor;
+    if (auto* text =
+            bubble->object().GetComponentInChildren<engine::Text>(engine::Inactive::Include)) {
         text->color.a = descCurrentColor.a;
     }
 }

@@ -31,10 +31,10 @@ TEST(PrefListnerTest, EverySceneIsReportedOnceAndTheWatchdogIsArmedOnSchedule) {
     run.runtime().LoadScene("GunSelection");
     run.Step(2);
     const std::string active = run.runtime().activeScene()->name();
-    EXPECT_EQ(run.side->calls(),
-              (std::vector<std::string>{"CurrentLoadedScene(MainMenu, -2, -2)", "SetHandler()", "updateWaitTime(2000)", "SetHandler()",
-                                        "SetHandler()", "SetHandler()",
-                                        "CurrentLoadedScene(GunSelection, -2, -2)"}));
+    EXPECT_EQ(run.side->calls(), (std::vector<std::string>{
+                                     "CurrentLoadedScene(MainMenu, -2, -2)", "SetHandler()",
+                                     "updateWaitTime(2000)", "SetHandler()", "SetHandler()",
+                                     "SetHandler()", "CurrentLoadedScene(GunSelection, -2, -2)"}));
     EXPECT_EQ(AppPreferences::GetInt("isSavedStatistis"), 1);
     EXPECT_EQ(PrefListner::GetStatistics(), "_Linux");
     EXPECT_EQ(active, "GunSelection");

@@ -48,12 +48,12 @@ TEST_F(ScrollRow, TheChildComesToTheViewsCentreOrTheNearestEnd) {
         float start, expected;
     };
     const Case cases[] = {
-        {250, 0, 0},        // at the view's centre already
-        {1250, 0, 0.5f},    // the content's middle
-        {1250, 0.5f, 0.5f}, // centred: unchanged
-        {2250, 0, 1},       // the last place that can be centred
-        {2450, 0.3f, 1},    // beyond: the right end
-        {-300, 0.7f, 0},    // before the start: the left end
+        {250, 0, 0},         // at the view's centre already
+        {1250, 0, 0.5f},     // the content's middle
+        {1250, 0.5f, 0.5f},  // centred: unchanged
+        {2250, 0, 1},        // the last place that can be centred
+        {2450, 0.3f, 1},     // beyond: the right end
+        {-300, 0.7f, 0},     // before the start: the left end
     };
     for (const Case& c : cases) {
         scroll->SetHorizontalNormalizedPosition(c.start);

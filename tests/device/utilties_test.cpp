@@ -83,7 +83,8 @@ TEST(UtiltiesTest, EmptyLongAndFailedToastsLeaveTheGameGoing) {
     // A backlog keeps the one showing and the latest ones.
     for (int i = 0; i < 20; ++i) Utilties::ShowToast("t" + std::to_string(i));
     run.Run(desktop_android::kToastSeconds + 0.1);
-    EXPECT_EQ(run.side->ToastShown(), "t" + std::to_string(20 - desktop_android::kMostQueuedToasts + 1));
+    EXPECT_EQ(run.side->ToastShown(),
+              "t" + std::to_string(20 - desktop_android::kMostQueuedToasts + 1));
 
     DeviceRun failing(kFailingUtilties);
     Utilties::ShowToast("never");

@@ -32,10 +32,10 @@ bool CutOutOver(GameRun& run, const std::string& operation) {
     TutorialView* view = TutorialView::Instance();
     const engine::Button* button = engine::FindButtonByOperation(run.runtime(), operation);
     if (view == nullptr || view->current() == nullptr || button == nullptr) return false;
-    const engine::Rect hole = view->current()->PointerImage->object()
-                                  .GetComponent<engine::RectTransform>()
-                                  ->ScreenRect();
-    const engine::Rect target = button->object().GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Rect hole =
+        view->current()->PointerImage->object().GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Rect target =
+        button->object().GetComponent<engine::RectTransform>()->ScreenRect();
     return std::abs(hole.center().x - target.center().x) < 1 &&
            std::abs(hole.center().y - target.center().y) < 1 &&
            std::abs(hole.size.x - target.size.x) < 1;
@@ -47,7 +47,8 @@ TEST(GunSelectionTutorialTest, TheFirstVisitPointsAtBuyingThenAtTheExitAndLaterV
     run.Run(1);
     EXPECT_EQ(Shown(), "ShopBuy");
     EXPECT_TRUE(CutOutOver(run, "Next")) << "gun 0 is owned: Next stands where Buy would";
-    EXPECT_EQ(TutorialView::Instance()->descriptionText->text(), "Guns you own are taken with Next");
+    EXPECT_EQ(TutorialView::Instance()->descriptionText->text(),
+              "Guns you own are taken with Next");
     // The darkened screen holds the other buttons back; the pad's back moves the tutorial on.
     const engine::Button* way = engine::FindReachableButton(run.runtime(), content::IsWayBack);
     ASSERT_TRUE(way);

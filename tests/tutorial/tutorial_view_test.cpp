@@ -33,7 +33,8 @@ class Overlay : public EngineHarness {
         pointer.PointerType = TutorialPointerType::ShopBuy;
         engine::Object& panel = Child(root, "Panel");
         Stretch(panel.AddComponent<engine::RectTransform>());
-        pointer.PointerPanel = panel.GetComponent<engine::RectTransform>()->ref<engine::RectTransform>();
+        pointer.PointerPanel =
+            panel.GetComponent<engine::RectTransform>()->ref<engine::RectTransform>();
         engine::Object& cutOut = Child(panel, "CutOut");
         cutOut.AddComponent<engine::RectTransform>();
         auto& hole = cutOut.AddComponent<engine::Image>();
@@ -61,7 +62,8 @@ class Overlay : public EngineHarness {
 
     // Points at the target placed at `pixel` (its centre, in screen pixels), and waits for the
     // placement.
-    engine::Status OpenAt(engine::Vector2 pixel, TutorialPointerType type = TutorialPointerType::ShopBuy) {
+    engine::Status OpenAt(engine::Vector2 pixel,
+                          TutorialPointerType type = TutorialPointerType::ShopBuy) {
         const float scale = target->rootCanvas()->scale();
         target->anchoredPosition = (pixel - Screen() * 0.5f) * (1.0f / scale);
         engine::Status opened = view->Open(target->rootCanvas(), target, type, {0, 0}, "Buy here");
@@ -72,9 +74,7 @@ class Overlay : public EngineHarness {
         const auto& app = runtime().application();
         return {static_cast<float>(app.screenWidth()), static_cast<float>(app.screenHeight())};
     }
-    engine::Rect CutOutRect() {
-        return view->pointers[0].PlaceForDescription->ScreenRect();
-    }
+    engine::Rect CutOutRect() { return view->pointers[0].PlaceForDescription->ScreenRect(); }
 
     TutorialView* view = nullptr;
     engine::RectTransform* target = nullptr;
@@ -135,8 +135,8 @@ TEST(TutorialViewTest, TheBubbleSitsBesideTheTargetOnTheSideWithRoomAtEverySize)
             Overlay overlay(static_cast<int>(s.width), static_cast<int>(s.height));
             const engine::Vector2 at{t.x * s.width, t.y * s.height};
             ASSERT_TRUE(overlay.OpenAt(at));
-            const std::string what =
-                std::string(t.where) + " on " + std::to_string(static_cast<int>(s.width)) + "x" +
+            const std::string what = std::string(t.where) + " on " +
+                                     std::to_string(static_cast<int>(s.width)) + "x" +
                                      std::to_string(static_cast<int>(s.height));
             const engine::Rect target = overlay.target->ScreenRect();
             const engine::Rect cutOut = overlay.CutOutRect();

@@ -15,9 +15,9 @@ using P = Parameter;
 // Every call of a class the profile makes fail raises what a broken Java side would.
 void FailIfAsked(const Device& device, const char* className) {
     if (device.Failing(className)) {
-        throw android::JavaException("java.lang.RuntimeException",
-                                     std::string(className) +
-                                         " failed, as the device profile has it fail");
+        throw android::JavaException(
+            "java.lang.RuntimeException",
+            std::string(className) + " failed, as the device profile has it fail");
     }
 }
 
@@ -47,8 +47,7 @@ void RegisterUtilties(DesktopBridge& bridge, const std::shared_ptr<const Device>
                       const std::shared_ptr<AppSide>& side) {
     JavaClass& utilties = bridge.Register(JavaClass(kUtiltiesClass));
     AddGetInstance(utilties, device,
-                   Singleton([&utilties] { return std::make_shared<Instance>(utilties); }),
-                   false);
+                   Singleton([&utilties] { return std::make_shared<Instance>(utilties); }), false);
     utilties.AddMethod("OpenLinkInPlayStore", Type::Void, {P::Of(Type::String)},
                        [device, side](Instance&, Arguments arguments) {
                            FailIfAsked(*device, kUtiltiesClass);
@@ -88,8 +87,9 @@ void RegisterAppPreferences(DesktopBridge& bridge, const std::shared_ptr<const D
                    }),
                    false);
     // Each member checks the profile first; a key or text that is Java's null reads as "".
-    const auto add = [&prefs, device](const char* name, Type result, std::vector<Parameter> params,
-                                      std::function<Value(engine::PreferenceStore&, Arguments)> body) {
+    const auto add = [&prefs, device](
+                         const char* name, Type result, std::vector<Parameter> params,
+                         std::function<Value(engine::PreferenceStore&, Arguments)> body) {
         prefs.AddMethod(name, result, std::move(params),
                         [device, body = std::move(body)](Instance& self, Arguments arguments) {
                             FailIfAsked(*device, kAppPreferencesClass);
@@ -141,23 +141,21 @@ void RegisterAppPreferences(DesktopBridge& bridge, const std::shared_ptr<const D
 void RegisterAppInitializer(DesktopBridge& bridge, const std::shared_ptr<const Device>& device,
                             const std::shared_ptr<AppSide>& side) {
     JavaClass& initializer = bridge.Register(JavaClass(kAppInitializerClass));
-    AddGetInstance(initializer, device, Singleton([&initializer] {
-                       return std::make_shared<Instance>(initializer);
-                   }),
+    AddGetInstance(initializer, device,
+                   Singleton([&initializer] { return std::make_shared<Instance>(initializer); }),
                    true);
     const P activity = P::ObjectOf("android.app.Activity");
     const P text = P::Of(Type::String);
     const auto add = [&initializer, device, side](const char* name, Type result,
                                                   std::vector<Parameter> params,
                                                   std::function<std::string(Arguments)> shown) {
-        initializer.AddMethod(
-            name, result, std::move(params),
-            [device, side, name = std::string(name), shown = std::move(shown)](Instance&,
-                                                                               Arguments a) {
-                FailIfAsked(*device, kAppInitializerClass);
-                side->Record(name + "(" + shown(a) + ")");
-                return Value();
-            });
+        initializer.AddMethod(name, result, std::move(params),
+                              [device, side, name = std::string(name), shown = std::move(shown)](
+                                  Instance&, Arguments a) {
+                                  FailIfAsked(*device, kAppInitializerClass);
+                                  side->Record(name + "(" + shown(a) + ")");
+                                  return Value();
+                              });
     };
     add("CurrentLoadedScene", Type::Void, {activity, text, text, text}, [](Arguments a) {
         return TextAt(a, 1).value_or("null") + ", " + TextAt(a, 2).value_or("null") + ", " +

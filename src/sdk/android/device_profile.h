@@ -13,9 +13,10 @@
 // whether the device is online, instead of the machine's own check of its network. "failing" is a
 // list of the app's helper classes ("com.halvane.utilities.Utilties",
 // "com.halvane.pref.AppPreferences", "com.halvane.AppInitializer") whose every call fails, as a
-// broken Android side would, so that the game's handling of it can be played. "changes" is a list of at most kMostChanges objects, each with "at", seconds
-// on the run's clock from 0 to kMostSeconds, and any of the keys above; a change applies from its
-// moment on, over the profile and the changes before it, in the order of their moments.
+// broken Android side would, so that the game's handling of it can be played. "changes" is a list
+// of at most kMostChanges objects, each with "at", seconds on the run's clock from 0 to
+// kMostSeconds, and any of the keys above; a change applies from its moment on, over the profile
+// and the changes before it, in the order of their moments.
 //
 // A profile is read as outside input: a file beyond kMostProfileBytes, a text that is not JSON
 // or a value out of its range refuses the whole profile, with one line naming the key, and the
@@ -39,9 +40,9 @@ inline constexpr std::int64_t kMostBytes = std::int64_t{1} << 50;  // a petabyte
 inline constexpr double kMostSeconds = 1e9;
 inline constexpr std::size_t kMostCountryBytes = 16;
 // The app's helper classes a profile may make fail.
-inline constexpr std::string_view kHelperClasses[] = {
-    "com.halvane.utilities.Utilties", "com.halvane.pref.AppPreferences",
-    "com.halvane.AppInitializer"};
+inline constexpr std::string_view kHelperClasses[] = {"com.halvane.utilities.Utilties",
+                                                      "com.halvane.pref.AppPreferences",
+                                                      "com.halvane.AppInitializer"};
 
 // What a profile sets; what it leaves unset comes from the machine.
 struct DeviceFigures {
