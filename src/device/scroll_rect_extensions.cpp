@@ -42,17 +42,21 @@ Bounds ScrollRectExtensions::TransformBoundsTo(const engine::RectTransform* sour
     return {{(low.x + high.x) / 2, (low.y + high.y) / 2, 0}, {high.x - low.x, high.y - low.y, 0}};
 }
 
+float ScrollRectExtensions::Room(const engine::ScrollView& scrollView, int axis) {
+    const engine::RectTransform& view = View(scrollView);
+    const Bounds content = TransformBoundsTo(scrollView.content.Get(), view);
+    const engine::Vector2 viewSize = view.size();
+    const engine::Vector3 viewBounds{viewSize.x, viewSize.y, 0};
+    return Along(content.size, axis) - Along(viewBounds, axis);
+}
+
 float ScrollRectExtensions::NormalizeScrollDistance(const engine::ScrollView& scrollView, int axis,
                                                     float distance) {
     if (axis < 0 || axis > 2) {
         engine::LogError("ScrollRectExtensions: no axis " + std::to_string(axis));
         return 0;
     }
-    const engine::RectTransform& view = View(scrollView);
-    const Bounds content = TransformBoundsTo(scrollView.content.Get(), view);
-    const engine::Vector2 viewSize = view.size();
-    const engine::Vector3 viewBounds{viewSize.x, viewSize.y, 0};
-    const float room = Along(content.size, axis) - Along(viewBounds, axis);
+    const float room = Room(scrollView, axis);
     // Content no larger than the view can't scroll: no distance moves it.
     if (!(room > std::numeric_limits<float>::epsilon())) return 0;
     return distance / room;
@@ -61,11 +65,13 @@ float ScrollRectExtensions::NormalizeScrollDistance(const engine::ScrollView& sc
 void ScrollRectExtensions::ScrollToCenter(engine::ScrollView& scrollView,
                                           const engine::RectTransform* target, engine::Axis axis) {
     if (target == nullptr || !scrollView.content) return;
+    const bool vertical = axis == engine::Axis::Vertical;
+    // Content that fits the view stays where it was laid out: there is nothing to centre by.
+    if (!(Room(scrollView, vertical ? 1 : 0) > std::numeric_limits<float>::epsilon())) return;
     const engine::RectTransform& view = View(scrollView);
     const Bounds item = TransformBoundsTo(target, view);
     const engine::Rect local = view.localRect();
     const engine::Vector2 viewCenter = local.center();
-    const bool vertical = axis == engine::Axis::Vertical;
     const float distance = vertical ? viewCenter.y - item.center.y : viewCenter.x - item.center.x;
     const float moved = scrollView.NormalizedPosition(axis) -
                         NormalizeScrollDistance(scrollView, vertical ? 1 : 0, distance);

@@ -18,7 +18,7 @@ struct Bounds {
 class ScrollRectExtensions {
   public:
     // Moves the view's normalized position on `axis` so that `target` is centred, clamped to the
-    // content's ends. Nothing without a target or a content.
+    // content's ends. Nothing without a target or a content, or when the content fits the view.
     static void ScrollToCenter(engine::ScrollView& scrollView, const engine::RectTransform* target,
                                engine::Axis axis);
     static void GetSnapToPositionToBringChildIntoView(engine::ScrollView& scrollView,
@@ -33,6 +33,8 @@ class ScrollRectExtensions {
 
   private:
     static const engine::RectTransform& View(const engine::ScrollView& scrollView);
+    // Content size minus view size along the axis index.
+    static float Room(const engine::ScrollView& scrollView, int axis);
     static std::array<engine::Vector3, 4> corners;
 };
 
