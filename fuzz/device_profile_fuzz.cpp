@@ -1,9 +1,12 @@
 // The device profile reader on any bytes: it refuses with one line, or gives a profile whose
 // every figure is within its range and whose changes are in the order of their moments, so that
-// the Android classes never serve a figure a device can't have. Reading is the same every time.
+// the Android classes never serve a figure a device can't have, and that makes only the app's
+// helper classes fail. Reading is the same every time.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         last = change.at;
         HUNT_FUZZ_CHECK(Sound(change.figures), "a change's figures within their ranges");
         HUNT_FUZZ_CHECK(Sound(profile->At(change.at)), "the figures at a change");
+    }
+    HUNT_FUZZ_CHECK(profile->failing.size() <= std::size(desktop_android::kHelperClasses),
+                    "at most the helper classes fail");
+    for (const auto& name : profile->failing) {
+        HUNT_FUZZ_CHECK(std::find(std::begin(desktop_android::kHelperClasses),
+                                  std::end(desktop_android::kHelperClasses),
+                                  name) != std::end(desktop_android::kHelperClasses),
+                        "only the app's helper classes fail");
     }
     for (const auto& warning : profile->warnings) {
         HUNT_FUZZ_CHECK(warning.find('\n') == std::string::npos, "one-line warnings");

@@ -46,7 +46,8 @@ int Run(const Options& options, ScriptedDriver& driver, render::SdlWindow& windo
     engine::LogInfo("Desktop run, data in " + runtime.application().dataFolder().string());
     std::optional<AutoplayBot> bot;
     if (options.autoplay) bot.emplace(AutoplayBot::Options{options.levels, options.autoplayIdle});
-    WindowFrame frame(options, driver, runtime, window, renderer, &session.ads());
+    WindowFrame frame(options, driver, runtime, window, renderer, &session.ads(),
+                      &session.appSide());
     const RunLoop loop{.host = Host::Desktop,
                        .runtime = runtime,
                        .driver = driver,

@@ -11,6 +11,7 @@
 #include "platform/backend_sdk.h"
 #include "remote/firebase_remote_adapter.h"
 #include "sdk/ads/ads_sandbox.h"
+#include "sdk/android/app_helper_classes.h"
 #include "sdk/android/system_classes.h"
 #include "sdk/backend/local_backend.h"
 #include "sdk/backend/remote_config_file.h"
@@ -56,8 +57,10 @@ Session::Session(const Options& options, engine::Clock& clock) {
 
     desktop_android::DeviceProfile profile;
     if (!options.device.empty()) profile = desktop_android::LoadDeviceProfile(options.device);
-    android_ = desktop_android::MakeDesktopBridge(
-        std::make_shared<const desktop_android::Device>(std::move(profile), &clock));
+    auto device = std::make_shared<const desktop_android::Device>(std::move(profile), &clock);
+    android_ = desktop_android::MakeDesktopBridge(device);
+    appSide_ = std::make_shared<desktop_android::AppSide>(&clock);
+    desktop_android::RegisterAppHelperClasses(*android_, device, appSide_, dataFolder);
     android::Install(android_);
 
     ads_ = std::make_shared<ads_sandbox::AdsSandbox>(
@@ -69,6 +72,10 @@ Session::Session(const Options& options, engine::Clock& clock) {
     runtimeOptions.seed = options.seed;
     runtime_ = std::make_unique<engine::Runtime>(clock, runtimeOptions);
     runtime_->time().SetTargetFrameRate(options.fps);
+    // Store links of the Android side go through the one check every link of the game takes.
+    appSide_->SetLinkOpener([&application = runtime_->application()](const std::string& address) {
+        return application.OpenUrl(address);
+    });
     // The remote configuration gives up waiting sooner on a device short of memory, as the
     // memory advisor finds it when the adapter starts (per run, so set once the runtime is).
     Halvane::RemoteData::Adapters::FirebaseRemoteAdapter::SetCriticalMemoryCheck([] {

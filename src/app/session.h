@@ -19,8 +19,9 @@ class LocalBackend;
 }
 
 namespace desktop_android {
+class AppSide;
 class DesktopBridge;
-}
+}  // namespace desktop_android
 
 namespace ads_sandbox {
 class AdsSandbox;
@@ -38,6 +39,8 @@ class Session {
     engine::Runtime& runtime() { return *runtime_; }
     local_backend::LocalBackend& backend() { return *backend_; }
     ads_sandbox::AdsSandbox& ads() { return *ads_; }
+    // What the app's Android helper classes did: toasts, store links, the initializer's calls.
+    desktop_android::AppSide& appSide() { return *appSide_; }
 
     // Ends the run as the application would at quit: the preferences reach the disk, or the
     // failure says why they did not (also logged). Later calls answer as the first did.
@@ -46,6 +49,7 @@ class Session {
   private:
     std::shared_ptr<local_backend::LocalBackend> backend_;
     std::shared_ptr<desktop_android::DesktopBridge> android_;
+    std::shared_ptr<desktop_android::AppSide> appSide_;
     std::shared_ptr<ads_sandbox::AdsSandbox> ads_;
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<AdsDemo> adsDemo_;

@@ -14,18 +14,21 @@
 #include "engine/runtime.h"
 #include "render/ad_overlay.h"
 #include "render/sdl_platform.h"
+#include "sdk/android/app_side.h"
 
 namespace app {
 
 WindowFrame::WindowFrame(const Options& options, const ScriptedDriver& driver,
                          engine::Runtime& runtime, render::SdlWindow& window,
-                         render::Renderer& renderer, ads_sandbox::AdsSandbox* ads)
+                         render::Renderer& renderer, ads_sandbox::AdsSandbox* ads,
+                         desktop_android::AppSide* appSide)
     : options_(options),
       driver_(driver),
       runtime_(runtime),
       window_(window),
       renderer_(renderer),
       ads_(ads),
+      appSide_(appSide),
       input_(runtime),
       navigation_({content::IsWayBack, std::string(content::kPauseOperation)}) {}
 
@@ -51,7 +54,8 @@ bool WindowFrame::AfterStep() {
     if (input_.TakePointerUse()) navigation_.HideFocus();
     navigation_.Update(runtime_, touch_controls::GetControls(runtime_), !frame_.huntInPlay);
     input_.FinishFrame();
-    frame_.interface = {navigation_.shownFocus(), input_.touchInUse(), std::move(ads)};
+    frame_.interface = {navigation_.shownFocus(), input_.touchInUse(), std::move(ads),
+                        appSide_ != nullptr ? appSide_->ToastShown() : std::string()};
     renderer_.Draw(runtime_, metrics_.drawableWidth, metrics_.drawableHeight, frame_.interface);
     const bool saved = SaveScreenshotWhenDue();
     window_.Swap();

@@ -26,16 +26,21 @@ class ScriptedDriver;
 namespace ads_sandbox {
 class AdsSandbox;
 }
+namespace desktop_android {
+class AppSide;
+}
 
 namespace app {
 
 class WindowFrame final : public FrameHook {
   public:
     // `options` says whether and when to save a screenshot; `driver` whether the script that
-    // must come first has finished; `ads`, when given, what the ads SDK shows over the game.
+    // must come first has finished; `ads`, when given, what the ads SDK shows over the game;
+    // `appSide`, when given, the Android side's toasts.
     WindowFrame(const Options& options, const ScriptedDriver& driver, engine::Runtime& runtime,
                 render::SdlWindow& window, render::Renderer& renderer,
-                ads_sandbox::AdsSandbox* ads = nullptr);
+                ads_sandbox::AdsSandbox* ads = nullptr,
+                desktop_android::AppSide* appSide = nullptr);
 
     void BeforeStep() override;
     bool AfterStep() override;
@@ -54,6 +59,7 @@ class WindowFrame final : public FrameHook {
     render::SdlWindow& window_;
     render::Renderer& renderer_;
     ads_sandbox::AdsSandbox* ads_;
+    desktop_android::AppSide* appSide_;
     render::SdlInput input_;
     touch_controls::MenuNavigation navigation_;
     render::FrameState frame_;

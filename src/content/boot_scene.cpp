@@ -8,6 +8,8 @@
 #include "content/loading_panel.h"
 #include "content/scene_builders.h"
 #include "content/ui_kit.h"
+#include "device/close_on_idle.h"
+#include "device/pref_listner.h"
 #include "game/scene_flow.h"
 #include "remote/remote_config_manager.h"
 
@@ -24,6 +26,10 @@ void BuildBoot(engine::Scene& scene) {
     scene.runtime().KeepAcrossLoads(messaging);
     scene.CreateObject("RemoteConfigManager")
         .AddComponent<Halvane::RemoteData::RemoteConfigManager>();
+    // The Android side hears of every scene, and the game closes after six idle minutes, in
+    // every screen from here on (both keep their objects across loads).
+    scene.CreateObject("UseOfPrefListner").AddComponent<Halvane::UseOfPrefListner>();
+    scene.CreateObject("CloseOnIdle").AddComponent<Halvane::CloseOnIdle>();
     engine::Object& canvas = AddCanvas(scene, "Canvas");
     AddLoadingPanel(canvas, game::kMainMenuScene, PanelShown::Shown);
 }

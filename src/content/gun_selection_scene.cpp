@@ -7,8 +7,10 @@
 #include "content/assets.h"
 #include "content/scene_builders.h"
 #include "content/screen_parts.h"
+#include "content/tutorial_overlay.h"
 #include "content/ui_kit.h"
 #include "game/gun_selection.h"
+#include "game/gun_selection_tutorial.h"
 #include "game/gun_states.h"
 
 namespace content {
@@ -102,8 +104,8 @@ void BuildGunSelection(engine::Scene& scene) {
     screen.Accuracy = AddStatBar(stats, "Accuracy", "ACCURACY", -20);
     screen.Firerate = AddStatBar(stats, "Firerate", "FIRE RATE", -110);
 
-    AddButton(canvas, "Back", "BACK", {{-470, -300}, {240, 80}},
-              Call(screen, &game::GunSelection::Back));
+    engine::Button& back = AddButton(canvas, "Back", "BACK", {{-470, -300}, {240, 80}},
+                                     Call(screen, &game::GunSelection::Back));
     // Buy and next share a place: the screen shows one of them.
     screen.buyButton = AddButton(canvas, "Buy", "BUY", {{470, -300}, {240, 80}},
                                  Call(screen, &game::GunSelection::Buy))
@@ -122,6 +124,13 @@ void BuildGunSelection(engine::Scene& scene) {
         AddMessagePanel(canvas, "Insufficientcoinspanel", "NOT ENOUGH COINS",
                         "Complete levels to earn coins.")
             .ref();
+
+    // Over the screen and its panels: the first visit's tutorial.
+    auto& tutorial = canvas.AddComponent<game::GunSelectionTutorial>();
+    tutorial.view = AddTutorialOverlay(scene).ref<Halvane::Tutorial::TutorialView>();
+    tutorial.buyButton = screen.buyButton;
+    tutorial.nextButton = screen.NextButton;
+    tutorial.exitButton = back.object().ref();
 }
 
 }  // namespace content

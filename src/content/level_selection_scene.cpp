@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kColumns = 5;
 constexpr float kGridTop = 190, kGridHeight = 420;
+constexpr float kCell = 170;  // a row of level buttons
 constexpr engine::Color kLocked{0, 0, 0, 0.65f};
 
 // Children in the order the screen relies on: caption, goal, then the lock overlay (child 2).
@@ -65,15 +66,28 @@ void BuildLevelSelection(engine::Scene& scene) {
         engine::TextAlignment::MiddleCenter;
     const int count = static_cast<int>(levels.size());
     const int rows = (count + kColumns - 1) / kColumns;
-    // Two rows fit at full height; more rows share the grid's height.
-    const float cell = std::min(170.0f, kGridHeight / static_cast<float>(std::max(rows, 1)));
+    // The grid's view: two rows fit in it; a longer table scrolls, and the screen centres the
+    // level to play next.
+    engine::Object& view = AddPanel(
+        panel, "LevelGrid", {{0, kGridTop - kGridHeight / 2}, {1100, kGridHeight}}, {0, 0, 0, 0});
+    auto& scroll = view.AddComponent<engine::ScrollView>();
+    scroll.horizontal = false;
+    engine::Object& grid = scene.CreateObject("LevelGridContent", &view);
+    auto& gridRect = grid.AddComponent<engine::RectTransform>();
+    gridRect.anchorMin = {0, 1};
+    gridRect.anchorMax = {1, 1};
+    gridRect.pivot = {0.5f, 1};
+    gridRect.sizeDelta = {0, kCell * static_cast<float>(rows)};
+    scroll.content = gridRect.ref<engine::RectTransform>();
+    screen.LevelScroll = scroll.ref<engine::ScrollView>();
     for (int i = 0; i < count; ++i) {
         const float x = -440.0f + 220.0f * static_cast<float>(i % kColumns);
-        const float y = kGridTop - cell * (static_cast<float>(i / kColumns) + 0.5f);
-        screen.Levels.push_back(AddLevelButton(panel, screen, i,
-                                               levels[static_cast<std::size_t>(i)],
-                                               {{x, y}, {180, cell - 30}})
-                                    .ref());
+        const float y = -kCell * (static_cast<float>(i / kColumns) + 0.5f);
+        auto& level = AddLevelButton(grid, screen, i, levels[static_cast<std::size_t>(i)],
+                                     {{x, y}, {180, kCell - 30}});
+        auto* rect = level.GetComponent<engine::RectTransform>();
+        rect->anchorMin = rect->anchorMax = {0.5f, 1};
+        screen.Levels.push_back(level.ref());
     }
     AddButton(panel, "Back", "BACK", {{-470, -300}, {240, 80}},
               Call(screen, &game::LevelSelection::Back));

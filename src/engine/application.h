@@ -50,6 +50,12 @@ class Application {
     void SetStopCheck(StopCheck check) { stopCheck_ = std::move(check); }
     bool StopRequested() const { return stopCheck_ && stopCheck_(); }
 
+    // The player's input, as the host and the input layers see it come: a touch, a click, a key
+    // or a pad's button or stick. Counted, so that what waits for the player to be idle can
+    // tell whether any came since it last looked.
+    void NotePlayerInput() { ++playerInputs_; }
+    unsigned long long playerInputs() const { return playerInputs_; }
+
     // Opens a web or store address through the host's opener. Addresses of other schemes are
     // refused with an error, since the addresses come from data. Returns whether it was opened.
     bool OpenUrl(const std::string& address);
@@ -59,6 +65,7 @@ class Application {
   private:
     ApplicationInfo info_;
     bool quitRequested_ = false;
+    unsigned long long playerInputs_ = 0;
     UrlOpener opener_;
     StopCheck stopCheck_;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analytics/analytics_manager.h"
+#include "device/scroll_rect_extensions.h"
 #include "game/saved_progress.h"
 #include "game/scene_flow.h"
 
@@ -16,6 +17,13 @@ void LevelSelection::OnFirstFrame() {
     const int lastOpen =
         std::min(store.GetInt(progress::kCompletedLevel), static_cast<int>(Levels.size()) - 1);
     for (int i = 0; i <= lastOpen; ++i) OpenLevel(i);
+    // The level to play next in the middle of the view, when the levels are more than it shows.
+    engine::ScrollView* scroll = LevelScroll.Get();
+    engine::Object* current = lastOpen >= 0 ? Levels[lastOpen].Get() : nullptr;
+    if (scroll != nullptr && current != nullptr) {
+        Halvane::Extentions::ScrollRectExtensions::ScrollToCenter(
+            *scroll, current->GetComponent<engine::RectTransform>(), engine::Axis::Vertical);
+    }
     if (auto* label = TotalScore.Get()) {
         label->SetText(std::to_string(store.GetInt(progress::kTotalScore)));
     }

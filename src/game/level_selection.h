@@ -27,6 +27,7 @@ class LevelSelection : public engine::Component {
     std::vector<engine::Ref<engine::Object>> Levels;  // level buttons, in level index order
     engine::Ref<engine::Object> LoadingPanel;         // its next scene is authored: the hunt
     engine::Ref<engine::Object> LevelSelectionPanel;  // the panel with the level buttons
+    engine::Ref<engine::ScrollView> LevelScroll;      // their view; may be none
     engine::Ref<engine::AudioSource> Music, Sound;
     engine::Ref<engine::Text> TotalScore;
 

@@ -1,5 +1,7 @@
 #include "game/mainmenu.h"
 
+#include "device/utilties.h"
+
 #include "analytics/analytics_manager.h"
 #include "game/saved_progress.h"
 #include "game/scene_flow.h"
@@ -70,10 +72,19 @@ void Mainmenu::Privacy() {
     OpenLink(PrivacyLink);
 }
 void Mainmenu::Moreus() {
-    OpenLink(MoreusLink);
+    OpenStoreLink(MoreusLink);
 }
 void Mainmenu::Rateus() {
-    OpenLink(RateusLink);
+    OpenStoreLink(RateusLink);
+}
+
+void Mainmenu::OpenStoreLink(const std::string& address) {
+    // The store can't load offline: the player is told so rather than sent to an empty page.
+    if (!Halvane::Utilties::IsConnected()) {
+        Halvane::Utilties::ShowToast("No internet connection: try again when you are online");
+        return;
+    }
+    Halvane::Utilties::OpenLinkInPlayStore(address);
 }
 
 void Mainmenu::OpenLink(const std::string& address) {

@@ -33,6 +33,8 @@ class Mainmenu : public engine::Component {
 
   private:
     void OpenLink(const std::string& address);
+    // The store's pages, through the app's utility class, when the device is online.
+    void OpenStoreLink(const std::string& address);
 };
 
 }  // namespace game

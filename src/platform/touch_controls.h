@@ -41,6 +41,9 @@ class Controls {
     virtual bool GetButton(std::string_view name) const = 0;    // held
     virtual bool GetButtonDown(std::string_view name) const = 0;
     virtual bool GetButtonUp(std::string_view name) const = 0;
+    // Whether any button is held or any axis is pushed now: a finger (or key, pad) is on the
+    // controls.
+    virtual bool AnyHeld() const = 0;
     // True for every axis and button name the layer defines.
     virtual bool Defines(std::string_view name) const = 0;
 

@@ -56,6 +56,9 @@ struct InterfaceState {
     bool touchControls = true;
     // Over everything else.
     AdsState ads{};
+    // The Android side's toast on screen now, "" for none: drawn over the game and its ads near
+    // the bottom, as a phone shows one.
+    std::string toast{};
 };
 
 struct FrameState {

@@ -313,6 +313,7 @@ bool SdlInput::UpdateCapture(bool focused, bool hunting) {
 }
 
 void SdlInput::PointerDown(touch_controls::PointerId pointer, engine::Vector2 pixel) {
+    runtime_.application().NotePlayerInput();
     presses_.erase(pointer);
     // Fingers only: the on-screen controls are not drawn for the mouse, so it must not drive
     // them unseen.

@@ -107,6 +107,7 @@ void UiDrawList::Build(const engine::Runtime& runtime, int widthPixels, int heig
         Visit(canvas->object(), style);
     }
     AddAds(widthPixels, heightPixels);
+    AddToast(widthPixels, heightPixels);
 }
 
 engine::Rect UiDrawList::PixelRect(const engine::Object& object, const Style& style) const {

@@ -91,6 +91,8 @@ class UiDrawList {
     void AddFullScreenAd(const AdOnScreen& ad, int widthPixels, int heightPixels);
     void AddBannerAd(const AdOnScreen& ad, int widthPixels, int heightPixels);
     void AddConsentForm(int widthPixels, int heightPixels);
+    // The toast of `state_`, over everything (render/ui_draw_toast.cpp).
+    void AddToast(int widthPixels, int heightPixels);
     // A backdrop over the whole screen and a card on it, `margin` of the screen from each edge;
     // returns the card.
     engine::Rect AddCover(engine::Color backdrop, engine::Color card, float margin, int widthPixels,

@@ -109,4 +109,20 @@ TEST_F(MainmenuTest, LinksOpenThroughTheSystemsOpenerAndOnlyWebOrStoreAddresses)
     EXPECT_EQ(run.log().Count(engine::LogLevel::Error, "file:///etc/passwd"), 1);
 }
 
+TEST_F(MainmenuTest, OfflineTheStoreLinksShowAToastInstead) {
+    std::vector<std::string> opened;
+    run.runtime().application().SetUrlOpener([&](const std::string& a) { opened.push_back(a); });
+    auto read = desktop_android::ReadDeviceProfile(R"({"connected": false})", "offline");
+    ASSERT_TRUE(read);
+    auto device = std::make_shared<const desktop_android::Device>(*read, &run.clock());
+    auto bridge = desktop_android::MakeDesktopBridge(device);
+    desktop_android::RegisterAppHelperClasses(*bridge, device, run.appSide, run.dataFolder());
+    android::Install(bridge);
+    Open();
+    run.Press("Rateus");
+    run.Press("Privacy");  // a web page is the browser's, not the store's
+    EXPECT_EQ(opened, std::vector<std::string>{menu->PrivacyLink});
+    EXPECT_EQ(run.appSide->ToastShown(), "No internet connection: try again when you are online");
+}
+
 }  // namespace

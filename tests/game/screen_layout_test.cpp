@@ -10,6 +10,7 @@
 
 #include "content/scenes.h"
 #include "engine/ui/focus.h"
+#include "game/gun_selection_tutorial.h"
 #include "game/saved_progress.h"
 #include "platform/engine.h"
 #include "support/game_run.h"
@@ -66,6 +67,7 @@ TEST(ScreenLayout, EveryScreenAndPanelThatCanBeLeftHasAWayBack) {
     for (const Case& c : cases) {
         testing_support::GameRun run;
         run.store().SetInt(game::progress::kSelectedLevel, 0);
+        run.store().SetInt(game::kGunTutorialShownKey, 1);  // the screens as later visits see them
         run.Open(c.scene);
         for (const char* operation : c.presses) {
             ASSERT_TRUE(run.Press(operation)) << c.scene << ": " << operation;

@@ -146,6 +146,26 @@ TEST_F(DesktopSmoke, ClickingPlayShowsTheGunScreen) {
     EXPECT_TRUE(Near(shot, 1200, 690, kButton));
 }
 
+TEST_F(DesktopSmoke, TheFirstVisitOfTheGunScreenShowsTheTutorialAndTheSecondDoesNot) {
+    const auto first = folder_.path() / "tutorial.png";
+    ASSERT_EQ(RunHunt("scene MainMenu; click Play; scene GunSelection; wait 1", first), 0) << Log();
+    const Screenshot shot(first);
+    ASSERT_TRUE(shot.loaded()) << Log();
+    // The screen darkened around the cut-out, the Next button bright in it, the white bubble
+    // beside it, up and to the left, towards the screen's centre.
+    EXPECT_TRUE(Near(shot, 80, 530, {2, 3, 2}, 6));
+    EXPECT_TRUE(Near(shot, 1200, 690, kButton));
+    EXPECT_TRUE(Near(shot, 652, 548, {255, 255, 255}, 6));
+
+    const auto second = folder_.path() / "no_tutorial.png";
+    ASSERT_EQ(RunHunt("scene MainMenu; click Play; scene GunSelection; wait 1", second), 0)
+        << Log();
+    const Screenshot again(second);
+    ASSERT_TRUE(again.loaded()) << Log();
+    EXPECT_TRUE(Near(again, 80, 530, kBackdrop));
+    EXPECT_TRUE(Near(again, 652, 548, kBackdrop));
+}
+
 TEST_F(DesktopSmoke, MemoryRunningShortShowsTheLowMemoryDialogOverTheMenu) {
     const auto profile = folder_.path() / "device.json";
     std::ofstream(profile) << R"({"availMem": 52428800, "totalMem": 4294967296})";

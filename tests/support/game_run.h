@@ -11,6 +11,7 @@
 #include "content/scenes.h"
 #include "engine/ui/pointer.h"
 #include "platform/android.h"
+#include "sdk/android/app_helper_classes.h"
 #include "sdk/android/system_classes.h"
 #include "support/local_backend_run.h"
 
@@ -25,8 +26,16 @@ class GameRun : public LocalBackendRun {
         healthy.figures.freeMemory = 32 << 20;
         healthy.figures.availMem = std::int64_t{3} << 30;
         healthy.figures.totalMem = std::int64_t{4} << 30;
-        android::Install(desktop_android::MakeDesktopBridge(
-            std::make_shared<const desktop_android::Device>(std::move(healthy), &clock())));
+        healthy.figures.connected = true;
+        auto device = std::make_shared<const desktop_android::Device>(std::move(healthy), &clock());
+        auto bridge = desktop_android::MakeDesktopBridge(device);
+        appSide = std::make_shared<desktop_android::AppSide>(&clock());
+        // Store links go where every link goes, in whichever runtime is running by then.
+        appSide->SetLinkOpener([](const std::string& address) {
+            return engine::Runtime::Current().application().OpenUrl(address);
+        });
+        desktop_android::RegisterAppHelperClasses(*bridge, device, appSide, dataFolder());
+        android::Install(bridge);
         Prepare();
     }
     ~GameRun() override { android::Install(nullptr); }
@@ -55,6 +64,9 @@ class GameRun : public LocalBackendRun {
         return engine::PressOperation(runtime(), operation);
     }
     engine::PreferenceStore& store() { return runtime().preferences(); }
+
+    // The Android side's toasts, links and initializer calls.
+    std::shared_ptr<desktop_android::AppSide> appSide;
 
     // Brings the backend up as the boot screen does, so screens' events reach it.
     void BackendReady() {

@@ -81,6 +81,7 @@ class Layer final : public Controls {
         // The old value held until now; the new one counts from here.
         CatchUp(*axis);
         axis->value = value;
+        if (value != 0) runtime_->application().NotePlayerInput();
     }
     void AddAxisDelta(std::string_view name, float delta) override {
         Axis* axis = FindAxis(name);
@@ -92,6 +93,7 @@ class Layer final : public Controls {
             axis->delta = 0;
         }
         axis->delta += delta;
+        if (delta != 0) runtime_->application().NotePlayerInput();
     }
     void SetButton(std::string_view name, bool held) override { SetButtonFrom(name, {}, held); }
     void SetButtonFrom(std::string_view name, std::string_view input, bool held) override {
@@ -99,9 +101,16 @@ class Layer final : public Controls {
         if (!button) return;
         auto& holders = button->holders;
         const auto found = std::find(holders.begin(), holders.end(), input);
+        if (held) runtime_->application().NotePlayerInput();
         if (held && found == holders.end()) holders.emplace_back(input);
         if (!held && found != holders.end()) holders.erase(found);
         Hold(*button, !holders.empty());
+    }
+    bool AnyHeld() const override {
+        return std::any_of(buttons_.begin(), buttons_.end(),
+                           [](const auto& entry) { return entry.second.held; }) ||
+               std::any_of(axes_.begin(), axes_.end(),
+                           [](const auto& entry) { return entry.second.value != 0; });
     }
     void ReleaseAll() override {
         for (auto& [name, button] : buttons_) {

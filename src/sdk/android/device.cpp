@@ -1,5 +1,7 @@
 #include "sdk/android/device.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "engine/log.h"
@@ -39,6 +41,7 @@ std::string Describe(const DeviceFigures& figures) {
     text("simCountryIso", figures.simCountryIso);
     text("networkCountryIso", figures.networkCountryIso);
     text("localeCountry", figures.localeCountry);
+    if (figures.connected) add("connected", *figures.connected ? "true" : "false");
     return shown.empty() ? "nothing" : shown;
 }
 
@@ -87,6 +90,16 @@ MemoryInfoFigures Device::MemoryInfo() const {
     }
     return {.availMem = figures.availMem.value_or(machine->availMem),
             .totalMem = figures.totalMem.value_or(machine->totalMem)};
+}
+
+bool Device::Connected() const {
+    if (auto set = Current().connected) return *set;
+    return MachineHasNetwork();
+}
+
+bool Device::Failing(std::string_view className) const {
+    return std::find(profile_.failing.begin(), profile_.failing.end(), className) !=
+           profile_.failing.end();
 }
 
 std::optional<std::string> Device::SimCountryIso() const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/clock.h"
 #include "sdk/android/device_profile.h"
@@ -34,6 +35,10 @@ class Device {
     std::optional<std::string> NetworkCountryIso() const;
     // Upper case, as java.util.Locale gives it: the profile's, else the user's locale's.
     std::optional<std::string> LocaleCountry() const;
+    // Whether the device is online: the profile's answer, else the machine's own check.
+    bool Connected() const;
+    // Whether the profile makes every call of that helper class fail.
+    bool Failing(std::string_view className) const;
 
   private:
     // The profile's figures now; a change reached for the first time is logged.

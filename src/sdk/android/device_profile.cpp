@@ -66,10 +66,39 @@ bool ReadFigure(const json::Value& value, std::string_view key, std::string_view
         status = ReadCountry(value, name, figures.networkCountryIso);
     } else if (key == "localeCountry") {
         status = ReadCountry(value, name, figures.localeCountry);
+    } else if (key == "connected") {
+        if (value.IsBoolean()) {
+            figures.connected = value.Text() == "true";
+        } else {
+            status = engine::Failure{name + " must be true or false"};
+        }
     } else {
         return false;
     }
     return true;
+}
+
+engine::Status ReadFailing(const json::Value& list, std::string_view where,
+                           DeviceProfile& profile) {
+    const std::string name = Named(where, "failing");
+    if (!list.IsArray() || list.size() > std::size(kHelperClasses)) {
+        return engine::Failure{name + " must be a list of at most " +
+                               std::to_string(std::size(kHelperClasses)) + " class names"};
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::optional<std::string> text = list[i].IsText() ? list[i].Text() : std::nullopt;
+        const bool known = text && std::find(std::begin(kHelperClasses), std::end(kHelperClasses),
+                                             *text) != std::end(kHelperClasses);
+        if (!known) {
+            return engine::Failure{name + " holds " + list[i].AsOutside().Shown() +
+                                   ", which is not one of the app's helper classes"};
+        }
+        if (std::find(profile.failing.begin(), profile.failing.end(), *text) ==
+            profile.failing.end()) {
+            profile.failing.push_back(*text);
+        }
+    }
+    return {};
 }
 
 engine::Status ReadChanges(const json::Value& list, std::string_view where,
@@ -119,6 +148,7 @@ void DeviceFigures::Apply(const DeviceFigures& later) {
     take(simCountryIso, later.simCountryIso);
     take(networkCountryIso, later.networkCountryIso);
     take(localeCountry, later.localeCountry);
+    take(connected, later.connected);
 }
 
 DeviceFigures DeviceProfile::At(double seconds) const {
@@ -141,6 +171,8 @@ engine::Result<DeviceProfile> ReadDeviceProfile(std::string_view text, std::stri
         engine::Status status;
         if (member.name == "changes") {
             status = ReadChanges(member.value, name, profile);
+        } else if (member.name == "failing") {
+            status = ReadFailing(member.value, name, profile);
         } else if (!ReadFigure(member.value, member.name, name, profile.figures, status)) {
             profile.warnings.push_back(Named(name, member.name) +
                                        " is not a figure of the device; it is skipped");

@@ -1,6 +1,8 @@
 #include "sdk/android/machine_figures.h"
 
+#include <ifaddrs.h>
 #include <malloc.h>
+#include <net/if.h>
 #include <sys/resource.h>
 #include <cstddef>
 
@@ -132,6 +134,19 @@ std::string EnvironmentCountry() {
         if (value != nullptr && *value != '\0') return CountryOfLocaleName(value);
     }
     return {};
+}
+
+bool MachineHasNetwork() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool found = false;
+    for (const ifaddrs* entry = list; entry != nullptr && !found; entry = entry->ifa_next) {
+        const unsigned flags = entry->ifa_flags;
+        found = entry->ifa_addr != nullptr && (flags & IFF_UP) && (flags & IFF_RUNNING) &&
+                !(flags & IFF_LOOPBACK);
+    }
+    freeifaddrs(list);
+    return found;
 }
 
 }  // namespace desktop_android

@@ -47,4 +47,9 @@ std::string CountryOfLocaleName(std::string_view name);
 // The country of the user's locale: the first of LC_ALL, LC_CTYPE and LANG that is set.
 std::string EnvironmentCountry();
 
+// Whether the machine has a network: an interface other than the loopback that is up, running
+// and has an address. It does not reach out to any host, as Android's connectivity answer
+// doesn't either.
+bool MachineHasNetwork();
+
 }  // namespace desktop_android
