@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "ads/use_of_ads.h"
 #include "content/ads_services.h"
 #include "content/scenes.h"
 #include "engine/log.h"
@@ -66,9 +67,13 @@ Session::Session(const Options& options, engine::Clock& clock) {
 
     engine::RuntimeOptions runtimeOptions;
     runtimeOptions.app.dataFolder = dataFolder;
+    if (options.screenWidth) runtimeOptions.app.screenWidth = *options.screenWidth;
+    if (options.screenHeight) runtimeOptions.app.screenHeight = *options.screenHeight;
+    if (options.dpi) runtimeOptions.app.dotsPerInch = *options.dpi;
     runtimeOptions.seed = options.seed;
     runtime_ = std::make_unique<engine::Runtime>(clock, runtimeOptions);
     runtime_->time().SetTargetFrameRate(options.fps);
+    Halvane::Ads::UseOfAds::SetReachable(options.adsDemoPanel);
     // The remote configuration gives up waiting sooner on a device short of memory, as the
     // memory advisor finds it when the adapter starts (per run, so set once the runtime is).
     Halvane::RemoteData::Adapters::FirebaseRemoteAdapter::SetCriticalMemoryCheck([] {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/banner_components.h"
 #include "content/animals.h"
 #include "content/assets.h"
 #include "content/loading_panel.h"
@@ -272,6 +273,8 @@ void BuildGamePlay(engine::Scene& scene) {
 
     AddAnalyticsManager(scene);
     AddLowMemoryDialog(scene);
+    // The menus' top banner is withdrawn for the hunt.
+    scene.CreateObject("NoTopBanner").AddComponent<Halvane::Ads::HideBanner>();
     // Before the player: its start is where the player is placed, ahead of the kit's first frame.
     auto& hunt = scene.CreateObject("GameManage").AddComponent<game::GameManage>();
 

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/banner_components.h"
+#include "ads/react_banner.h"
 #include "content/assets.h"
+#include "content/edge_pins.h"
 #include "content/loading_panel.h"
 #include "content/scene_builders.h"
 #include "content/screen_parts.h"
@@ -60,9 +63,12 @@ void BuildLevelSelection(engine::Scene& scene) {
                        .ref<engine::AudioSource>();
     screen.TotalScore = AddCoinLabel(canvas);
 
+    canvas.AddComponent<Halvane::Ads::ShowBanner>();
     engine::Object& panel = AddFullPanel(canvas, "LevelSelectionPanel", {0, 0, 0, 0});
-    AddLabel(panel, "Title", "CHOOSE A LEVEL", {{-100, 300}, {760, 80}}, 56).alignment =
-        engine::TextAlignment::MiddleCenter;
+    panel.AddComponent<Halvane::Ads::BannerSpaceObject>();
+    auto& title = AddLabel(panel, "Title", "CHOOSE A LEVEL", {{-100, 300}, {760, 80}}, 56);
+    title.alignment = engine::TextAlignment::MiddleCenter;
+    PinToTop(title.object());
     const int count = static_cast<int>(levels.size());
     const int rows = (count + kColumns - 1) / kColumns;
     // Two rows fit at full height; more rows share the grid's height.
@@ -75,11 +81,17 @@ void BuildLevelSelection(engine::Scene& scene) {
                                                {{x, y}, {180, cell - 30}})
                                     .ref());
     }
-    AddButton(panel, "Back", "BACK", {{-470, -300}, {240, 80}},
-              Call(screen, &game::LevelSelection::Back));
+    PinToBottom(AddButton(panel, "Back", "BACK", {{-470, -300}, {240, 80}},
+                          Call(screen, &game::LevelSelection::Back))
+                    .object());
     screen.LevelSelectionPanel = panel.ref();
-    screen.LoadingPanel =
-        AddLoadingPanel(canvas, game::kGamePlayScene, PanelShown::Hidden).object().ref();
+    engine::Object& loading = AddLoadingPanel(canvas, game::kGamePlayScene, PanelShown::Hidden).object();
+    // The rectangle banner over the five seconds of loading, at the top so that the bar shows
+    // beneath it; the hunt that follows has no top banner, so none is asked for when it closes.
+    auto& rectangle = loading.AddComponent<Halvane::Ads::ReactBanner>();
+    rectangle.bannerPosition = Halvane::Ads::AdNetworks::BannerAnchor::Top;
+    rectangle.showBannerOnClose = false;
+    screen.LoadingPanel = loading.ref();
 }
 
 }  // namespace content
