@@ -1,6 +1,7 @@
 // The main menu: the coin balance and Play, with the settings, exit and link buttons; the
 // analytics manager object with the backend, social and engine-service adapters.
 
+#include "ads/ads_controller.h"
 #include "ads/banner_components.h"
 #include "ads/use_of_ads.h"
 #include "content/assets.h"
@@ -19,10 +20,9 @@ namespace {
 void AddAdsDemo(engine::Object& canvas, engine::Object& settings) {
     engine::Object& demo = AddFullPanel(canvas, "AdsDemoPanel", {0, 0, 0, 0.4f});
     demo.AddComponent<Halvane::Ads::UseOfAds>();
-    AddButton(demo, "AdsDemoBack", "CLOSE DEMO", {{470, -300}, {260, 70}},
-              [panel = demo.ref()] {
-                  if (engine::Object* open = panel.Get()) open->SetActive(false);
-              });
+    AddButton(demo, "AdsDemoBack", "CLOSE DEMO", {{470, -300}, {260, 70}}, [panel = demo.ref()] {
+        if (engine::Object* open = panel.Get()) open->SetActive(false);
+    });
     demo.SetActive(false);
     AddButton(settings, "AdsDemo", "ADS DEMO", {{260, -180}, {200, 60}}, [panel = demo.ref()] {
         if (engine::Object* closed = panel.Get()) closed->SetActive(true);
@@ -52,7 +52,8 @@ void BuildMainMenu(engine::Scene& scene) {
     engine::Object& main = AddFullPanel(canvas, "MainPanel", {0, 0, 0, 0});
     main.AddComponent<Halvane::Ads::BannerSpaceObject>();
     PinToTop(AddLabel(main, "Title", "HUNT", {{0, 230}, {800, 140}}, 110).object());
-    PinToTop(AddImage(main, "Coin", {{470, 310}, {48, 48}}, {0.95f, 0.78f, 0.2f, 1}, "coin").object());
+    PinToTop(
+        AddImage(main, "Coin", {{470, 310}, {48, 48}}, {0.95f, 0.78f, 0.2f, 1}, "coin").object());
     auto& score = AddLabel(main, "TotalScore", "0", {{570, 310}, {160, 60}}, 40);
     PinToTop(score.object());
     menu.TotalScore = score.ref<engine::Text>();
@@ -60,14 +61,17 @@ void BuildMainMenu(engine::Scene& scene) {
     AddButton(main, "Setting", "SETTINGS", {{0, -90}, {360, 90}},
               Call(menu, &game::Mainmenu::Setting));
     AddButton(main, "Exit", "EXIT", {{0, -200}, {360, 90}}, Call(menu, &game::Mainmenu::Exit));
+    // A bonus: a mini-game when remote configuration asks for one, else an extra interstitial.
+    AddButton(main, "Bonus", "BONUS", {{440, 40}, {240, 90}},
+              [] { Halvane::Ads::AdsController::Instance()->ShowInterstitialWithMiniGame(); });
     PinToBottom(AddButton(main, "Privacy", "PRIVACY", {{-440, -300}, {260, 70}},
-              Call(menu, &game::Mainmenu::Privacy))
+                          Call(menu, &game::Mainmenu::Privacy))
                     .object());
     PinToBottom(AddButton(main, "Moreus", "MORE GAMES", {{0, -300}, {260, 70}},
-              Call(menu, &game::Mainmenu::Moreus))
+                          Call(menu, &game::Mainmenu::Moreus))
                     .object());
     PinToBottom(AddButton(main, "Rateus", "RATE US", {{440, -300}, {260, 70}},
-              Call(menu, &game::Mainmenu::Rateus))
+                          Call(menu, &game::Mainmenu::Rateus))
                     .object());
     menu.MainPanel = main.ref();
 
