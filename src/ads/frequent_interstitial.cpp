@@ -35,7 +35,7 @@ void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
 }  // namespace
 
 float FrequentInterstitial::Now() const {
-    return static_cast<float>(runtime().time().UnscaledTimeNow());
+    return static_cast<float>(runtime().time().unscaledTime());
 }
 
 void FrequentInterstitial::OnCreated() {

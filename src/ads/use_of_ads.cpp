@@ -32,10 +32,10 @@ void UseOfAds::OnCreated() {
     engine::Object& canvasObject = object().scene().CreateObject("UseOfAdsCanvas");
     canvas = canvasObject.ref();
     canvasObject.AddComponent<engine::RectTransform>();
-    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
-    canvas.scaleMode = engine::CanvasScaleMode::ConstantPixelSize;
-    canvas.scaleFactor = 1;
-    canvas.sortOrder = kSortOrder;
+    auto& pixels = canvasObject.AddComponent<engine::Canvas>();
+    pixels.scaleMode = engine::CanvasScaleMode::ConstantPixelSize;
+    pixels.scaleFactor = 1;
+    pixels.sortOrder = kSortOrder;
     interstitialCaption = AddButton(canvasObject, "ShowInterstitial", kInterstitial,
                                     &UseOfAds::ShowInterstitialPressed)
                               .ref<engine::Text>();
@@ -46,9 +46,9 @@ void UseOfAds::OnCreated() {
     AddButton(canvasObject, "ShowBanner", kShowBanner, &UseOfAds::ShowBannerPressed).SetText("Show Banner");
 }
 
-engine::Text& UseOfAds::AddButton(engine::Object& canvas, const std::string& operation,
+engine::Text& UseOfAds::AddButton(engine::Object& parent, const std::string& operation,
                                   ButtonPlace place, void (UseOfAds::*pressed)()) {
-    engine::Object& buttonObject = object().scene().CreateObject(operation + "Button", &canvas);
+    engine::Object& buttonObject = object().scene().CreateObject(operation + "Button", &parent);
     auto& rect = buttonObject.AddComponent<engine::RectTransform>();
     // Pinned to the top-left corner, one unit per pixel.
     rect.anchorMin = rect.anchorMax = rect.pivot = engine::Vector2{0, 1};

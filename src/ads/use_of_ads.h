@@ -47,7 +47,7 @@ class UseOfAds : public engine::Component {
     void OnInterfaceDraw() override;
 
   private:
-    engine::Text& AddButton(engine::Object& canvas, const std::string& operation, ButtonPlace place,
+    engine::Text& AddButton(engine::Object& parent, const std::string& operation, ButtonPlace place,
                             void (UseOfAds::*pressed)());
     static engine::PerRun<bool> reachable;
     engine::Ref<engine::Object> canvas;
