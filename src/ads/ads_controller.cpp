@@ -6,7 +6,7 @@
 #include "ads/interstitial_gap.h"
 #include "ads/networks/admob_ads_network.h"
 #include "ads/networks/admob_ads_network_empty.h"
-#include "engine/outside_number.h"
+#include "platform/engine.h"
 #include "remote/remote_config_manager.h"
 #include "world/on0_time_scale_handler.h"
 
@@ -60,7 +60,10 @@ void AdsController::OnCreated() {
 
 void AdsController::SetUp() {
     engine::Runtime& engineRuntime = runtime();
-    engineRuntime.time().SetTargetFrameRate(IdsAndConstants::TargetFrameRate);
+    // The game's frame rate, unless the host has chosen one (the command line's --fps).
+    if (engineRuntime.time().targetFrameRate() == -1) {
+        engineRuntime.time().SetTargetFrameRate(IdsAndConstants::TargetFrameRate);
+    }
     if (sInstance.SetUp(*this, isSetUpDone) != engine::SetUpResult::FirstSetUp) return;
     GetSavedImpression();
     const float dpi = engineRuntime.application().dotsPerInch();

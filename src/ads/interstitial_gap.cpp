@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/outside_number.h"
+#include "platform/engine.h"
 
 namespace Halvane::Ads {
 namespace {

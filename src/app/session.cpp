@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "ads/use_of_ads.h"
-#include "app/ads_network_start.h"
+#include "content/ads_services.h"
 #include "content/scenes.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -85,7 +85,7 @@ Session::Session(const Options& options, engine::Clock& clock) {
         [](engine::Scene& scene) { engine::LogInfo("Scene loaded: " + scene.name()); });
 
     // The demo's ads are the sandbox's alone, as its record shows them.
-    if (options.adsDemo.empty()) AdsNetworkStart::StartIn(*runtime_);
+    if (options.adsDemo.empty()) content::AddAdsServices(*runtime_);
     content::RegisterScenes(runtime_->sceneRegistry());
     runtime_->LoadScene(content::kFirstScene);
     if (!options.adsDemo.empty()) adsDemo_ = std::make_unique<AdsDemo>(*ads_, options.adsDemo);
