@@ -1,6 +1,7 @@
 #pragma once
-// A primary network for the controller's banner tests: its banner is loaded when the test says,
-// and every banner call is written down; every other ad is missing.
+// A primary network for the controller's tests of the screens' ads: its banner and its
+// interstitial are loaded when the test says, and every banner call and interstitial show is
+// written down; rewarded and app-open ads are missing.
 
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ class ScriptedBannerNetwork final : public Halvane::Ads::AdNetworks::IAdsNetwork
     explicit ScriptedBannerNetwork(std::vector<std::string>& calls) : calls_(calls) {}
 
     bool bannerLoaded = true;
+    bool interstitialLoaded = false;
+    AdsResultCallback interstitialCallback;  // the showing interstitial's, until it closes
     bool showing = false;             // the banner as the last show or hide left it
     AdsResultCallback bannerCallback;  // the last ShowBanner's
 
@@ -32,10 +35,14 @@ class ScriptedBannerNetwork final : public Halvane::Ads::AdNetworks::IAdsNetwork
     bool IsAppOpenLoaded() override { return false; }
     void LoadAppOpen() override {}
     void ShowAppOpen(AdsResultCallback callback) override { callback(AdsResult::Failed); }
-    bool IsInterstitialLoaded(bool) override { return false; }
-    void LoadInterstitial() override {}
-    void ShowInterstitial(AdsResultCallback callback, bool) override { callback(AdsResult::Failed); }
-    bool IsInterstitialLoadable() override { return false; }
+    bool IsInterstitialLoaded(bool) override { return interstitialLoaded; }
+    void LoadInterstitial() override { calls_.push_back("load interstitial"); }
+    void ShowInterstitial(AdsResultCallback callback, bool) override {
+        calls_.push_back("interstitial");
+        interstitialLoaded = false;
+        interstitialCallback = std::move(callback);
+    }
+    bool IsInterstitialLoadable() override { return true; }
     bool IsRewardLoaded(bool) override { return false; }
     void LoadReward() override {}
     void ShowReward(AdsResultCallback callback) override { callback(AdsResult::Failed); }
