@@ -91,11 +91,11 @@ void FrequentInterstitial::decideNetwork() {
 
 void FrequentInterstitial::loaAd() {
     IdsAndConstants::adSpecialLocation = kFrequentLocation;
-    if (AdsController* controller = AdsController::Instance()) controller->LoadInterstitial(adNetwork);
+    if (AdsController* controller = AdsController::Existing()) controller->LoadInterstitial(adNetwork);
 }
 
 bool FrequentInterstitial::isEnougTime() {
-    AdsController* controller = AdsController::Instance();
+    AdsController* controller = AdsController::Existing();
     return controller && controller->interstitialLastTime < Now() - delayToShowFreq / 2;
 }
 
@@ -109,7 +109,7 @@ void FrequentInterstitial::OnAppPause(bool /*paused*/) {
 
 void FrequentInterstitial::OnFrame() {
     if (!(showPanelTimeCount < Now())) return;
-    AdsController* controller = AdsController::Instance();
+    AdsController* controller = AdsController::Existing();
     if (!controller) return;
     if (controller->IsInterstitialReady(false, adNetwork)) {
         panelResetTime();
@@ -145,7 +145,7 @@ void FrequentInterstitial::CountDownEnd() {
     if (!isEnougTime()) return;
     haveTriedToLoadAd = false;
     IdsAndConstants::adSpecialLocation = kFrequentLocation;
-    if (AdsController* controller = AdsController::Instance()) {
+    if (AdsController* controller = AdsController::Existing()) {
         controller->ShowInterstitial(nullptr, false, adNetwork,
                                      AdsController::AdNetworkType::ShowAllAvailableNetworks);
     }

@@ -71,7 +71,7 @@ void ReactBanner::showAd(BannerAnchor adPosition, bool updatePosition) {
     AdmobBannerAd* shared = Banner();
     if (!shared || !shared->IsBannerLoaded()) return;
     isReactBannerVisible = true;
-    AdsController* controller = AdsController::Instance();
+    AdsController* controller = AdsController::Existing();
     if (controller && !controller->showExtraBanner) {
         // The rectangle is the only banner on screen.
         controller->showBannerRequestTime = -1;

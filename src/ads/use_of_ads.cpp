@@ -17,13 +17,13 @@ const char* TrueOrFalse(bool value) {
 engine::PerRun<bool> UseOfAds::reachable{false};
 
 std::string UseOfAds::InterstitialLabel() {
-    AdsController* controller = AdsController::Instance();
+    AdsController* controller = AdsController::Existing();
     const bool ready = controller && controller->IsInterstitialReady(true, Network::ShowAllAvailableNetworks);
     return std::string("ShowInterstitial") + TrueOrFalse(ready);
 }
 
 std::string UseOfAds::RewardLabel() {
-    AdsController* controller = AdsController::Instance();
+    AdsController* controller = AdsController::Existing();
     return std::string("ShowReward, ") + TrueOrFalse(controller && controller->IsRewardReady(true));
 }
 
@@ -77,7 +77,7 @@ void UseOfAds::OnEnabled() {
     if (firstEnableDone) return;
     firstEnableDone = true;
     // Restarts the banner request at this moment.
-    if (AdsController* controller = AdsController::Instance()) {
+    if (AdsController* controller = AdsController::Existing()) {
         controller->ShowBanner(false);
         controller->ShowBanner(true);
     }
@@ -97,24 +97,24 @@ void UseOfAds::OnInterfaceDraw() {
 }
 
 void UseOfAds::ShowInterstitialPressed() {
-    if (AdsController* controller = AdsController::Instance()) {
+    if (AdsController* controller = AdsController::Existing()) {
         controller->ShowInterstitial(nullptr, true, Network::ShowAllAvailableNetworks,
                                      Network::ShowAllAvailableNetworks);
     }
 }
 
 void UseOfAds::ShowRewardPressed() {
-    if (AdsController* controller = AdsController::Instance()) {
+    if (AdsController* controller = AdsController::Existing()) {
         controller->ShowRewardAd([](AdsResult) {}, true);
     }
 }
 
 void UseOfAds::HideBannersPressed() {
-    if (AdsController* controller = AdsController::Instance()) controller->ShowBanner(false);
+    if (AdsController* controller = AdsController::Existing()) controller->ShowBanner(false);
 }
 
 void UseOfAds::ShowBannerPressed() {
-    if (AdsController* controller = AdsController::Instance()) controller->ShowBanner(true);
+    if (AdsController* controller = AdsController::Existing()) controller->ShowBanner(true);
 }
 
 }  // namespace Halvane::Ads
