@@ -1,5 +1,6 @@
 #include "ads/ads_controller.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "ads/ids_and_constants.h"
@@ -232,6 +233,42 @@ void AdsController::MakeAdsNoFree() {
 void AdsController::FlushPreferences() {
     if (const engine::Status saved = runtime().preferences().Save(); !saved) {
         engine::LogError("aaa the ads-free state was not saved: " + saved.error());
+    }
+}
+
+void AdsController::FullScreenAdStarts() {
+    ++fullScreenSerial;
+    fullScreenAdUp = true;
+    pausedUnderFullScreenAd = false;
+}
+
+void AdsController::FullScreenAdEnds() {
+    fullScreenAdUp = false;
+    pausedUnderFullScreenAd = false;
+}
+
+void AdsController::FullScreenAdResult() {
+    if (!appPaused) FullScreenAdEnds();
+}
+
+void AdsController::OnAppPause(bool paused) {
+    appPaused = paused;
+    if (paused) {
+        if (fullScreenAdUp) {
+            pausedUnderFullScreenAd = true;
+        } else if (isOnRemoteConfigLoaded && AdsEnabled) {
+            pausedWithoutOwnAd = true;
+        }
+        return;
+    }
+    if (pausedWithoutOwnAd) {
+        pausedWithoutOwnAd = false;
+        interstitialLastTime = std::max(interstitialLastTime, Now() + InterstitialAdsTime);
+    }
+    if (fullScreenAdUp && pausedUnderFullScreenAd) FullScreenAdEnds();
+    if (clearDisplayingOnResume) {
+        clearDisplayingOnResume = false;
+        waitAndAdDisplayFalseCheck();
     }
 }
 

@@ -78,6 +78,11 @@ class AdsController : public engine::Component {
     void SaveImpression();
     void GetSavedImpression();
     bool WasDisplayingAd() const { return adWasDisplaying; }
+    // A full-screen ad has been decided and has not closed yet: no other may start meanwhile.
+    bool IsFullScreenAdUp() const { return fullScreenAdUp; }
+    // What a player sees: a full-screen ad is up, or the app is in the background (as it is
+    // under every full-screen ad, also one the network shows by itself at start-up).
+    bool IsAdOnScreen() const { return fullScreenAdUp || appPaused; }
 
     // --- interstitials ---
     void ShowInterstitial(AdsResultCallback callback, bool checkDelay,
@@ -162,6 +167,7 @@ class AdsController : public engine::Component {
     void OnFrame() override;
     void OnPhysicsStep() override;
     void OnDestroyed() override;
+    void OnAppPause(bool paused) override;
 
   private:
     void SetUp();
@@ -191,6 +197,27 @@ class AdsController : public engine::Component {
     static Firebase::KeyedNotification<bool> onTempShowHideOtherScreenAds;
 
     bool isSetUpDone = false;
+    // Set when a full-screen ad is decided, cleared by its result or, as a network may never
+    // report one (a rewarded ad left early), by the app's return from the pause that brackets
+    // the ad on screen.
+    bool fullScreenAdUp = false;
+    bool pausedUnderFullScreenAd = false;
+    bool appPaused = false;
+    // The app went to the background with none of the controller's ads up: the network may have
+    // put one up by itself (an app-open ad shows as soon as it loads), so the interstitial gap
+    // counts from the return.
+    bool pausedWithoutOwnAd = false;
+    // A result came while the ad still held the app in the background: the 3 s until
+    // adWasDisplaying clears count from the return.
+    bool clearDisplayingOnResume = false;
+    // Counts the full-screen ads decided, so that the clearing of adWasDisplaying left pending by
+    // one ad does not clear it under the next.
+    std::uint32_t fullScreenSerial = 0;
+    void FullScreenAdStarts();
+    void FullScreenAdEnds();
+    // A network's result: the ad is over, or, while the app is still in the background under
+    // it, over once the app returns.
+    void FullScreenAdResult();
 };
 
 }  // namespace Halvane::Ads

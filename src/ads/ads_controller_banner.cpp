@@ -117,7 +117,8 @@ void AdsController::RefreshBanner() {
     if (!doesShowBanner || !(bannerShowTime < Now())) return;
     showBannerRequestTime = -1;
     After(5.1f, [](AdsController& controller) {
-        if (controller.showBannerRequestTime == -1) controller.showBannerRequestTime = controller.Now();
+        if (controller.showBannerRequestTime == -1)
+            controller.showBannerRequestTime = controller.Now();
     });
 }
 

@@ -45,7 +45,8 @@ bool AdsController::IsInterstitialTimeOk(bool checkDelay) const {
 void AdsController::ShowInterstitial(AdsResultCallback callback, bool checkDelay,
                                      AdNetworkType networkToShow, AdNetworkType periorityNetwork) {
     const OnceCallback once(std::move(callback));
-    if (!AdsEnabled || !IsInterstitialTimeOk(checkDelay) || sInstance.IsRemoved(*this)) {
+    if (!AdsEnabled || !IsInterstitialTimeOk(checkDelay) || sInstance.IsRemoved(*this) ||
+        fullScreenAdUp) {
         once(AdsResult::Failed);
         return;
     }
@@ -132,6 +133,7 @@ AdsResultCallback AdsController::InterstitialResultStep(AdsResultCallback callba
 
 void AdsController::ShowOnPrimary(AdsResultCallback callback) {
     tempHideBanners();
+    FullScreenAdStarts();
     adWasDisplaying = true;
     interstitialLastTime = Now() + InterstitialAdsTime;
     if (!objAppLovin || !objAppLovin->IsInterstitialLoadable()) {
@@ -147,6 +149,7 @@ void AdsController::ShowOnPrimary(AdsResultCallback callback) {
 
 void AdsController::ShowOnSecondary(AdsResultCallback callback) {
     tempHideBanners();
+    FullScreenAdStarts();
     adWasDisplaying = true;
     interstitialLastTime = Now() + InterstitialAdsTime;
     if (!objAdmob->IsInterstitialLoadable()) {
@@ -166,6 +169,7 @@ void AdsController::ShowOnSecondary(AdsResultCallback callback) {
 
 void AdsController::ShowExtraOn(bool primary, AdsResultCallback callback) {
     tempHideBanners();
+    FullScreenAdStarts();
     adWasDisplaying = true;
     interstitialLastTime = Now() + InterstitialAdsTime;
     After(InterstitialSmallDelay,
@@ -183,7 +187,8 @@ void AdsController::ShowExtraOn(bool primary, AdsResultCallback callback) {
 void AdsController::ShowExtraInterstitial(AdsResultCallback callback) {
     const std::int64_t v =
         RemoteData::RemoteConfigManager::Instance()->GetLongValue(Name::ExtraIntersti);
-    if (!AdsEnabled || v == -1 || sInstance.IsRemoved(*this) || interstitialLastTime / 3 > Now()) {
+    if (!AdsEnabled || v == -1 || sInstance.IsRemoved(*this) || interstitialLastTime / 3 > Now() ||
+        fullScreenAdUp) {
         return;
     }
     // Compared unsigned, so that negative values other than -1 allow neither network.
@@ -290,7 +295,13 @@ void AdsController::showBannersFromTemp() {
 }
 
 void AdsController::waitAndAdDisplayFalseCheck() {
-    After(kDisplayingClearSeconds, [](AdsController& c) { c.adWasDisplaying = false; });
+    if (appPaused && fullScreenAdUp) {
+        clearDisplayingOnResume = true;
+        return;
+    }
+    After(kDisplayingClearSeconds, [serial = fullScreenSerial](AdsController& c) {
+        if (serial == c.fullScreenSerial && !c.fullScreenAdUp) c.adWasDisplaying = false;
+    });
 }
 
 void AdsController::AddTempAdListener(const void* key, TempShowHideScreensOtherAds action) {

@@ -18,6 +18,11 @@ bool AdsController::IsRewardTimeOk(bool checkDelay) const {
 
 void AdsController::ShowRewardAd(AdsResultCallback callback, bool checkDelay) {
     if (!IsRewardTimeOk(checkDelay) || sInstance.IsRemoved(*this)) return;
+    // Two full-screen ads never overlap: the request is refused while another is up.
+    if (fullScreenAdUp) {
+        ReportAdsResult(callback, AdsResult::Failed);
+        return;
+    }
     const bool primaryReady = memoryState != State::Critical && objAdmob->IsRewardLoaded(true);
     const bool secondaryReady =
         memoryState == State::OK && objAppLovin && objAppLovin->IsRewardLoaded(true);
@@ -44,6 +49,7 @@ void AdsController::ShowRewardAd(AdsResultCallback callback, bool checkDelay) {
 
 void AdsController::ShowRewardOn(bool primary, AdsResultCallback callback) {
     tempHideBanners();
+    FullScreenAdStarts();
     adWasDisplaying = true;
     rewardLastTime = Now() + RewardAdsTime;
     // Only the first result is the caller's: a reward must never be paid twice for one ad.
@@ -54,6 +60,7 @@ void AdsController::ShowRewardOn(bool primary, AdsResultCallback callback) {
         *reported = true;
         ReportAdsResult(callback, result);
         if (AdsController* controller = self.Get()) {
+            controller->FullScreenAdResult();
             controller->waitAndAdDisplayFalseCheck();
             controller->showBannersFromTemp();
         }
@@ -112,9 +119,11 @@ bool AdsController::IsAppOpenReady() {
 }
 
 void AdsController::ShowAppOpen() {
+    if (fullScreenAdUp) return;
     adWasDisplaying = true;
     interstitialLastTime = Now() + InterstitialAdsTime;
     if (memoryState != State::OK) return;
+    FullScreenAdStarts();
     After(InterstitialSmallDelay, [](AdsController& c) {
         c.objAdmob->ShowAppOpen([self = c.ref<AdsController>()](AdsResult result) {
             if (AdsController* controller = self.Get()) controller->OnAppOpenResult(result);
@@ -125,11 +134,18 @@ void AdsController::ShowAppOpen() {
 void AdsController::OnAppOpenResult(AdsResult result) {
     interstitialLastTime = Now() + InterstitialAdsTime;
     if (result == AdsResult::Finished) {
+        FullScreenAdResult();
         waitAndAdDisplayFalseCheck();
         showBannersFromTemp();
         return;
     }
     tempHideBanners();
+    // On screen now (Skipped), or it could not show (Failed) and holds nothing up.
+    if (result == AdsResult::Skipped) {
+        FullScreenAdStarts();
+    } else {
+        FullScreenAdEnds();
+    }
     adWasDisplaying = true;
 }
 

@@ -13,6 +13,7 @@
 #include "ads/banner_components.h"
 #include "content/animals.h"
 #include "content/assets.h"
+#include "content/level_panel_ads.h"
 #include "content/loading_panel.h"
 #include "content/scene_builders.h"
 #include "content/scenes.h"
@@ -257,6 +258,7 @@ void BuildPanels(engine::Scene& scene, game::GameManage& hunt,
     AddButton(fail, "Home", "HOME", {{160, -80}, {280, 80}}, Call(hunt, &game::GameManage::Home));
     fail.SetActive(false);
     hunt.FailPanel = fail.ref();
+    AddLevelPanelAds(done, fail, *hunt.TotalScore.Get());
 
     // Last, so that it covers everything once shown.
     hunt.LoadingPanel =
