@@ -10,13 +10,15 @@ void ShowInterstitial::OnEnabled() {
 
 void ShowInterstitial::ShowInt() {
     if (AdsController* controller = AdsController::Existing()) {
-        controller->ShowInterstitial(nullptr, true, AdsController::AdNetworkType::ShowAllAvailableNetworks,
+        controller->ShowInterstitial(nullptr, true,
+                                     AdsController::AdNetworkType::ShowAllAvailableNetworks,
                                      AdsController::AdNetworkType::ShowAllAvailableNetworks);
     }
 }
 
 void ShowInterstitial::ShowExtraInt() {
-    if (AdsController* controller = AdsController::Existing()) controller->ShowExtraInterstitial(nullptr);
+    if (AdsController* controller = AdsController::Existing())
+        controller->ShowExtraInterstitial(nullptr);
 }
 
 }  // namespace Halvane::Ads

@@ -18,7 +18,8 @@ engine::PerRun<bool> UseOfAds::reachable{false};
 
 std::string UseOfAds::InterstitialLabel() {
     AdsController* controller = AdsController::Existing();
-    const bool ready = controller && controller->IsInterstitialReady(true, Network::ShowAllAvailableNetworks);
+    const bool ready =
+        controller && controller->IsInterstitialReady(true, Network::ShowAllAvailableNetworks);
     return std::string("ShowInterstitial") + TrueOrFalse(ready);
 }
 
@@ -39,11 +40,12 @@ void UseOfAds::OnCreated() {
     interstitialCaption = AddButton(canvasObject, "ShowInterstitial", kInterstitial,
                                     &UseOfAds::ShowInterstitialPressed)
                               .ref<engine::Text>();
-    rewardCaption =
-        AddButton(canvasObject, "ShowReward", kRewarded, &UseOfAds::ShowRewardPressed).ref<engine::Text>();
+    rewardCaption = AddButton(canvasObject, "ShowReward", kRewarded, &UseOfAds::ShowRewardPressed)
+                        .ref<engine::Text>();
     AddButton(canvasObject, "HideBanners", kHideBanners, &UseOfAds::HideBannersPressed)
         .SetText("Hide Banners");
-    AddButton(canvasObject, "ShowBanner", kShowBanner, &UseOfAds::ShowBannerPressed).SetText("Show Banner");
+    AddButton(canvasObject, "ShowBanner", kShowBanner, &UseOfAds::ShowBannerPressed)
+        .SetText("Show Banner");
 }
 
 engine::Text& UseOfAds::AddButton(engine::Object& parent, const std::string& operation,

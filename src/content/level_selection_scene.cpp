@@ -85,7 +85,8 @@ void BuildLevelSelection(engine::Scene& scene) {
                           Call(screen, &game::LevelSelection::Back))
                     .object());
     screen.LevelSelectionPanel = panel.ref();
-    engine::Object& loading = AddLoadingPanel(canvas, game::kGamePlayScene, PanelShown::Hidden).object();
+    engine::Object& loading =
+        AddLoadingPanel(canvas, game::kGamePlayScene, PanelShown::Hidden).object();
     // The rectangle banner over the five seconds of loading, at the top so that the bar shows
     // beneath it; the hunt that follows has no top banner, so none is asked for when it closes.
     auto& rectangle = loading.AddComponent<Halvane::Ads::ReactBanner>();

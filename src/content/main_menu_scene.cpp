@@ -19,10 +19,9 @@ namespace {
 void AddAdsDemo(engine::Object& canvas, engine::Object& settings) {
     engine::Object& demo = AddFullPanel(canvas, "AdsDemoPanel", {0, 0, 0, 0.4f});
     demo.AddComponent<Halvane::Ads::UseOfAds>();
-    AddButton(demo, "AdsDemoBack", "CLOSE DEMO", {{470, -300}, {260, 70}},
-              [panel = demo.ref()] {
-                  if (engine::Object* open = panel.Get()) open->SetActive(false);
-              });
+    AddButton(demo, "AdsDemoBack", "CLOSE DEMO", {{470, -300}, {260, 70}}, [panel = demo.ref()] {
+        if (engine::Object* open = panel.Get()) open->SetActive(false);
+    });
     demo.SetActive(false);
     AddButton(settings, "AdsDemo", "ADS DEMO", {{260, -180}, {200, 60}}, [panel = demo.ref()] {
         if (engine::Object* closed = panel.Get()) closed->SetActive(true);
@@ -53,7 +52,8 @@ void BuildMainMenu(engine::Scene& scene) {
     engine::Object& main = AddFullPanel(canvas, "MainPanel", {0, 0, 0, 0});
     main.AddComponent<Halvane::Ads::BannerSpaceObject>();
     PinToTop(AddLabel(main, "Title", "HUNT", {{0, 240}, {800, 120}}, 110).object());
-    PinToTop(AddImage(main, "Coin", {{470, 310}, {48, 48}}, {0.95f, 0.78f, 0.2f, 1}, "coin").object());
+    PinToTop(
+        AddImage(main, "Coin", {{470, 310}, {48, 48}}, {0.95f, 0.78f, 0.2f, 1}, "coin").object());
     auto& score = AddLabel(main, "TotalScore", "0", {{570, 310}, {160, 60}}, 40);
     PinToTop(score.object());
     menu.TotalScore = score.ref<engine::Text>();
@@ -62,13 +62,13 @@ void BuildMainMenu(engine::Scene& scene) {
               Call(menu, &game::Mainmenu::Setting));
     AddButton(main, "Exit", "EXIT", {{0, -150}, {360, 80}}, Call(menu, &game::Mainmenu::Exit));
     PinToBottom(AddButton(main, "Privacy", "PRIVACY", {{-440, -300}, {260, 70}},
-              Call(menu, &game::Mainmenu::Privacy))
+                          Call(menu, &game::Mainmenu::Privacy))
                     .object());
     PinToBottom(AddButton(main, "Moreus", "MORE GAMES", {{0, -300}, {260, 70}},
-              Call(menu, &game::Mainmenu::Moreus))
+                          Call(menu, &game::Mainmenu::Moreus))
                     .object());
     PinToBottom(AddButton(main, "Rateus", "RATE US", {{440, -300}, {260, 70}},
-              Call(menu, &game::Mainmenu::Rateus))
+                          Call(menu, &game::Mainmenu::Rateus))
                     .object());
     menu.MainPanel = main.ref();
 

@@ -19,11 +19,11 @@ TEST_F(BannerLayout, TheBannersHeightFollowsTheScreensSizeAndDensity) {
         float dpi;
         float size;  // layout units of an interface scaled against 1920 × 1080
     } cases[] = {
-        {1920, 1080, 160, 130},             // 1080 dp tall: a tablet's 130
+        {1920, 1080, 160, 130},                  // 1080 dp tall: a tablet's 130
         {2400, 1080, 420, 90 * 2.625f / 1.16f},  // 411 dp: a large phone's 90, about 203.66
-        {1280, 720, 320, 129},              // 360 dp: a phone's 43
-        {1280, 720, 0, 90 / (2000.0f / 3000)},  // no density reported: one dp per pixel
-        {800, 400, 160, 43 / 0.4f},         // exactly 400 dp: still a phone's
+        {1280, 720, 320, 129},                   // 360 dp: a phone's 43
+        {1280, 720, 0, 90 / (2000.0f / 3000)},   // no density reported: one dp per pixel
+        {800, 400, 160, 43 / 0.4f},              // exactly 400 dp: still a phone's
         {2560, 1600, 160, 130 / (4160.0f / 3000)},
     };
     for (const Case& c : cases) {

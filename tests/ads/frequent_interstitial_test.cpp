@@ -98,10 +98,10 @@ TEST_F(FrequentAds, RemoteValuesThatCantBeARhythmKeepTheBuiltInOnes) {
         double delay, countDown;
         float delayKept, countDownKept;
     } cases[] = {
-        {-5, 3, 120, 3},    // no time at all would start an ad every frame
+        {-5, 3, 120, 3},  // no time at all would start an ad every frame
         {0, 3, 120, 3},
         {60, -1, 60, 3},
-        {60, 1e12, 60, 3},  // not a whole number of seconds that fits
+        {60, 1e12, 60, 3},                  // not a whole number of seconds that fits
         {1e300, 2.5, 3.4028235e38f, 2.5f},  // never, as far as a float reaches
     };
     for (const Case& c : cases) {

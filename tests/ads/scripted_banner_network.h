@@ -21,8 +21,8 @@ class ScriptedBannerNetwork final : public Halvane::Ads::AdNetworks::IAdsNetwork
     bool bannerLoaded = true;
     bool interstitialLoaded = false;
     AdsResultCallback interstitialCallback;  // the showing interstitial's, until it closes
-    bool showing = false;             // the banner as the last show or hide left it
-    AdsResultCallback bannerCallback;  // the last ShowBanner's
+    bool showing = false;                    // the banner as the last show or hide left it
+    AdsResultCallback bannerCallback;        // the last ShowBanner's
 
     void Initialize(std::function<void(bool)> callback) override {
         if (callback) callback(true);

@@ -38,8 +38,8 @@ TEST(BannerScreens, TheMenuMakesRoomForTheBannerOfEachScreen) {
                 return controller && controller->bannerToggled;
             },
             30);
-        const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) +
-                                 " at " + std::to_string(c.dpi) + " dpi";
+        const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
+                                 std::to_string(c.dpi) + " dpi";
         engine::RectTransform* panel = nullptr;
         for (auto* rect : run.runtime().FindObjectsOfType<engine::RectTransform>()) {
             if (rect->object().name() == "MainPanel") panel = rect;

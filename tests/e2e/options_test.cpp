@@ -162,7 +162,8 @@ TEST(Options, TheHeadlessScreenTakesASizeAndADensity) {
         {{"--headless", "--dpi", "-1"}, "bad value for --dpi: '-1' (a number from 0 to 2000)"},
         {{"--headless", "--dpi", "nan"}, "bad value for --dpi: 'nan' (a number from 0 to 2000)"},
         {{"--headless", "--dpi", "2001"}, "bad value for --dpi: '2001' (a number from 0 to 2000)"},
-        {{"--screen", "1280x720"}, "--screen is for --headless: the window's screen is the window's"},
+        {{"--screen", "1280x720"},
+         "--screen is for --headless: the window's screen is the window's"},
         {{"--dpi", "320"}, "--dpi is for --headless: the window's screen is the window's"},
     };
     for (const auto& c : cases) {
