@@ -18,8 +18,11 @@ engine::RectTransform* Named(engine::Ref<engine::RectTransform>& named, engine::
 
 }  // namespace
 
+// The controller is the run's, made when the run starts; a run without the game's ads (the
+// sandbox's own test ads alone) has none, and its screens then take no part in banners.
+
 void ShowBanner::OnEnabled() {
-    if (AdsController* controller = AdsController::Instance()) controller->ShowBanner(true);
+    if (AdsController* controller = AdsController::Existing()) controller->ShowBanner(true);
 }
 
 void ShowBanner::OnDisabled() {
@@ -28,7 +31,7 @@ void ShowBanner::OnDisabled() {
 }
 
 void HideBanner::OnEnabled() {
-    if (AdsController* controller = AdsController::Instance()) controller->ShowBanner(false);
+    if (AdsController* controller = AdsController::Existing()) controller->ShowBanner(false);
 }
 
 void HideBanner::OnDisabled() {
@@ -42,7 +45,7 @@ engine::RectTransform* BannerSpaceObject::Panel() {
 
 void BannerSpaceObject::OnEnabled() {
     engine::RectTransform* panel = Panel();
-    AdsController* controller = AdsController::Instance();
+    AdsController* controller = AdsController::Existing();
     if (panel && controller) controller->AddMainPanel(*panel, extraSpace, isStretchedAnchor);
 }
 
@@ -62,7 +65,7 @@ engine::RectTransform* BannerPanel::Strip() {
 
 void BannerPanel::OnEnabled() {
     engine::RectTransform* strip = Strip();
-    AdsController* controller = AdsController::Instance();
+    AdsController* controller = AdsController::Existing();
     if (strip && controller) controller->AddBannerPanel(*strip);
 }
 

@@ -3,6 +3,8 @@
 // while it is enabled: ShowBanner and HideBanner ask for the banner or withdraw it while the
 // screen is open; BannerSpaceObject registers a panel that the banner pushes down by its height;
 // BannerPanel registers a strip that is shown only while the banner has space, sized to it.
+// They reach the run's controller and make none: a run whose ads are the sandbox's test ads
+// alone has no controller, and its screens leave banners alone.
 
 #include "platform/engine.h"
 

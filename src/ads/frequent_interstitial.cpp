@@ -20,7 +20,8 @@ namespace {
 constexpr std::int32_t kFrequentLocation = 5;
 
 // Runs `action` on the main-thread runner after `delay` unscaled seconds, while `self` exists.
-void After(FrequentInterstitial& self, float delay, std::function<void(FrequentInterstitial&)> action) {
+void After(FrequentInterstitial& self, float delay,
+           std::function<void(FrequentInterstitial&)> action) {
     Quality::On0TimeScaleHandler* runner = Quality::On0TimeScaleHandler::Instance();
     if (!runner) return;
     runner->Run(delay, [target = self.ref<FrequentInterstitial>(), action = std::move(action)] {
@@ -35,7 +36,7 @@ void SetShown(const engine::Ref<engine::Object>& object, bool shown) {
 }  // namespace
 
 float FrequentInterstitial::Now() const {
-    return static_cast<float>(runtime().time().UnscaledTimeNow());
+    return static_cast<float>(runtime().time().unscaledTime());
 }
 
 void FrequentInterstitial::OnCreated() {
@@ -48,9 +49,10 @@ void FrequentInterstitial::OnEnabled() {
     SetShown(panelToShow, false);
     if (RemoteConfigManager* remote = RemoteConfigManager::Instance()) {
         listening = true;
-        remote->AddListener(this, [self = ref<FrequentInterstitial>()](bool updated, std::int32_t tries) {
-            if (self) self->OnRemoteConfigLoad(updated, tries);
-        });
+        remote->AddListener(this,
+                            [self = ref<FrequentInterstitial>()](bool updated, std::int32_t tries) {
+                                if (self) self->OnRemoteConfigLoad(updated, tries);
+                            });
     }
     showPanelTimeCount = Now() + delayToShowFreq;
 }
@@ -68,7 +70,8 @@ void FrequentInterstitial::OnRemoteConfigLoad(bool /*isUpdatedValues*/, std::int
             static_cast<float>(std::min(delay, double{std::numeric_limits<float>::max()}));
     } else {
         engine::LogError("aaa delayToShowFreq " + std::to_string(delay) +
-                         " is not a positive number of seconds; keeping " + std::to_string(delayToShowFreq));
+                         " is not a positive number of seconds; keeping " +
+                         std::to_string(delayToShowFreq));
     }
     const double countDown = remote->GetDoubleValue(RemoteConfigParameterName::countDownTimeFreq);
     // The countdown's seconds become a whole number on screen, which a huge one can't be.
@@ -76,7 +79,8 @@ void FrequentInterstitial::OnRemoteConfigLoad(bool /*isUpdatedValues*/, std::int
         countDownTimeFreq = static_cast<float>(countDown);
     } else {
         engine::LogError("aaa countDownTimeFreq " + std::to_string(countDown) +
-                         " is not from 0 to 3600 seconds; keeping " + std::to_string(countDownTimeFreq));
+                         " is not from 0 to 3600 seconds; keeping " +
+                         std::to_string(countDownTimeFreq));
     }
     decideNetwork();
     showPanelTimeCount = Now() + delayToShowFreq;
@@ -86,16 +90,19 @@ void FrequentInterstitial::decideNetwork() {
     RemoteConfigManager* remote = RemoteConfigManager::Instance();
     freqIntersti = remote ? remote->GetLongValue(RemoteConfigParameterName::FreqIntersti) : -1;
     using Type = AdsController::AdNetworkType;
-    adNetwork = freqIntersti == 1 ? Type::Admob : freqIntersti == 2 ? Type::AppLovin : Type::ShowAllAvailableNetworks;
+    adNetwork = freqIntersti == 1   ? Type::Admob
+                : freqIntersti == 2 ? Type::AppLovin
+                                    : Type::ShowAllAvailableNetworks;
 }
 
 void FrequentInterstitial::loaAd() {
     IdsAndConstants::adSpecialLocation = kFrequentLocation;
-    if (AdsController* controller = AdsController::Instance()) controller->LoadInterstitial(adNetwork);
+    if (AdsController* controller = AdsController::Existing())
+        controller->LoadInterstitial(adNetwork);
 }
 
 bool FrequentInterstitial::isEnougTime() {
-    AdsController* controller = AdsController::Instance();
+    AdsController* controller = AdsController::Existing();
     return controller && controller->interstitialLastTime < Now() - delayToShowFreq / 2;
 }
 
@@ -109,7 +116,7 @@ void FrequentInterstitial::OnAppPause(bool /*paused*/) {
 
 void FrequentInterstitial::OnFrame() {
     if (!(showPanelTimeCount < Now())) return;
-    AdsController* controller = AdsController::Instance();
+    AdsController* controller = AdsController::Existing();
     if (!controller) return;
     if (controller->IsInterstitialReady(false, adNetwork)) {
         panelResetTime();
@@ -145,7 +152,7 @@ void FrequentInterstitial::CountDownEnd() {
     if (!isEnougTime()) return;
     haveTriedToLoadAd = false;
     IdsAndConstants::adSpecialLocation = kFrequentLocation;
-    if (AdsController* controller = AdsController::Instance()) {
+    if (AdsController* controller = AdsController::Existing()) {
         controller->ShowInterstitial(nullptr, false, adNetwork,
                                      AdsController::AdNetworkType::ShowAllAvailableNetworks);
     }

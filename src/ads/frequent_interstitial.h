@@ -19,9 +19,9 @@ class FrequentInterstitial : public engine::Component {
     // The countdown a remote value may ask for, in seconds; beyond it the built-in one stands.
     static constexpr float kLongestCountDown = 3600.0f;
 
-    float delayToShowFreq = 120;               // seconds between two attempts
+    float delayToShowFreq = 120;                 // seconds between two attempts
     float countDownTimeFreq = CountDownBefShow;  // seconds of countdown before the ad
-    float showPanelTimeCount = 0;              // unscaled time of the next attempt
+    float showPanelTimeCount = 0;                // unscaled time of the next attempt
     std::int32_t shownInCurrentSession = 0;
     engine::Ref<engine::Object> panelToShow;  // scene data: the countdown panel
     engine::Ref<engine::Text> text;           // scene data: the countdown text; may be absent

@@ -22,9 +22,10 @@ void ReactBanner::OnEnabled() {
     if (!banner.get()) {
         // This enable makes the ad object; it shows from the next enable on, once loaded.
         if (RemoteConfigManager* remote = RemoteConfigManager::Instance()) {
-            remote->AddListener(this, [self = ref<ReactBanner>()](bool updated, std::int32_t tries) {
-                if (self) self->OnRemoteConfigLoad(updated, tries);
-            });
+            remote->AddListener(this,
+                                [self = ref<ReactBanner>()](bool updated, std::int32_t tries) {
+                                    if (self) self->OnRemoteConfigLoad(updated, tries);
+                                });
         }
     } else if (showAds && IdsAndConstants::IsPrivacyAccepted()) {
         if (Quality::On0TimeScaleHandler* runner = Quality::On0TimeScaleHandler::Instance()) {
@@ -56,11 +57,11 @@ void ReactBanner::OnRemoteConfigLoad(bool isUpdatedValues, std::int32_t /*tryCou
         return;
     }
     if (banner.get()) return;  // another screen's component made it first
-    const std::string id =
-        RemoteConfigManager::Instance()->GetStringValue(RemoteConfigParameterName::adMobRectBannerId);
-    auto made = std::make_shared<AdmobBannerAd>(ads_sdk::kMediumRectangle, id, "", "", false, false,
-                                                true, 0, bannerPosition,
-                                                [](const ads_sdk::AdValue&) {});
+    const std::string id = RemoteConfigManager::Instance()->GetStringValue(
+        RemoteConfigParameterName::adMobRectBannerId);
+    auto made =
+        std::make_shared<AdmobBannerAd>(ads_sdk::kMediumRectangle, id, "", "", false, false, true,
+                                        0, bannerPosition, [](const ads_sdk::AdValue&) {});
     made->Initialize();
     made->InitializeBanner();
     banner = std::move(made);
@@ -71,7 +72,7 @@ void ReactBanner::showAd(BannerAnchor adPosition, bool updatePosition) {
     AdmobBannerAd* shared = Banner();
     if (!shared || !shared->IsBannerLoaded()) return;
     isReactBannerVisible = true;
-    AdsController* controller = AdsController::Instance();
+    AdsController* controller = AdsController::Existing();
     if (controller && !controller->showExtraBanner) {
         // The rectangle is the only banner on screen.
         controller->showBannerRequestTime = -1;

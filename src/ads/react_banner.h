@@ -24,9 +24,9 @@ class ReactBanner : public engine::Component {
     // When this screen closes: ask for the top banner (true) or withdraw the request (false).
     bool showBannerOnClose = true;
 
-    bool showAds = false;         // ads were enabled when this component was last enabled
-    bool doesNotOtherAd = true;   // false while a full-screen ad asks screen ads to hide
-    bool isClosed = false;        // the close steps have run since the last enable
+    bool showAds = false;        // ads were enabled when this component was last enabled
+    bool doesNotOtherAd = true;  // false while a full-screen ad asks screen ads to hide
+    bool isClosed = false;       // the close steps have run since the last enable
 
     static bool IsReactBannerVisible() { return isReactBannerVisible.get(); }
     // The shared ad object; null until the first enable with remote values made it.

@@ -9,14 +9,16 @@ void ShowInterstitial::OnEnabled() {
 }
 
 void ShowInterstitial::ShowInt() {
-    if (AdsController* controller = AdsController::Instance()) {
-        controller->ShowInterstitial(nullptr, true, AdsController::AdNetworkType::ShowAllAvailableNetworks,
+    if (AdsController* controller = AdsController::Existing()) {
+        controller->ShowInterstitial(nullptr, true,
+                                     AdsController::AdNetworkType::ShowAllAvailableNetworks,
                                      AdsController::AdNetworkType::ShowAllAvailableNetworks);
     }
 }
 
 void ShowInterstitial::ShowExtraInt() {
-    if (AdsController* controller = AdsController::Instance()) controller->ShowExtraInterstitial(nullptr);
+    if (AdsController* controller = AdsController::Existing())
+        controller->ShowExtraInterstitial(nullptr);
 }
 
 }  // namespace Halvane::Ads

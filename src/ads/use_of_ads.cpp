@@ -17,13 +17,14 @@ const char* TrueOrFalse(bool value) {
 engine::PerRun<bool> UseOfAds::reachable{false};
 
 std::string UseOfAds::InterstitialLabel() {
-    AdsController* controller = AdsController::Instance();
-    const bool ready = controller && controller->IsInterstitialReady(true, Network::ShowAllAvailableNetworks);
+    AdsController* controller = AdsController::Existing();
+    const bool ready =
+        controller && controller->IsInterstitialReady(true, Network::ShowAllAvailableNetworks);
     return std::string("ShowInterstitial") + TrueOrFalse(ready);
 }
 
 std::string UseOfAds::RewardLabel() {
-    AdsController* controller = AdsController::Instance();
+    AdsController* controller = AdsController::Existing();
     return std::string("ShowReward, ") + TrueOrFalse(controller && controller->IsRewardReady(true));
 }
 
@@ -39,11 +40,12 @@ void UseOfAds::OnCreated() {
     interstitialCaption = AddButton(canvasObject, "ShowInterstitial", kInterstitial,
                                     &UseOfAds::ShowInterstitialPressed)
                               .ref<engine::Text>();
-    rewardCaption =
-        AddButton(canvasObject, "ShowReward", kRewarded, &UseOfAds::ShowRewardPressed).ref<engine::Text>();
+    rewardCaption = AddButton(canvasObject, "ShowReward", kRewarded, &UseOfAds::ShowRewardPressed)
+                        .ref<engine::Text>();
     AddButton(canvasObject, "HideBanners", kHideBanners, &UseOfAds::HideBannersPressed)
         .SetText("Hide Banners");
-    AddButton(canvasObject, "ShowBanner", kShowBanner, &UseOfAds::ShowBannerPressed).SetText("Show Banner");
+    AddButton(canvasObject, "ShowBanner", kShowBanner, &UseOfAds::ShowBannerPressed)
+        .SetText("Show Banner");
 }
 
 engine::Text& UseOfAds::AddButton(engine::Object& parent, const std::string& operation,
@@ -77,7 +79,7 @@ void UseOfAds::OnEnabled() {
     if (firstEnableDone) return;
     firstEnableDone = true;
     // Restarts the banner request at this moment.
-    if (AdsController* controller = AdsController::Instance()) {
+    if (AdsController* controller = AdsController::Existing()) {
         controller->ShowBanner(false);
         controller->ShowBanner(true);
     }
@@ -97,24 +99,24 @@ void UseOfAds::OnInterfaceDraw() {
 }
 
 void UseOfAds::ShowInterstitialPressed() {
-    if (AdsController* controller = AdsController::Instance()) {
+    if (AdsController* controller = AdsController::Existing()) {
         controller->ShowInterstitial(nullptr, true, Network::ShowAllAvailableNetworks,
                                      Network::ShowAllAvailableNetworks);
     }
 }
 
 void UseOfAds::ShowRewardPressed() {
-    if (AdsController* controller = AdsController::Instance()) {
+    if (AdsController* controller = AdsController::Existing()) {
         controller->ShowRewardAd([](AdsResult) {}, true);
     }
 }
 
 void UseOfAds::HideBannersPressed() {
-    if (AdsController* controller = AdsController::Instance()) controller->ShowBanner(false);
+    if (AdsController* controller = AdsController::Existing()) controller->ShowBanner(false);
 }
 
 void UseOfAds::ShowBannerPressed() {
-    if (AdsController* controller = AdsController::Instance()) controller->ShowBanner(true);
+    if (AdsController* controller = AdsController::Existing()) controller->ShowBanner(true);
 }
 
 }  // namespace Halvane::Ads

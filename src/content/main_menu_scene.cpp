@@ -47,22 +47,23 @@ void BuildMainMenu(engine::Scene& scene) {
     menu.Sound = AddAudio(scene, "Sound", table.soundClip, table.soundVolume, Playback::OnDemand)
                      .ref<engine::AudioSource>();
 
-    // The menus carry the top banner, and the menu makes room for it below.
+    // The menus carry the top banner, and the menu makes room for it: the title moves down by
+    // the banner's height, the buttons in the middle by half of it, the bottom row stays.
     canvas.AddComponent<Halvane::Ads::ShowBanner>();
     engine::Object& main = AddFullPanel(canvas, "MainPanel", {0, 0, 0, 0});
     main.AddComponent<Halvane::Ads::BannerSpaceObject>();
-    PinToTop(AddLabel(main, "Title", "HUNT", {{0, 230}, {800, 140}}, 110).object());
+    PinToTop(AddLabel(main, "Title", "HUNT", {{0, 240}, {800, 120}}, 110).object());
     PinToTop(
         AddImage(main, "Coin", {{470, 310}, {48, 48}}, {0.95f, 0.78f, 0.2f, 1}, "coin").object());
     auto& score = AddLabel(main, "TotalScore", "0", {{570, 310}, {160, 60}}, 40);
     PinToTop(score.object());
     menu.TotalScore = score.ref<engine::Text>();
-    AddButton(main, "Play", "PLAY", {{0, 40}, {360, 100}}, Call(menu, &game::Mainmenu::Play));
-    AddButton(main, "Setting", "SETTINGS", {{0, -90}, {360, 90}},
+    AddButton(main, "Play", "PLAY", {{0, 60}, {360, 90}}, Call(menu, &game::Mainmenu::Play));
+    AddButton(main, "Setting", "SETTINGS", {{0, -50}, {360, 80}},
               Call(menu, &game::Mainmenu::Setting));
-    AddButton(main, "Exit", "EXIT", {{0, -200}, {360, 90}}, Call(menu, &game::Mainmenu::Exit));
+    AddButton(main, "Exit", "EXIT", {{0, -150}, {360, 80}}, Call(menu, &game::Mainmenu::Exit));
     // A bonus: a mini-game when remote configuration asks for one, else an extra interstitial.
-    AddButton(main, "Bonus", "BONUS", {{440, 40}, {240, 90}},
+    AddButton(main, "Bonus", "BONUS", {{440, 60}, {240, 90}},
               [] { Halvane::Ads::AdsController::Instance()->ShowInterstitialWithMiniGame(); });
     PinToBottom(AddButton(main, "Privacy", "PRIVACY", {{-440, -300}, {260, 70}},
                           Call(menu, &game::Mainmenu::Privacy))

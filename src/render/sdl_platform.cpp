@@ -27,9 +27,8 @@ WindowMetrics PumpEvents(SdlWindow& window, SdlInput& input, engine::Application
     }
     const WindowMetrics metrics = window.metrics();
     application.SetScreenSize(metrics.drawableWidth, metrics.drawableHeight);
-    // The window stands for a phone held in landscape, 360 dp tall, as its ads are drawn: its
-    // density is the one that makes it so, 160 dots per inch for each pixel per dp.
-    application.SetDotsPerInch(160.0f * PixelsPerDp(metrics.drawableHeight));
+    // The window stands for a phone held in landscape, 360 dp tall, as its ads are drawn.
+    application.SetDotsPerInch(WindowDotsPerInch(metrics.drawableHeight));
     return metrics;
 }
 
