@@ -89,7 +89,11 @@ void BuildLevelSelection(engine::Scene& scene) {
         AddLoadingPanel(canvas, game::kGamePlayScene, PanelShown::Hidden).object();
     // The rectangle banner over the five seconds of loading, at the top so that the bar shows
     // beneath it; the hunt that follows has no top banner, so none is asked for when it closes.
-    auto& rectangle = loading.AddComponent<Halvane::Ads::ReactBanner>();
+    // On an object of its own: the component hides its object while ads are off, which must not
+    // take the loading panel with it.
+    engine::Object& holder = loading.scene().CreateObject("RectangleBanner", &loading);
+    holder.AddComponent<engine::RectTransform>();
+    auto& rectangle = holder.AddComponent<Halvane::Ads::ReactBanner>();
     rectangle.bannerPosition = Halvane::Ads::AdNetworks::BannerAnchor::Top;
     rectangle.showBannerOnClose = false;
     screen.LoadingPanel = loading.ref();

@@ -1,6 +1,7 @@
 // The main menu: the coin balance and Play, with the settings, exit and link buttons; the
 // analytics manager object with the backend, social and engine-service adapters.
 
+#include "ads/ads_controller.h"
 #include "ads/banner_components.h"
 #include "ads/use_of_ads.h"
 #include "content/assets.h"
@@ -61,6 +62,9 @@ void BuildMainMenu(engine::Scene& scene) {
     AddButton(main, "Setting", "SETTINGS", {{0, -50}, {360, 80}},
               Call(menu, &game::Mainmenu::Setting));
     AddButton(main, "Exit", "EXIT", {{0, -150}, {360, 80}}, Call(menu, &game::Mainmenu::Exit));
+    // A bonus: a mini-game when remote configuration asks for one, else an extra interstitial.
+    AddButton(main, "Bonus", "BONUS", {{440, 60}, {240, 90}},
+              [] { Halvane::Ads::AdsController::Instance()->ShowInterstitialWithMiniGame(); });
     PinToBottom(AddButton(main, "Privacy", "PRIVACY", {{-440, -300}, {260, 70}},
                           Call(menu, &game::Mainmenu::Privacy))
                     .object());

@@ -45,7 +45,11 @@ TEST(AdsSession, TheDemoPlaysItsAdsThroughTheInstalledSandboxAsItsFileSays) {
     EXPECT_EQ(Kinds(run.dataFolder()),
               (std::vector<std::string>{"call SetEventThread", "call Initialize", "initialized",
                                         "call Load", "failedToLoad", "call CreateBannerView",
-                                        "call Load", "loaded", "impression", "paid", "teardown"}));
+                                        "call Load", "loaded", "impression", "paid",
+                                        // The menu's banner reaches the ads controller, which
+                                        // starts the network's consent round beside the demo.
+                                        "call SetEventThread", "call CanRequestAds",
+                                        "call RequestConsentInfoUpdate", "teardown"}));
 }
 
 TEST(AdsSession, ADamagedSandboxFileIsReportedAndEveryUnitFills) {
