@@ -45,11 +45,9 @@ TEST(AdsSession, TheDemoPlaysItsAdsThroughTheInstalledSandboxAsItsFileSays) {
     EXPECT_EQ(Kinds(run.dataFolder()),
               (std::vector<std::string>{"call SetEventThread", "call Initialize", "initialized",
                                         "call Load", "failedToLoad", "call CreateBannerView",
-                                        "call Load", "loaded", "impression", "paid",
-                                        // The menu's banner reaches the ads controller, which
-                                        // starts the network's consent round beside the demo.
-                                        "call SetEventThread", "call CanRequestAds",
-                                        "call RequestConsentInfoUpdate", "teardown"}));
+                                        // The screens' ads components make no controller in
+                                        // a run of test ads: the record is the demo's alone.
+                                        "call Load", "loaded", "impression", "paid", "teardown"}));
 }
 
 TEST(AdsSession, ADamagedSandboxFileIsReportedAndEveryUnitFills) {
