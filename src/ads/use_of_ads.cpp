@@ -68,7 +68,7 @@ engine::Text& UseOfAds::AddButton(engine::Object& parent, const std::string& ope
     captionRect.anchorMax = {1, 1};
     captionRect.sizeDelta = {0, 0};
     auto& caption = captionObject.AddComponent<engine::Text>();
-    caption.fontSize = 14;
+    caption.fontSize = 12;  // "ShowInterstitialFalse" fits the 130 pixels
     caption.alignment = engine::TextAlignment::MiddleCenter;
     caption.raycastTarget = false;
     return caption;

@@ -1,6 +1,5 @@
 #include "app/ads_on_screen.h"
 
-#include <algorithm>
 #include <string>
 
 #include "sdk/ads/ads_sandbox.h"
@@ -58,11 +57,6 @@ render::AdsState AdsOnScreen(ads_sandbox::AdsSandbox& sandbox) {
         ad.heightDp = creative.heightDp;
         state.shown.push_back(std::move(ad));
     }
-    // A full-screen ad covers the app, banners and all, as a phone's does: a banner shown while
-    // one is up lies beneath it, whichever came first.
-    std::stable_partition(state.shown.begin(), state.shown.end(), [](const render::AdOnScreen& ad) {
-        return ad.kind == render::AdOnScreen::Kind::Banner;
-    });
     state.close = [&sandbox] { sandbox.CloseByPerson(); };
     return state;
 }
