@@ -25,7 +25,7 @@ bool NamesWhatWasRefused(const std::string& error) {
     for (const char* option :
          {"--seconds", "--frames", "--fps", "--data-dir", "--seed", "--script", "--levels",
           "--backend-delay", "--screenshot", "--after", "--log-file", "--push", "--remote-config",
-          "--device", "--ads-sandbox", "--ads-demo"}) {
+          "--device", "--ads-sandbox", "--ads-demo", "--screen", "--dpi"}) {
         if (error.starts_with(std::string(option) + " ") ||
             error.starts_with(std::string("bad value for ") + option + ": '")) {
             return true;
@@ -68,5 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HUNT_FUZZ_CHECK(InRange(o.screenshotAfter, 0, longest), "--after in range");
     HUNT_FUZZ_CHECK(!(o.headless && !o.screenshot.empty()), "no screenshot without the window");
     HUNT_FUZZ_CHECK(o.adsDemo.size() <= 16, "--ads-demo asks for at most 16 ads");
+    HUNT_FUZZ_CHECK(o.adsDemo.empty() || o.adsDemoPanel, "test ads come with the debug switch");
+    HUNT_FUZZ_CHECK(o.screenWidth.has_value() == o.screenHeight.has_value(), "--screen sets both");
+    if (o.screenWidth) {
+        HUNT_FUZZ_CHECK(*o.screenWidth >= 1 && *o.screenWidth <= app::kMaxScreenSide &&
+                            *o.screenHeight >= 1 && *o.screenHeight <= app::kMaxScreenSide,
+                        "--screen in range");
+    }
+    if (o.dpi) HUNT_FUZZ_CHECK(InRange(*o.dpi, 0, app::kMaxDpi), "--dpi in range");
+    HUNT_FUZZ_CHECK(o.headless || o.remoteValues || (!o.screenWidth && !o.dpi),
+                    "the window's screen is the window's");
     return 0;
 }

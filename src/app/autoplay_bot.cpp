@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ads/ads_controller.h"
 #include "engine/ui/pointer.h"
 #include "game/damage_manager.h"
+#include "game/double_reward.h"
 #include "game/game_manage.h"
 #include "game/gun_selection.h"
 #include "game/gun_states.h"
@@ -90,12 +92,18 @@ bool AutoplayBot::Update(engine::Runtime& runtime) {
         sceneSince_ = now;
         huntStarted_ = false;
         huntOver_ = false;
+        offerTaken_ = false;
     }
     const double limit = scene == game::kGamePlayScene ? kHuntTimeout : kScreenTimeout;
     if (now - sceneSince_ > limit) {
         engine::LogError("Autoplay is stuck on the screen '" + scene + "'");
         stuck_ = true;
         return false;
+    }
+    // Under a full-screen ad a player can press nothing: the sandbox's user closes it.
+    if (const auto* ads = Halvane::Ads::AdsController::Existing(); ads && ads->IsAdOnScreen()) {
+        sceneSince_ = now;
+        return true;
     }
     if (scene == game::kMainMenuScene) {
         Press(runtime, "Play");
@@ -163,6 +171,11 @@ void AutoplayBot::OnHunt(engine::Runtime& runtime) {
     if (!hunt) return;
     if (huntOver_) {
         // Leave through the panel's button once the result is in.
+        if (Shown(hunt->CompletePanel) && !offerTaken_ && OfferShown(runtime)) {
+            // The reward's offer is taken; the sandbox's user decides whether it is earned.
+            offerTaken_ = Press(runtime, "Double");
+            return;
+        }
         if (Shown(hunt->CompletePanel) || Shown(hunt->FailPanel)) {
             if (!finished_) Press(runtime, Shown(hunt->CompletePanel) ? "NextLevel" : "restart");
         }
@@ -224,6 +237,12 @@ void AutoplayBot::Aim(engine::Runtime& runtime) {
     // Close in on animals that are far away or hidden behind trees.
     const bool facing = std::abs(yawError) < 15.0f;
     controls.SetAxis("Joystick Move Y", facing && nearest > 25.0f ? 1.0f : 0.0f);
+}
+
+bool AutoplayBot::OfferShown(engine::Runtime& runtime) {
+    const auto* offer = runtime.FindObjectOfType<game::DoubleReward>();
+    const engine::Object* button = offer ? offer->offerButton.Get() : nullptr;
+    return button && button->activeInHierarchy();
 }
 
 void AutoplayBot::ReleaseInput(engine::Runtime& runtime) {

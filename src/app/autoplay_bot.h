@@ -6,8 +6,10 @@
 // still in the hunt until the animals have killed it.
 //
 // It plays only through what a player has: the screens' buttons (pressed by operation name) and
-// the touch-controls layer's axes and buttons. It reads the screens to decide, as a player looks
-// at them.
+// the touch-controls layer's axes and buttons. It waits while a full-screen ad is up, as the
+// sandbox's user closes it, and takes the completion panel's offer to double the reward when it
+// is shown; whether the reward is earned is the sandbox user's doing. It reads the screens to
+// decide, as a player looks at them.
 
 #include <string>
 #include <vector>
@@ -56,6 +58,8 @@ class AutoplayBot {
     enum class HuntEnd { Completed, Failed };
     void Finish(engine::Runtime& runtime, HuntEnd end);
     void ReleaseInput(engine::Runtime& runtime);
+    // The completion panel shows its offer to double the reward.
+    static bool OfferShown(engine::Runtime& runtime);
 
     Options options_;
     std::vector<LevelResult> results_;
@@ -67,6 +71,7 @@ class AutoplayBot {
     long long lastPress_ = -1;  // frame of the last press: one press per frame
     bool huntStarted_ = false;
     bool huntOver_ = false;
+    bool offerTaken_ = false;  // the completion panel's reward offer was pressed
     int balanceAtStart_ = 0;
     int level_ = 0;
 };

@@ -14,6 +14,7 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "render/ad_overlay.h"
 #include "render/interface_fonts.h"
 #include "render/renderer.h"
 #include "render/sdl_audio.h"
@@ -38,7 +39,13 @@ int Run(const Options& options, ScriptedDriver& driver, render::SdlWindow& windo
     const engine::AudioDeviceScope audioScope(audio);
 
     engine::RealClock clock;
-    Session session(options, clock);
+    // The game's screen is the window's from the start, before anything measures it.
+    Options onWindow = options;
+    const render::WindowMetrics metrics = window.metrics();
+    onWindow.screenWidth = metrics.drawableWidth;
+    onWindow.screenHeight = metrics.drawableHeight;
+    onWindow.dpi = render::WindowDotsPerInch(metrics.drawableHeight);
+    Session session(onWindow, clock);
     engine::Runtime& runtime = session.runtime();
     driver.SetPushSink([&session](const std::string& message) {
         return session.backend().localMessaging().Push(message);

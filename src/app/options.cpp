@@ -84,14 +84,20 @@ std::string Usage() {
            "countries,\n"
            "                        and their changes over the run\n"
            "  --fullscreen          start the desktop game fullscreen (F11 or Alt+Enter toggles)\n"
+           "  --screen WxH          headless: the screen's size in pixels, 1 to 16384 a side\n"
+           "                        (default 1280x720)\n"
+           "  --dpi N               headless: the screen's dots per inch, 0 to 2000 (default 0,\n"
+           "                        none reported)\n"
            "  --screenshot FILE     save the window as a PNG, then quit (with --after)\n"
            "  --after S             take the screenshot after S seconds (default 0; with "
            "--script,\n"
            "                        not before the script has finished)\n"
            "  --ads-sandbox FILE    what the ads sandbox fills, how fast, and what the simulated\n"
            "                        user does (see assets/ads-sandbox.example.json)\n"
-           "  --ads-demo ADS        show test ads at start: interstitial, rewarded, appOpen,\n"
-           "                        banner[:POSITION], rectangle[:POSITION], comma-separated\n"
+           "  --ads-demo [ADS]      debug: the settings panel opens the ads demonstration panel;\n"
+           "                        ADS also shows test ads at start: interstitial, rewarded,\n"
+           "                        appOpen, banner[:POSITION], rectangle[:POSITION], "
+           "comma-separated\n"
            "  --bindings            print the controls of every device and exit\n"
            "  --help                this text\n";
 }
@@ -159,16 +165,30 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) 
           },
           ""}},
         {"--device", text(o.device)},
-        {"--ads-sandbox", text(o.adsSandbox)},
-        {"--ads-demo",
+        {"--screen",
          {[&](const std::string& v) {
-              auto ads = ParseAdsDemo(v);
-              if (!ads) return false;
-              o.adsDemo = std::move(ads).value();
+              const auto x = v.find('x');
+              if (x == std::string::npos) return false;
+              int width = 0, height = 0;
+              if (!ReadInRange(v.substr(0, x), width, 1, kMaxScreenSide) ||
+                  !ReadInRange(v.substr(x + 1), height, 1, kMaxScreenSide)) {
+                  return false;
+              }
+              o.screenWidth = width;
+              o.screenHeight = height;
               return true;
           },
-          "formats separated by commas: interstitial, rewarded, appOpen, banner[:POSITION], "
-          "rectangle[:POSITION]"}},
+          "WIDTHxHEIGHT in pixels, each a whole number from 1 to " +
+              std::to_string(kMaxScreenSide)}},
+        {"--dpi",
+         {[&](const std::string& v) {
+              float dpi = 0;
+              if (!ReadInRange(v, dpi, 0.0f, static_cast<float>(kMaxDpi))) return false;
+              o.dpi = dpi;
+              return true;
+          },
+          "a number from 0 to " + std::to_string(kMaxDpi)}},
+        {"--ads-sandbox", text(o.adsSandbox)},
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -184,6 +204,22 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) 
             o.fullscreen = true;
         } else if (argument == "--remote-values") {
             o.remoteValues = true;
+        } else if (argument == "--ads-demo") {
+            // The debug switch, and with a value the test ads to ask for at start: a value is
+            // the next argument unless that is an option.
+            o.adsDemoPanel = true;
+            if (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0) {
+                const std::string& value = arguments[++i];
+                auto ads = ParseAdsDemo(value);
+                if (!ads) {
+                    return engine::Failure{"bad value for --ads-demo: '" +
+                                           engine::OneLine(value, kQuotedBytes) +
+                                           "' (formats separated by commas: interstitial, "
+                                           "rewarded, appOpen, banner[:POSITION], "
+                                           "rectangle[:POSITION])"};
+                }
+                o.adsDemo = std::move(ads).value();
+            }
         } else if (argument == "--bindings") {
             o.bindings = true;
         } else if (argument == "--help" || argument == "-h") {
@@ -201,6 +237,11 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) 
             return engine::Failure{"unknown option '" + engine::OneLine(argument, kQuotedBytes) +
                                    "'"};
         }
+    }
+    // The window's screen is the window's: its size, and the density of the phone it stands for.
+    if (!o.headless && !o.remoteValues && (o.screenWidth || o.dpi)) {
+        return engine::Failure{std::string(o.dpi && !o.screenWidth ? "--dpi" : "--screen") +
+                               " is for --headless: the window's screen is the window's"};
     }
     if (o.headless && !o.screenshot.empty()) {
         return engine::Failure{"--screenshot needs the window: it can't be used with --headless"};

@@ -20,6 +20,10 @@ inline constexpr int kMaxFps = 1000;                     // --fps, from 1
 // --frames: as many as the longest run has at the highest frame rate.
 inline constexpr long long kMaxFrames = kMaxSeconds * kMaxFps;
 inline constexpr int kMaxLevels = 1'000'000;  // --levels, from 1
+// --screen: each side from 1 pixel to 16384, beyond the largest phone or monitor; --dpi up to
+// 2000, beyond the densest phone screen, 0 for a screen that reports none.
+inline constexpr int kMaxScreenSide = 16384;
+inline constexpr int kMaxDpi = 2000;
 // --seed takes any 32-bit unsigned number.
 
 struct Options {
@@ -50,9 +54,15 @@ struct Options {
     std::filesystem::path screenshot;
     double screenshotAfter = 0;
     bool fullscreen = false;  // start the window fullscreen
+    // Headless: the screen the game is laid out for, in pixels and dots per inch (the window's
+    // own otherwise). Unset: the engine's, 1280 × 720 reporting no density.
+    std::optional<int> screenWidth, screenHeight;
+    std::optional<float> dpi;
     // The ads sandbox's file (sdk/ads/sandbox_config.h); empty: every unit fills.
     std::filesystem::path adsSandbox;
-    // Test ads asked for at start (app/ads_demo.h); empty: none.
+    // The ads debug switch (--ads-demo): the settings panel opens the ads demonstration panel.
+    bool adsDemoPanel = false;
+    // Test ads asked for at start (app/ads_demo.h), --ads-demo's value; empty: none.
     std::vector<DemoAd> adsDemo;
 };
 

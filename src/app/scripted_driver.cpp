@@ -147,13 +147,12 @@ engine::Status ParseStep(const std::string& part, Step& step) {
         step.kind = verb == "hold" ? Step::Kind::Hold : Step::Kind::Release;
         return ParseControl(part, argument, step);
     }
-    if (verb == "wait") {
-        step.kind = Step::Kind::Wait;
+    if (verb == "wait" || verb == "pause") {
+        step.kind = verb == "wait" ? Step::Kind::Wait : Step::Kind::Pause;
         const std::optional<double> seconds = FiniteNumber(argument);
         if (!seconds || *seconds < 0 || *seconds > static_cast<double>(kMaxSeconds)) {
-            return engine::Failure{"bad wait in script: " + Quoted(part) +
-                                   " (a wait is from 0 to " + std::to_string(kMaxSeconds) +
-                                   " seconds)"};
+            return engine::Failure{"bad " + verb + " in script: " + Quoted(part) + " (a " + verb +
+                                   " is from 0 to " + std::to_string(kMaxSeconds) + " seconds)"};
         }
         step.seconds = *seconds;
         return {};
@@ -366,6 +365,19 @@ bool ScriptedDriver::RunSteps(engine::Runtime& runtime) {
                 break;
             case Step::Kind::Wait:
                 done = now - stepStarted_ >= step.seconds;
+                break;
+            case Step::Kind::Pause:
+                if (!paused_) {
+                    paused_ = true;
+                    engine::LogInfo("Script paused the app");
+                    runtime.SetAppPaused(true);
+                }
+                done = now - stepStarted_ >= step.seconds;
+                if (done) {
+                    paused_ = false;
+                    engine::LogInfo("Script resumed the app");
+                    runtime.SetAppPaused(false);
+                }
                 break;
             case Step::Kind::Scene:
                 done = settled && sceneNameSeen_ == step.argument;

@@ -26,6 +26,9 @@
 //   release NAME  let go of a held button, or bring an axis back to 0
 //   wait S        wait S seconds on the run's clock (unscaled, so it also passes in a frozen game),
 //                 0 to a billion (app::kMaxSeconds)
+//   pause S       send the app to the background, wait S seconds on the run's clock (0 to a
+//                 billion), and bring it back: the components are told of the pause and of the
+//                 return, as when a phone's user leaves the game and comes back to it
 //   scene NAME    wait until NAME is the active scene and has run its first frame
 //   quit          ask the application to quit
 //   push {json}   hand the game a push message, as an inbox file would
@@ -62,9 +65,20 @@ namespace app {
 class ScriptedDriver {
   public:
     struct Step {
-        enum class Kind { Press, Click, Wait, Scene, Labels, Hold, Release, Quit, Push } kind;
+        enum class Kind {
+            Press,
+            Click,
+            Wait,
+            Pause,
+            Scene,
+            Labels,
+            Hold,
+            Release,
+            Quit,
+            Push
+        } kind;
         std::string argument;  // the operation, the scene, the control or the message
-        double seconds = 0;    // wait
+        double seconds = 0;    // wait, pause
         int number = 0;        // press, click: which of the operation's buttons, from 1; 0: topmost
         float value = 0;       // hold of an axis
     };
@@ -115,6 +129,7 @@ class ScriptedDriver {
     std::vector<Step> steps_;
     std::size_t next_ = 0;
     double stepStarted_ = -1;  // unscaled time at which the current step began
+    bool paused_ = false;      // a pause step has sent the app to the background
     bool failed_ = false;
     std::uint64_t sceneSerialSeen_ = 0;  // Scene::loadSerial; 0 before any
     std::string sceneNameSeen_;

@@ -2,7 +2,8 @@
 
 #include <system_error>
 
-#include "app/ads_network_start.h"
+#include "ads/use_of_ads.h"
+#include "content/ads_services.h"
 #include "content/scenes.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -69,6 +70,9 @@ Session::Session(const Options& options, engine::Clock& clock) {
 
     engine::RuntimeOptions runtimeOptions;
     runtimeOptions.app.dataFolder = dataFolder;
+    if (options.screenWidth) runtimeOptions.app.screenWidth = *options.screenWidth;
+    if (options.screenHeight) runtimeOptions.app.screenHeight = *options.screenHeight;
+    if (options.dpi) runtimeOptions.app.dotsPerInch = *options.dpi;
     runtimeOptions.seed = options.seed;
     runtime_ = std::make_unique<engine::Runtime>(clock, runtimeOptions);
     runtime_->time().SetTargetFrameRate(options.fps);
@@ -76,6 +80,7 @@ Session::Session(const Options& options, engine::Clock& clock) {
     appSide_->SetLinkOpener([&application = runtime_->application()](const std::string& address) {
         return application.OpenUrl(address);
     });
+    Halvane::Ads::UseOfAds::SetReachable(options.adsDemoPanel);
     // The remote configuration gives up waiting sooner on a device short of memory, as the
     // memory advisor finds it when the adapter starts (per run, so set once the runtime is).
     Halvane::RemoteData::Adapters::FirebaseRemoteAdapter::SetCriticalMemoryCheck([] {
@@ -87,7 +92,7 @@ Session::Session(const Options& options, engine::Clock& clock) {
         [](engine::Scene& scene) { engine::LogInfo("Scene loaded: " + scene.name()); });
 
     // The demo's ads are the sandbox's alone, as its record shows them.
-    if (options.adsDemo.empty()) AdsNetworkStart::StartIn(*runtime_);
+    if (options.adsDemo.empty()) content::AddAdsServices(*runtime_);
     content::RegisterScenes(runtime_->sceneRegistry());
     runtime_->LoadScene(content::kFirstScene);
     if (!options.adsDemo.empty()) adsDemo_ = std::make_unique<AdsDemo>(*ads_, options.adsDemo);

@@ -10,9 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "ads/banner_components.h"
 #include "content/animals.h"
 #include "content/assets.h"
 #include "content/level_objects.h"
+#include "content/level_panel_ads.h"
 #include "content/loading_panel.h"
 #include "content/scene_builders.h"
 #include "content/scenes.h"
@@ -267,6 +269,7 @@ void BuildPanels(engine::Scene& scene, game::GameManage& hunt,
     AddButton(fail, "Home", "HOME", {{160, -80}, {280, 80}}, Call(hunt, &game::GameManage::Home));
     fail.SetActive(false);
     hunt.FailPanel = fail.ref();
+    AddLevelPanelAds(done, fail, *hunt.TotalScore.Get());
 
     // Last, so that it covers everything once shown.
     hunt.LoadingPanel =
@@ -283,6 +286,8 @@ void BuildGamePlay(engine::Scene& scene) {
 
     AddAnalyticsManager(scene);
     AddLowMemoryDialog(scene);
+    // The menus' top banner is withdrawn for the hunt.
+    scene.CreateObject("NoTopBanner").AddComponent<Halvane::Ads::HideBanner>();
     // Before the player: its start is where the player is placed, ahead of the kit's first frame.
     auto& hunt = scene.CreateObject("GameManage").AddComponent<game::GameManage>();
 

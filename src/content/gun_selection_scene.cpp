@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "ads/banner_components.h"
+#include "ads/frequent_interstitial.h"
 #include "content/assets.h"
+#include "content/edge_pins.h"
 #include "content/scene_builders.h"
 #include "content/screen_parts.h"
 #include "content/tutorial_overlay.h"
@@ -50,6 +53,18 @@ engine::Ref<engine::Image> AddStatBar(engine::Object& parent, const std::string&
 }
 
 // A full-screen dimmed panel with a message box and a button that closes it, built hidden.
+// Interstitials at a steady rhythm while the player browses the guns, each after a countdown
+// on a strip along the bottom of the screen.
+void AddFrequentInterstitial(engine::Object& canvas) {
+    engine::Object& strip =
+        AddPanel(canvas, "FrequentAdPanel", {{0, -245}, {690, 50}}, palette::kPanel);
+    auto& countdown = AddLabel(strip, "CountDown", "", {{0, 0}, {680, 46}}, 32);
+    auto& frequent = canvas.AddComponent<Halvane::Ads::FrequentInterstitial>();
+    frequent.panelToShow = strip.ref();
+    frequent.text = countdown.ref<engine::Text>();
+    strip.SetActive(false);
+}
+
 engine::Object& AddMessagePanel(engine::Object& canvas, const std::string& name,
                                 const std::string& title, const std::string& message) {
     engine::Object& panel = AddFullPanel(canvas, name, kDim);
@@ -81,8 +96,15 @@ void BuildGunSelection(engine::Scene& scene) {
     screen.Sound = AddAudio(scene, "Sound", audio.soundClip, audio.soundVolume, Playback::OnDemand)
                        .ref<engine::AudioSource>();
 
-    AddLabel(canvas, "Title", "CHOOSE YOUR GUN", {{-100, 300}, {760, 80}}, 56).alignment =
-        engine::TextAlignment::MiddleCenter;
+    // The top banner, with the title moved down out of its way; the rest of the screen sits
+    // below the banner's height already.
+    canvas.AddComponent<Halvane::Ads::ShowBanner>();
+    engine::Object& top = AddFullPanel(canvas, "TitlePanel", {0, 0, 0, 0});
+    top.GetComponent<engine::Image>()->raycastTarget = false;
+    top.AddComponent<Halvane::Ads::BannerSpaceObject>();
+    auto& title = AddLabel(top, "Title", "CHOOSE YOUR GUN", {{-100, 300}, {760, 80}}, 56);
+    title.alignment = engine::TextAlignment::MiddleCenter;
+    PinToTop(title.object());
     screen.TotalScore = AddCoinLabel(canvas);
 
     engine::Object& stage = AddPanel(canvas, "GunStage", {{-200, 50}, {660, 380}}, palette::kPanel);
@@ -115,6 +137,8 @@ void BuildGunSelection(engine::Scene& scene) {
                                   Call(screen, &game::GunSelection::Next))
                             .object()
                             .ref();
+
+    AddFrequentInterstitial(canvas);
 
     // Last, so that they lie over everything else.
     screen.PurchasedPanel =

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/banner_components.h"
+#include "ads/react_banner.h"
 #include "content/assets.h"
+#include "content/edge_pins.h"
 #include "content/loading_panel.h"
 #include "content/scene_builders.h"
 #include "content/screen_parts.h"
@@ -61,9 +64,12 @@ void BuildLevelSelection(engine::Scene& scene) {
                        .ref<engine::AudioSource>();
     screen.TotalScore = AddCoinLabel(canvas);
 
+    canvas.AddComponent<Halvane::Ads::ShowBanner>();
     engine::Object& panel = AddFullPanel(canvas, "LevelSelectionPanel", {0, 0, 0, 0});
-    AddLabel(panel, "Title", "CHOOSE A LEVEL", {{-100, 300}, {760, 80}}, 56).alignment =
-        engine::TextAlignment::MiddleCenter;
+    panel.AddComponent<Halvane::Ads::BannerSpaceObject>();
+    auto& title = AddLabel(panel, "Title", "CHOOSE A LEVEL", {{-100, 300}, {760, 80}}, 56);
+    title.alignment = engine::TextAlignment::MiddleCenter;
+    PinToTop(title.object());
     const int count = static_cast<int>(levels.size());
     const int rows = (count + kColumns - 1) / kColumns;
     // The grid's view: two rows fit in it; a longer table scrolls, and the screen centres the
@@ -89,11 +95,22 @@ void BuildLevelSelection(engine::Scene& scene) {
         rect->anchorMin = rect->anchorMax = {0.5f, 1};
         screen.Levels.push_back(level.ref());
     }
-    AddButton(panel, "Back", "BACK", {{-470, -300}, {240, 80}},
-              Call(screen, &game::LevelSelection::Back));
+    PinToBottom(AddButton(panel, "Back", "BACK", {{-470, -300}, {240, 80}},
+                          Call(screen, &game::LevelSelection::Back))
+                    .object());
     screen.LevelSelectionPanel = panel.ref();
-    screen.LoadingPanel =
-        AddLoadingPanel(canvas, game::kGamePlayScene, PanelShown::Hidden).object().ref();
+    engine::Object& loading =
+        AddLoadingPanel(canvas, game::kGamePlayScene, PanelShown::Hidden).object();
+    // The rectangle banner over the five seconds of loading, at the top so that the bar shows
+    // beneath it; the hunt that follows has no top banner, so none is asked for when it closes.
+    // On an object of its own: the component hides its object while ads are off, which must not
+    // take the loading panel with it.
+    engine::Object& holder = loading.scene().CreateObject("RectangleBanner", &loading);
+    holder.AddComponent<engine::RectTransform>();
+    auto& rectangle = holder.AddComponent<Halvane::Ads::ReactBanner>();
+    rectangle.bannerPosition = Halvane::Ads::AdNetworks::BannerAnchor::Top;
+    rectangle.showBannerOnClose = false;
+    screen.LoadingPanel = loading.ref();
 }
 
 }  // namespace content

@@ -1,7 +1,11 @@
 // The main menu: the coin balance and Play, with the settings, exit and link buttons; the
 // analytics manager object with the backend, social and engine-service adapters.
 
+#include "ads/ads_controller.h"
+#include "ads/banner_components.h"
+#include "ads/use_of_ads.h"
 #include "content/assets.h"
+#include "content/edge_pins.h"
 #include "content/scene_builders.h"
 #include "content/screen_parts.h"
 #include "content/ui_kit.h"
@@ -9,7 +13,23 @@
 
 namespace content {
 
-namespace {}  // namespace
+namespace {
+
+// The ads demonstration panel, reached from the settings under the ads debug switch: a button
+// that opens it and one that closes it again.
+void AddAdsDemo(engine::Object& canvas, engine::Object& settings) {
+    engine::Object& demo = AddFullPanel(canvas, "AdsDemoPanel", {0, 0, 0, 0.4f});
+    demo.AddComponent<Halvane::Ads::UseOfAds>();
+    AddButton(demo, "AdsDemoBack", "CLOSE DEMO", {{470, -300}, {260, 70}}, [panel = demo.ref()] {
+        if (engine::Object* open = panel.Get()) open->SetActive(false);
+    });
+    demo.SetActive(false);
+    AddButton(settings, "AdsDemo", "ADS DEMO", {{260, -180}, {200, 60}}, [panel = demo.ref()] {
+        if (engine::Object* closed = panel.Get()) closed->SetActive(true);
+    });
+}
+
+}  // namespace
 
 void BuildMainMenu(engine::Scene& scene) {
     const MenuTable table = LoadMenuTable();
@@ -27,21 +47,33 @@ void BuildMainMenu(engine::Scene& scene) {
     menu.Sound = AddAudio(scene, "Sound", table.soundClip, table.soundVolume, Playback::OnDemand)
                      .ref<engine::AudioSource>();
 
+    // The menus carry the top banner, and the menu makes room for it: the title moves down by
+    // the banner's height, the buttons in the middle by half of it, the bottom row stays.
+    canvas.AddComponent<Halvane::Ads::ShowBanner>();
     engine::Object& main = AddFullPanel(canvas, "MainPanel", {0, 0, 0, 0});
-    AddLabel(main, "Title", "HUNT", {{0, 230}, {800, 140}}, 110);
-    AddImage(main, "Coin", {{470, 310}, {48, 48}}, {0.95f, 0.78f, 0.2f, 1}, "coin");
-    menu.TotalScore =
-        AddLabel(main, "TotalScore", "0", {{570, 310}, {160, 60}}, 40).ref<engine::Text>();
-    AddButton(main, "Play", "PLAY", {{0, 40}, {360, 100}}, Call(menu, &game::Mainmenu::Play));
-    AddButton(main, "Setting", "SETTINGS", {{0, -90}, {360, 90}},
+    main.AddComponent<Halvane::Ads::BannerSpaceObject>();
+    PinToTop(AddLabel(main, "Title", "HUNT", {{0, 240}, {800, 120}}, 110).object());
+    PinToTop(
+        AddImage(main, "Coin", {{470, 310}, {48, 48}}, {0.95f, 0.78f, 0.2f, 1}, "coin").object());
+    auto& score = AddLabel(main, "TotalScore", "0", {{570, 310}, {160, 60}}, 40);
+    PinToTop(score.object());
+    menu.TotalScore = score.ref<engine::Text>();
+    AddButton(main, "Play", "PLAY", {{0, 60}, {360, 90}}, Call(menu, &game::Mainmenu::Play));
+    AddButton(main, "Setting", "SETTINGS", {{0, -50}, {360, 80}},
               Call(menu, &game::Mainmenu::Setting));
-    AddButton(main, "Exit", "EXIT", {{0, -200}, {360, 90}}, Call(menu, &game::Mainmenu::Exit));
-    AddButton(main, "Privacy", "PRIVACY", {{-440, -300}, {260, 70}},
-              Call(menu, &game::Mainmenu::Privacy));
-    AddButton(main, "Moreus", "MORE GAMES", {{0, -300}, {260, 70}},
-              Call(menu, &game::Mainmenu::Moreus));
-    AddButton(main, "Rateus", "RATE US", {{440, -300}, {260, 70}},
-              Call(menu, &game::Mainmenu::Rateus));
+    AddButton(main, "Exit", "EXIT", {{0, -150}, {360, 80}}, Call(menu, &game::Mainmenu::Exit));
+    // A bonus: a mini-game when remote configuration asks for one, else an extra interstitial.
+    AddButton(main, "Bonus", "BONUS", {{440, 60}, {240, 90}},
+              [] { Halvane::Ads::AdsController::Instance()->ShowInterstitialWithMiniGame(); });
+    PinToBottom(AddButton(main, "Privacy", "PRIVACY", {{-440, -300}, {260, 70}},
+                          Call(menu, &game::Mainmenu::Privacy))
+                    .object());
+    PinToBottom(AddButton(main, "Moreus", "MORE GAMES", {{0, -300}, {260, 70}},
+                          Call(menu, &game::Mainmenu::Moreus))
+                    .object());
+    PinToBottom(AddButton(main, "Rateus", "RATE US", {{440, -300}, {260, 70}},
+                          Call(menu, &game::Mainmenu::Rateus))
+                    .object());
     menu.MainPanel = main.ref();
 
     engine::Object& settings =
@@ -55,6 +87,7 @@ void BuildMainMenu(engine::Scene& scene) {
                            .ref<engine::Slider>();
     AddButton(settings, "SettingBack", "BACK", {{0, -180}, {300, 80}},
               Call(menu, &game::Mainmenu::SettingBack));
+    if (Halvane::Ads::UseOfAds::IsReachable()) AddAdsDemo(canvas, settings);
     settings.SetActive(false);
     menu.SettingPanel = settings.ref();
 

@@ -12,5 +12,6 @@ void BuildMainMenu(engine::Scene& scene);
 void BuildGunSelection(engine::Scene& scene);
 void BuildLevelSelection(engine::Scene& scene);
 void BuildGamePlay(engine::Scene& scene);
+void BuildLuckyWheel(engine::Scene& scene);
 
 }  // namespace content

@@ -12,6 +12,8 @@ void RegisterScenes(engine::SceneRegistry& registry) {
     registry.Register(game::kGunSelectionScene, BuildGunSelection);
     registry.Register(game::kLevelSelectionScene, BuildLevelSelection);
     registry.Register(game::kGamePlayScene, BuildGamePlay);
+    // The one mini-game of this build; the controller skips the others it may pick.
+    registry.Register("LuckyWheel", BuildLuckyWheel);
 }
 
 bool IsWayBack(std::string_view operation) {

@@ -34,6 +34,7 @@ class Application {
     int screenHeight() const { return info_.screenHeight; }
     float dotsPerInch() const { return info_.dotsPerInch; }
     void SetScreenSize(int width, int height);
+    void SetDotsPerInch(float dotsPerInch) { info_.dotsPerInch = dotsPerInch; }
     NetworkReachability reachability() const { return info_.reachability; }
     void SetReachability(NetworkReachability reachability) { info_.reachability = reachability; }
     const std::filesystem::path& dataFolder() const { return info_.dataFolder; }

@@ -79,10 +79,12 @@ class GameManage : public engine::Component {
   protected:
     void OnFirstFrame() override;
 
-  private:
+  public:
     // The LevelState of level `level_` as its template holds it; null (reported) for a level the
     // scene does not list.
     const LevelState* CurrentLevel() const;
+
+  private:
     void PlacePlayer();
     engine::Routine Completion();
     engine::Routine Failure();

@@ -17,6 +17,10 @@ inline constexpr float kScreenHeightDp = 360.0f;
 
 // Drawable pixels per dp.
 float PixelsPerDp(int heightPixels);
+// The density of the phone the window stands for: 160 dots per inch for each pixel per dp.
+inline float WindowDotsPerInch(int heightPixels) {
+    return 160.0f * PixelsPerDp(heightPixels);
+}
 
 // A banner's or a rectangle's rectangle: its size at its anchor, or its top-left corner at its
 // coordinates. A strip whose height the SDK has not chosen yet is 50 dp.

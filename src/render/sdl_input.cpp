@@ -245,12 +245,14 @@ void SdlInput::Handle(const SDL_Event& event, const WindowMetrics& metrics,
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     LoseFocus();
+                    SetAppPaused(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    SetAppPaused(false);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                    runtime_.SetAppPaused(true);
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                    runtime_.SetAppPaused(false);
+                    SetAppPaused(true);
                     break;
                 default:
                     break;
@@ -353,6 +355,12 @@ void SdlInput::LoseFocus() {
     touch_controls::GetControls(runtime_).ReleaseAll();
     onScreen_.ReleaseAll();
     presses_.clear();
+}
+
+void SdlInput::SetAppPaused(bool paused) {
+    if (paused == appPaused_) return;
+    appPaused_ = paused;
+    runtime_.SetAppPaused(paused);
 }
 
 void SdlInput::OpenController(int deviceIndex) {

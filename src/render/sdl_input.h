@@ -103,6 +103,9 @@ class SdlInput {
     void PointerMove(touch_controls::PointerId pointer, engine::Vector2 pixel);
     void PointerUp(touch_controls::PointerId pointer, engine::Vector2 pixel);
     void LoseFocus();
+    // The app goes to the background when the window loses the focus or is minimized, and comes
+    // back when it regains the focus or is restored; each change is told to the game once.
+    void SetAppPaused(bool paused);
     void OpenController(int deviceIndex);
     void CloseController(SDL_JoystickID instance);
 
@@ -119,6 +122,7 @@ class SdlInput {
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     bool pointerUsed_ = false;
     bool touchInUse_ = false;
+    bool appPaused_ = false;
     // Keys (by key code) and pad buttons (by instance and button) pressed since the last frame,
     // and the releases of theirs that wait for the frame to be over.
     std::set<std::pair<int, int>> pressedSinceFrame_;

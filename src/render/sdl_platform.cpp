@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/application.h"
+#include "render/ad_overlay.h"
 #include "render/sdl_ad_input.h"
 #include "render/sdl_input.h"
 
@@ -26,6 +27,8 @@ WindowMetrics PumpEvents(SdlWindow& window, SdlInput& input, engine::Application
     }
     const WindowMetrics metrics = window.metrics();
     application.SetScreenSize(metrics.drawableWidth, metrics.drawableHeight);
+    // The window stands for a phone held in landscape, 360 dp tall, as its ads are drawn.
+    application.SetDotsPerInch(WindowDotsPerInch(metrics.drawableHeight));
     return metrics;
 }
 

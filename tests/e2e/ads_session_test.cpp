@@ -45,6 +45,8 @@ TEST(AdsSession, TheDemoPlaysItsAdsThroughTheInstalledSandboxAsItsFileSays) {
     EXPECT_EQ(Kinds(run.dataFolder()),
               (std::vector<std::string>{"call SetEventThread", "call Initialize", "initialized",
                                         "call Load", "failedToLoad", "call CreateBannerView",
+                                        // The screens' ads components make no controller in
+                                        // a run of test ads: the record is the demo's alone.
                                         "call Load", "loaded", "impression", "paid", "teardown"}));
 }
 

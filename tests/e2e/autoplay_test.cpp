@@ -27,16 +27,17 @@ struct BotRun {
     bool stuck = false;
 };
 
-// Plays with the bot in a data folder whose preference file starts as `stored`.
+// Plays with the bot in a data folder whose preference file starts as `stored`. The player is
+// ads-free, so that the economy is the game's alone (no rewarded ad doubles a reward); the bot
+// among ads is tested with them (ads_pacing_test.cpp).
 BotRun Play(app::AutoplayBot::Options botOptions, const nlohmann::json& stored = {}) {
     testing_support::SessionRun session;
-    if (!stored.is_null()) {
-        nlohmann::json file;
-        for (const auto& [key, value] : stored.items()) {
-            file[key] = {{"type", "int"}, {"value", value}};
-        }
-        std::ofstream(session.dataFolder() / "preferences.json") << file.dump();
+    nlohmann::json startFile;
+    startFile["RemoveAds"] = {{"type", "int"}, {"value", 1}};
+    for (const auto& [key, value] : stored.items()) {
+        startFile[key] = {{"type", "int"}, {"value", value}};
     }
+    std::ofstream(session.dataFolder() / "preferences.json") << startFile.dump();
     session.Start();
     BotRun run;
     app::AutoplayBot bot(botOptions);

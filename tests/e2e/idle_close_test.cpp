@@ -32,8 +32,11 @@ TEST(IdleClose, WithNoInputTheGameQuitsAtSixMinutesWithItsProgressKept) {
     EXPECT_NE(text.find("aaaInteracted_Bef close"), std::string::npos) << text;
     const auto ended = text.find("Headless run ended after ");
     ASSERT_NE(ended, std::string::npos) << text;
-    const std::string seconds = text.substr(text.find(", ", ended) + 2, 3);
-    EXPECT_EQ(seconds, "360") << text.substr(ended);
+    // Six minutes after the last interaction: the start, or the return from the app-open ad that
+    // the network may show in the first seconds (a resume counts as the player's return).
+    const double seconds = std::stod(text.substr(text.find(", ", ended) + 2));
+    EXPECT_GE(seconds, 360.0) << text.substr(ended);
+    EXPECT_LT(seconds, 375.0) << text.substr(ended);
     const auto saved = nlohmann::json::parse(ReadFile(data.path() / "preferences.json"));
     EXPECT_EQ(saved["CompletedLevel"]["value"], 1);
     const auto android = nlohmann::json::parse(ReadFile(data.path() / "app-preferences.json"));

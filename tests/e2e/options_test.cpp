@@ -125,6 +125,8 @@ TEST(Options, TheAdsOptionsNameTheSandboxFileAndTheDemoAds) {
          "bad value for --ads-demo: 'interstitial:top'" + formats},
         {{"--ads-demo", "banner:middle"}, "bad value for --ads-demo: 'banner:middle'" + formats},
         {{"--ads-demo", ""}, "bad value for --ads-demo: ''" + formats},
+        {{"--ads-demo"}, ""},  // the debug switch alone
+        {{"--ads-demo", "--headless"}, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(app::ParseOptions(c.arguments).error(), c.error) << c.arguments.back();
@@ -137,6 +139,41 @@ TEST(Options, TheAdsOptionsNameTheSandboxFileAndTheDemoAds) {
     EXPECT_EQ(options.adsDemo[0].adUnitId(), "demo-rewarded");
     EXPECT_EQ(options.adsDemo[1].position, ads_sdk::AdPosition::Bottom);
     EXPECT_EQ(options.adsDemo[2].position, ads_sdk::AdPosition::Center);
+    EXPECT_TRUE(options.adsDemoPanel);
+    const app::Options switchOnly = app::ParseOptions({"--ads-demo", "--headless"}).value();
+    EXPECT_TRUE(switchOnly.adsDemoPanel);
+    EXPECT_TRUE(switchOnly.adsDemo.empty());
+    EXPECT_TRUE(switchOnly.headless);
+}
+
+TEST(Options, TheHeadlessScreenTakesASizeAndADensity) {
+    const std::string size = " (WIDTHxHEIGHT in pixels, each a whole number from 1 to 16384)";
+    const struct Case {
+        std::vector<std::string> arguments;
+        std::string error;  // empty = understood
+    } cases[] = {
+        {{"--headless", "--screen", "2400x1080", "--dpi", "420"}, ""},
+        {{"--headless", "--screen", "1x16384", "--dpi", "0"}, ""},
+        {{"--headless", "--screen", "2400"}, "bad value for --screen: '2400'" + size},
+        {{"--headless", "--screen", "0x720"}, "bad value for --screen: '0x720'" + size},
+        {{"--headless", "--screen", "1280x-720"}, "bad value for --screen: '1280x-720'" + size},
+        {{"--headless", "--screen", "16385x720"}, "bad value for --screen: '16385x720'" + size},
+        {{"--headless", "--screen", "1280x720x2"}, "bad value for --screen: '1280x720x2'" + size},
+        {{"--headless", "--dpi", "-1"}, "bad value for --dpi: '-1' (a number from 0 to 2000)"},
+        {{"--headless", "--dpi", "nan"}, "bad value for --dpi: 'nan' (a number from 0 to 2000)"},
+        {{"--headless", "--dpi", "2001"}, "bad value for --dpi: '2001' (a number from 0 to 2000)"},
+        {{"--screen", "1280x720"},
+         "--screen is for --headless: the window's screen is the window's"},
+        {{"--dpi", "320"}, "--dpi is for --headless: the window's screen is the window's"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(app::ParseOptions(c.arguments).error(), c.error) << c.arguments.back();
+    }
+    const app::Options o =
+        app::ParseOptions({"--headless", "--screen", "2400x1080", "--dpi", "420.5"}).value();
+    EXPECT_EQ(o.screenWidth, 2400);
+    EXPECT_EQ(o.screenHeight, 1080);
+    EXPECT_EQ(o.dpi, 420.5f);
 }
 
 }  // namespace

@@ -99,6 +99,11 @@ class DesktopSmoke : public testing::Test {
             if (std::getenv("CI")) FAIL() << "xvfb-run is missing on a CI machine";
             GTEST_SKIP() << "xvfb-run is not installed";
         }
+        // The screens are checked as an ads-free player sees them: the app-open ad that the
+        // start-up shows would cover them.
+        std::filesystem::create_directories(folder_.path() / "data");
+        std::ofstream(folder_.path() / "data" / "preferences.json")
+            << R"({"RemoveAds": {"type": "int", "value": 1}})";
     }
 
     // Runs `hunt` in its own virtual X server of 1280 × 720; returns its exit code.

@@ -1,4 +1,4 @@
-// The run starts the primary network over the ads sandbox: its country tier comes from the device
+// The controller starts the primary network over the ads sandbox: its country tier comes from the device
 // profile, and its first interstitial works down the price floors, as the sandbox's record shows.
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ std::vector<std::string> InterstitialLoads(const std::filesystem::path& record) 
     return found;
 }
 
-TEST(AdsNetworkStart, TheFirstInterstitialWorksDownTheFloorsOfItsCountryTier) {
+TEST(AdsControllerStart, TheFirstInterstitialWorksDownTheFloorsOfItsCountryTier) {
     const std::string hf = kHf, mf = kMf, normal = kNormal;
     struct Case {
         const char* country;

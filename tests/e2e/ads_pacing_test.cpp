@@ -1,0 +1,102 @@
+// Headless runs of three levels with the bot over the ads sandbox: the record the sandbox keeps
+// holds the pacing the remote values set, and the saved impression count matches it.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/autoplay_bot.h"
+#include "support/ads_record.h"
+#include "support/session_run.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+struct AdsRun {
+    testing_support::AdsRecord record;
+    nlohmann::json saved;
+    int completed = 0;
+    bool stuck = false;
+};
+
+// Three levels with a sandbox whose user closes every ad after 4 s, under remote values with an
+// interstitial gap of 20 s; `removeAds` starts the player ads-free.
+AdsRun PlayThreeLevels(bool removeAds) {
+    testing_support::TempFolder files;
+    const auto remote = files.path() / "remote.json";
+    std::ofstream(remote) << R"({"IntAdTimes": "20,40", "DecInterstImpAfter": 3,
+                                 "HideBannersOnFullScreenAd": -1})";
+    const auto sandbox = files.path() / "sandbox.json";
+    std::ofstream(sandbox) << R"({"otherUnits": {"user": {"action": "close", "afterSeconds": 4}}})";
+    testing_support::SessionRun session;
+    if (removeAds) {
+        std::ofstream(session.dataFolder() / "preferences.json")
+            << R"({"RemoveAds": {"type": "int", "value": 1}})";
+    }
+    app::Options options;
+    options.remoteConfig = remote;
+    options.adsSandbox = sandbox;
+    session.Start(options);
+    app::AutoplayBot bot({.levels = 3});
+    AdsRun run;
+    run.stuck = !session.Drive(bot, 900);
+    for (const auto& result : bot.results()) run.completed += result.completed;
+    session.End();
+    run.record = testing_support::AdsRecord::Read(session.dataFolder() / "ads.jsonl");
+    run.saved = nlohmann::json::parse(
+        testing_support::ReadFile(session.dataFolder() / "preferences.json"), nullptr, false);
+    return run;
+}
+
+TEST(AdsPacing, ThreeLevelsShowInterstitialsOnTheirPanelsNoSoonerThanTheGap) {
+    const AdsRun run = PlayThreeLevels(false);
+    ASSERT_FALSE(run.stuck);
+    EXPECT_EQ(run.completed, 3);
+    EXPECT_GE(run.record.Count("interstitial"), 1);
+    EXPECT_EQ(run.record.PacingViolations(20), std::vector<std::string>{});
+    ASSERT_TRUE(run.saved.contains("totalAdImp"));
+    EXPECT_EQ(run.saved["totalAdImp"]["value"].get<int>(), run.record.Count("interstitial"));
+}
+
+TEST(AdsPacing, AnAdsFreePlayerMeetsNoInterstitialBannerOrAppOpenAd) {
+    const AdsRun run = PlayThreeLevels(true);
+    ASSERT_FALSE(run.stuck);
+    EXPECT_EQ(run.completed, 3);
+    EXPECT_EQ(run.record.Count("interstitial"), 0);
+    EXPECT_EQ(run.record.Count("appOpen"), 0);
+    EXPECT_EQ(run.record.bannerImpressions, 0);
+}
+
+// The reader's rules themselves, on records written by hand: an overlap and a gap too short
+// are each told; a rewarded ad is held to no interstitial gap.
+TEST(AdsPacing, TheRecordReaderTellsOverlapsAndShortGaps) {
+    testing_support::TempFolder folder;
+    const auto file = folder.path() / "ads.jsonl";
+    struct Case {
+        const char* name;
+        std::string lines;
+        std::size_t broken;
+    };
+    auto ad = [](const char* format, int n, double shown, double closed) {
+        return std::string(R"({"t":)") + std::to_string(shown) +
+               R"(,"event":"impression","format":")" + format + R"(","ad":)" + std::to_string(n) +
+               "}\n" + R"({"t":)" + std::to_string(closed) + R"(,"event":"closed","format":")" +
+               format + R"(","ad":)" + std::to_string(n) + "}\n";
+    };
+    const Case cases[] = {
+        {"spaced", ad("interstitial", 1, 0, 4) + ad("interstitial", 2, 25, 29), 0},
+        {"too soon", ad("interstitial", 1, 0, 4) + ad("appOpen", 2, 10, 14), 1},
+        {"rewarded between", ad("interstitial", 1, 0, 4) + ad("rewarded", 2, 5, 9), 0},
+        {"overlap", ad("interstitial", 1, 0, 40) + ad("rewarded", 2, 5, 9), 1},
+        {"never closed", ad("interstitial", 1, 0, 4).substr(0, 60) + "\n", 0},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(file) << c.lines;
+        const auto record = testing_support::AdsRecord::Read(file);
+        EXPECT_EQ(record.PacingViolations(20).size(), c.broken) << c.name;
+    }
+}
+
+}  // namespace

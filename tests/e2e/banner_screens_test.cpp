@@ -1,0 +1,60 @@
+// The main menu of a whole headless session on phone screens (--screen, --dpi): its banner shows
+// at the top, and the menu's panel is pushed down by the banner's height for that screen.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ads/ads_controller.h"
+#include "app/options.h"
+#include "platform/engine.h"
+#include "support/session_run.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+TEST(BannerScreens, TheMenuMakesRoomForTheBannerOfEachScreen) {
+    const struct Case {
+        int width, height;
+        float dpi;
+        float space;  // the banner's height in layout units
+    } cases[] = {
+        {1280, 720, 320, 129},
+        {2400, 1080, 420, 203.66f},
+        {1920, 1080, 160, 130},
+        {1280, 720, 0, 135},  // no density reported
+    };
+    for (const Case& c : cases) {
+        testing_support::SessionRun run;
+        app::Options options;
+        options.headless = true;
+        options.screenWidth = c.width;
+        options.screenHeight = c.height;
+        options.dpi = c.dpi;
+        run.Start(options);
+        run.RunUntil(
+            [&] {
+                auto* controller = Halvane::Ads::AdsController::Existing();
+                return controller && controller->bannerToggled;
+            },
+            30);
+        const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
+                                 std::to_string(c.dpi) + " dpi";
+        engine::RectTransform* panel = nullptr;
+        for (auto* rect : run.runtime().FindObjectsOfType<engine::RectTransform>()) {
+            if (rect->object().name() == "MainPanel") panel = rect;
+        }
+        ASSERT_NE(panel, nullptr) << what;
+        EXPECT_NEAR(panel->sizeDelta.y, -c.space, 0.01f) << what;
+        EXPECT_NEAR(panel->anchoredPosition.y, -c.space / 2, 0.01f) << what;
+        EXPECT_EQ(run.runtime().application().screenWidth(), c.width) << what;
+        run.End();
+        // The banner was shown, as the sandbox's record says.
+        EXPECT_NE(testing_support::ReadFile(run.dataFolder() / "ads.jsonl")
+                      .find("\"call\":\"Show\",\"format\":\"banner\""),
+                  std::string::npos)
+            << what;
+    }
+}
+
+}  // namespace
