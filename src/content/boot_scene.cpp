@@ -1,15 +1,18 @@
 // The first scene: a loading bar that leads to the main menu. The backend initializer sits here,
 // so the backend is up (and survives into every later scene) before the menu sends its first
 // event, and with it the receiver of push messages; so does the remote configuration manager, so
-// that remote values load from the start of every run, whichever service reads them first.
+// that remote values load from the start of every run, whichever service reads them first; and
+// the cross promotion's controller and the launch counter.
 
 #include "backend/firebase_initializer.h"
 #include "backend/firebase_messaging.h"
 #include "content/loading_panel.h"
+#include "content/promo_parts.h"
 #include "content/scene_builders.h"
 #include "content/ui_kit.h"
 #include "game/scene_flow.h"
 #include "remote/remote_config_manager.h"
+#include "remote/use_of_remote_config.h"
 
 namespace content {
 
@@ -24,6 +27,8 @@ void BuildBoot(engine::Scene& scene) {
     scene.runtime().KeepAcrossLoads(messaging);
     scene.CreateObject("RemoteConfigManager")
         .AddComponent<Halvane::RemoteData::RemoteConfigManager>();
+    AddCrossPromoController(scene);
+    scene.CreateObject("UseOfRemoteConfig").AddComponent<Halvane::RemoteData::UseOfRemoteConfig>();
     engine::Object& canvas = AddCanvas(scene, "Canvas");
     AddLoadingPanel(canvas, game::kMainMenuScene, PanelShown::Shown);
 }

@@ -1,7 +1,9 @@
 // The main menu: the coin balance and Play, with the settings, exit and link buttons; the
-// analytics manager object with the backend, social and engine-service adapters.
+// analytics manager object with the backend, social and engine-service adapters; the cross
+// promotion's panel and the more-apps page.
 
 #include "content/assets.h"
+#include "content/promo_parts.h"
 #include "content/scene_builders.h"
 #include "content/screen_parts.h"
 #include "content/ui_kit.h"
@@ -38,11 +40,13 @@ void BuildMainMenu(engine::Scene& scene) {
     AddButton(main, "Exit", "EXIT", {{0, -200}, {360, 90}}, Call(menu, &game::Mainmenu::Exit));
     AddButton(main, "Privacy", "PRIVACY", {{-440, -300}, {260, 70}},
               Call(menu, &game::Mainmenu::Privacy));
-    AddButton(main, "Moreus", "MORE GAMES", {{0, -300}, {260, 70}},
-              Call(menu, &game::Mainmenu::Moreus));
+    // The more-apps page opens from it (AddMoreAppsPage).
+    engine::Button& more = AddButton(main, "Moreus", "MORE GAMES", {{0, -300}, {260, 70}}, [] {});
     AddButton(main, "Rateus", "RATE US", {{440, -300}, {260, 70}},
               Call(menu, &game::Mainmenu::Rateus));
     menu.MainPanel = main.ref();
+    AddCrossPromotion(scene, main);
+    AddMoreAppsPage(scene, canvas, more, table.moreAppsListUrl);
 
     engine::Object& settings =
         AddPanel(canvas, "SettingPanel", {{0, 0}, {760, 520}}, palette::kPanel);

@@ -75,6 +75,13 @@ void CrossPromoController::checkForUpdates() {
 }
 
 engine::Routine CrossPromoController::DownloadJsonDescriptor() {
+    // The address is a remote value: read before the remote configuration has loaded, it would
+    // be the empty default on every run that starts without the values at hand. A loader that
+    // waits for this descriptor's remote data is not waited for in turn.
+    co_await engine::WaitUntil{[] {
+        const auto* manager = Halvane::RemoteData::RemoteConfigManager::Instance();
+        return manager->IsLoaded() || OnRemoteDataLoaded.HasListeners();
+    }};
     const std::string address = RemoteText(Halvane::RemoteData::RemoteConfigParameterName::CrossPromoURL);
     if (address.empty()) {
         DirectJSON();

@@ -1,0 +1,23 @@
+#pragma once
+// The main menu's cross promotion: the controller, the promotion panel, and the more-apps page
+// behind the "More games" button.
+
+#include <string>
+
+#include "platform/engine.h"
+
+namespace content {
+
+// The address of the downloaded more-apps list; empty: the scene's own (menu.json
+// "moreAppsListUrl"). Set by the host before the main menu is built.
+void SetMoreAppsUrlOverride(std::string url);
+
+// The controller, with the services of the first scene, so that the descriptor loads from the
+// start of every run and the self-hosted loader finds it.
+void AddCrossPromoController(engine::Scene& scene);
+void AddCrossPromotion(engine::Scene& scene, engine::Object& canvas);
+// `moreButton` opens the page; the page's handler hides it until the list has an entry.
+void AddMoreAppsPage(engine::Scene& scene, engine::Object& canvas, engine::Button& moreButton,
+                     const std::string& listUrl);
+
+}  // namespace content
