@@ -44,7 +44,9 @@ engine::RectTransform& TopAnchored(engine::Object& object, float y, engine::Vect
 
 // One entry, placed below those already in `content`.
 engine::Object& MakeEntry(engine::Object& content) {
-    const auto index = static_cast<float>(content.children().size());
+    // Entries cleared in this frame are still children until its end.
+    const auto index = static_cast<float>(std::ranges::count_if(
+        content.children(), [](const engine::Object* entry) { return !entry->destroyRequested(); }));
     engine::Object& entry = content.scene().CreateObject("Entry", &content);
     TopAnchored(entry, -index * kEntryHeight, {kListView.x - 40, kEntryHeight - 12});
     entry.AddComponent<engine::Image>().color = {0.22f, 0.32f, 0.2f, 1};

@@ -61,6 +61,9 @@ void CrossPromoItemDisplayer::UpdateUI(const std::optional<std::string>& appTitl
     }
     if (mainPanel) mainPanel->SetActive(true);
     if (getOnGoogle) getOnGoogle->SetActive(useGetPlayImg);
+    if (CrossPromoController* controller = CrossPromoController::Existing(); controller && controller->logOn) {
+        engine::LogInfo("SelfCrossPromo: showing \"" + engine::OneLine(appTitle.value_or(""), 120) + "\"");
+    }
 }
 
 void CrossPromoItemDisplayer::tempShowHideAd(bool showAd) {

@@ -18,6 +18,20 @@ void MoreAppsHandler::Info(const std::string& line) const {
     if (logOn) engine::LogInfo(kLog + line);
 }
 
+std::string MoreAppsHandler::ListedTitles() const {
+    std::string titles;
+    MoreAppsScrollController* scroll = Scroll();
+    engine::Object* fitter = scroll ? scroll->_fitter.Get() : nullptr;
+    if (!fitter) return titles;
+    for (const engine::Object* entry : fitter->children()) {
+        const auto* view = entry->GetComponent<ItemView>();
+        if (!view || !view->appName || entry->destroyRequested()) continue;
+        if (!titles.empty()) titles += ", ";
+        titles += "\"" + engine::OneLine(view->appName->text(), 120) + "\"";
+    }
+    return titles;
+}
+
 MoreAppsScrollController* MoreAppsHandler::Scroll() const {
     return object().GetComponent<MoreAppsScrollController>();
 }
@@ -148,6 +162,7 @@ engine::Routine MoreAppsHandler::updateUI(bool forceReplace) {
         }
     }
     ShowButtonIfFilled();
+    if (logOn && listEmpty) Info("listing " + ListedTitles());
     if (!forceReplace && !_updatesChecked.get()) checkForUpdates();
 }
 

@@ -38,6 +38,8 @@ class MoreAppsHandler : public engine::Component {
   private:
     MoreAppsScrollController* Scroll() const;
     void ShowButtonIfFilled();
+    // The titles of the entries in the list, for the log.
+    std::string ListedTitles() const;
     void Info(const std::string& line) const;
 
     static engine::PerRun<bool> _updatesChecked;
