@@ -61,7 +61,9 @@ void CrossPromoController::SetUp() {
         if (SelfCrossPromoUtils::ConfigFileExists()) {
             loadConfig(false);
             StartRoutine(updateUI(false, nullptr));
-            if (!showAds && !_updatesChecked.get()) checkForUpdates();
+            // A cache that yields no descriptor ends the display pass before it asks for the
+            // download, which alone can mend the cache.
+            if ((!showAds || !_currentDesc) && !_updatesChecked.get()) checkForUpdates();
         } else {
             checkForUpdates();
         }

@@ -47,6 +47,9 @@ void MoreAppsHandler::OnFirstFrame() {
     if (Utils::Files().ConfigFileExists()) {
         loadConfig();
         StartRoutine(updateUI(false));
+        // A cache that yields no list ends the pass before it asks for the download, which alone
+        // can mend the cache.
+        if (!_currentDesc && !_updatesChecked.get()) checkForUpdates();
     } else {
         checkForUpdates();
     }
