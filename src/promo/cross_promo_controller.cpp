@@ -218,6 +218,9 @@ void CrossPromoController::DisableAds() {
     if (!showAds) return;
     showAds = false;
     runtime().preferences().SetInt("showCross", 0);
+    // The player's choice for good: on disk at the end of this frame, not only when the app is
+    // next paused or quits.
+    runtime().preferences().RequestSave();
     for (CrossPromoItemDisplayer* displayer : runtime().FindObjectsOfType<CrossPromoItemDisplayer>()) {
         displayer->DisableAd();
     }
