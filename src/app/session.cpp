@@ -44,10 +44,12 @@ void SelectRemoteLoader(RemoteLoader loader) {
             RemoteConfigManager::SelectLoader({});
             return;
         case RemoteLoader::Self:
-            RemoteConfigManager::SelectLoader([] { return std::make_unique<adapters::SelfRemoteLoader>(); });
+            RemoteConfigManager::SelectLoader(
+                [] { return std::make_unique<adapters::SelfRemoteLoader>(); });
             return;
         case RemoteLoader::Empty:
-            RemoteConfigManager::SelectLoader([] { return std::make_unique<adapters::EmptyRemoteAdapter>(); });
+            RemoteConfigManager::SelectLoader(
+                [] { return std::make_unique<adapters::EmptyRemoteAdapter>(); });
             return;
     }
 }

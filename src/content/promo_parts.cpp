@@ -46,7 +46,8 @@ engine::RectTransform& TopAnchored(engine::Object& object, float y, engine::Vect
 engine::Object& MakeEntry(engine::Object& content) {
     // Entries cleared in this frame are still children until its end.
     const auto index = static_cast<float>(std::ranges::count_if(
-        content.children(), [](const engine::Object* entry) { return !entry->destroyRequested(); }));
+        content.children(),
+        [](const engine::Object* entry) { return !entry->destroyRequested(); }));
     engine::Object& entry = content.scene().CreateObject("Entry", &content);
     TopAnchored(entry, -index * kEntryHeight, {kListView.x - 40, kEntryHeight - 12});
     entry.AddComponent<engine::Image>().color = {0.22f, 0.32f, 0.2f, 1};
@@ -55,8 +56,8 @@ engine::Object& MakeEntry(engine::Object& content) {
     auto& name = AddLabel(entry, "AppName", "", {{-40, 0}, {500, 80}}, 34);
     name.alignment = engine::TextAlignment::MiddleLeft;
     view.appName = name.ref<engine::Text>();
-    view.btn = AddButton(entry, "InstallApp", "GET", {{340, 0}, {140, 70}}, [] {})
-                   .ref<engine::Button>();
+    view.btn =
+        AddButton(entry, "InstallApp", "GET", {{340, 0}, {140, 70}}, [] {}).ref<engine::Button>();
     // Fitted to the entries, so that scrolling stops at the last one.
     if (auto* rect = content.GetComponent<engine::RectTransform>()) {
         rect->sizeDelta.y = (index + 1) * kEntryHeight;
@@ -93,13 +94,16 @@ void AddCrossPromotion(engine::Scene& scene, engine::Object& canvas) {
     holderRect.sizeDelta = {0, 0};
     auto& displayer = holder.AddComponent<promo::CrossPromoItemDisplayer>();
 
-    engine::Object& panel = AddPanel(holder, "PromoPanel", {{470, 20}, {300, 380}}, palette::kPanel);
+    engine::Object& panel =
+        AddPanel(holder, "PromoPanel", {{470, 20}, {300, 380}}, palette::kPanel);
     AddLabel(panel, "Heading", "TRY OUR GAMES", {{0, 160}, {280, 40}}, 24);
-    displayer.image = AddImage(panel, "Icon", {{0, 60}, {140, 140}}, {1, 1, 1, 1}).ref<engine::Image>();
+    displayer.image =
+        AddImage(panel, "Icon", {{0, 60}, {140, 140}}, {1, 1, 1, 1}).ref<engine::Image>();
     displayer.title = AddLabel(panel, "Title", "", {{0, -32}, {280, 44}}, 28).ref<engine::Text>();
-    displayer.playButton = AddButton(panel, "PromoPlay", "INSTALL", {{0, -92}, {200, 60}}, [] {})
-                               .ref<engine::Button>();
-    engine::Object& badge = AddPanel(panel, "GetOnGoogle", {{0, -140}, {220, 32}}, {0, 0, 0, 0.85f});
+    displayer.playButton = AddButton(panel, "PromoPlay", "INSTALL", {{0, -92}, {200, 60}}, [] {
+                           }).ref<engine::Button>();
+    engine::Object& badge =
+        AddPanel(panel, "GetOnGoogle", {{0, -140}, {220, 32}}, {0, 0, 0, 0.85f});
     AddLabel(badge, "Caption", "GET IT ON GOOGLE PLAY", {{0, 0}, {220, 32}}, 16);
     displayer.getOnGoogle = badge.ref();
     AddButton(panel, "DisableAds", "X", {{124, 164}, {40, 40}}, [] {
@@ -120,7 +124,8 @@ void AddMoreAppsPage(engine::Scene& scene, engine::Object& canvas, engine::Butto
     scroll.content = contentRect.ref<engine::RectTransform>();
     scroll.horizontal = false;
     const auto contentRef = contentRect.ref<engine::RectTransform>();
-    AddButton(page, "ScrollUp", "UP", {{530, 120}, {120, 80}}, [contentRef] { ScrollBy(contentRef, -1); });
+    AddButton(page, "ScrollUp", "UP", {{530, 120}, {120, 80}},
+              [contentRef] { ScrollBy(contentRef, -1); });
     AddButton(page, "ScrollDown", "DOWN", {{530, -100}, {120, 80}},
               [contentRef] { ScrollBy(contentRef, 1); });
     const auto pageRef = page.ref();
@@ -136,7 +141,9 @@ void AddMoreAppsPage(engine::Scene& scene, engine::Object& canvas, engine::Butto
     engine::Object& handlerObject = scene.CreateObject("MoreApps");
     auto& list = handlerObject.AddComponent<more::MoreAppsScrollController>();
     list._fitter = content.ref();
-    list._itemTemplate = [](engine::Object& parent) -> engine::Object& { return MakeEntry(parent); };
+    list._itemTemplate = [](engine::Object& parent) -> engine::Object& {
+        return MakeEntry(parent);
+    };
     handlerObject.AddComponent<more::ItemLoader>().AndroidApps = SceneApps();
     auto& handler = handlerObject.AddComponent<more::MoreAppsHandler>();
     handler.logOn = true;

@@ -43,7 +43,8 @@ Result<Picture> DecodePicture(std::string_view bytes) {
                        " pixels, more than " + std::to_string(kMaxPictureSide) + " on a side"};
     }
     stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
-    if (!pixels) return Failure{std::string("the image could not be decoded: ") + stbi_failure_reason()};
+    if (!pixels)
+        return Failure{std::string("the image could not be decoded: ") + stbi_failure_reason()};
     Picture picture;
     picture.width = width;
     picture.height = height;

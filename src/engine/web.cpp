@@ -86,16 +86,15 @@ void Fetch(const std::string& address, const DownloadLimits& limits, Transfer& t
 }  // namespace
 
 bool IsWebAddress(const std::string& address) {
-    const std::size_t start = StartsWith(address, "https://") ? 8
+    const std::size_t start = StartsWith(address, "https://")  ? 8
                               : StartsWith(address, "http://") ? 7
                                                                : 0;
     if (start == 0 || address.size() == start) return false;
     const char host = address[start];
     if (host == '/' || host == '?' || host == '#') return false;
     // Control characters and spaces are never part of an address libcurl should see.
-    return std::none_of(address.begin(), address.end(), [](char c) {
-        return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f;
-    });
+    return std::none_of(address.begin(), address.end(),
+                        [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; });
 }
 
 WebClient::WebClient(const Clock& clock) : clock_(clock) {

@@ -1,10 +1,10 @@
 #pragma once
 // The one door from the system to the engine: objects and components, scenes, single-instance
 // services, clocks, timed routines, the preference store, the log, application services, the
-// user-interface model, audio, web downloads and decoded pictures, the result that every fallible call returns (engine/result.h),
-// and the checked read of numbers from outside (engine/outside_number.h). Implemented by our own
-// runtime in src/engine; a port to another engine replaces what stands behind these headers, not
-// the system code that includes this one.
+// user-interface model, audio, web downloads and decoded pictures, the result that every fallible
+// call returns (engine/result.h), and the checked read of numbers from outside
+// (engine/outside_number.h). Implemented by our own runtime in src/engine; a port to another engine
+// replaces what stands behind these headers, not the system code that includes this one.
 //
 // Validity: everything here is used on the main thread, except the log, tasks and the clock,
 // which are safe from any thread.
@@ -41,7 +41,6 @@
 #include "engine/spatial/terrain_collider.h"
 #include "engine/task.h"
 #include "engine/time.h"
-#include "engine/web.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -50,3 +49,4 @@
 #include "engine/ui/size_fitter.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/web.h"

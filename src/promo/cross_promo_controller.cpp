@@ -84,7 +84,8 @@ engine::Routine CrossPromoController::DownloadJsonDescriptor() {
         const auto* manager = Halvane::RemoteData::RemoteConfigManager::Instance();
         return manager->IsLoaded() || OnRemoteDataLoaded.HasListeners();
     }};
-    const std::string address = RemoteText(Halvane::RemoteData::RemoteConfigParameterName::CrossPromoURL);
+    const std::string address =
+        RemoteText(Halvane::RemoteData::RemoteConfigParameterName::CrossPromoURL);
     if (address.empty()) {
         DirectJSON();
         co_return;
@@ -159,7 +160,8 @@ engine::Routine CrossPromoController::HandleResponse(std::string text) {
             Info("Downloaded version is not new.");
             co_return;
         case Promo::CacheStep::Replace:
-            if (_currentDesc) Promo::DeleteIconsBeyond(files, parsed->AppsCount, _currentDesc->AppsCount);
+            if (_currentDesc)
+                Promo::DeleteIconsBeyond(files, parsed->AppsCount, _currentDesc->AppsCount);
             (void)files.WriteConfig(text, kLog);
             _currentDesc = std::move(parsed);
             co_await updateUI(true, nullptr);
@@ -204,8 +206,8 @@ engine::Routine CrossPromoController::updateUI(bool forceReplace, DisplayAction 
     if (!forceReplace && !_updatesChecked.get()) checkForUpdates();
 }
 
-std::function<void()> CrossPromoController::getBtnAction(const std::optional<std::string>& id,
-                                                         const std::optional<std::string>& utm) const {
+std::function<void()> CrossPromoController::getBtnAction(
+    const std::optional<std::string>& id, const std::optional<std::string>& utm) const {
     const std::string link = Promo::StoreLink(id.value_or(""), utm.value_or(""));
     return [link] {
         if (!engine::Runtime::Current().application().OpenUrl(link)) {
@@ -221,7 +223,8 @@ void CrossPromoController::DisableAds() {
     // The player's choice for good: on disk at the end of this frame, not only when the app is
     // next paused or quits.
     runtime().preferences().RequestSave();
-    for (CrossPromoItemDisplayer* displayer : runtime().FindObjectsOfType<CrossPromoItemDisplayer>()) {
+    for (CrossPromoItemDisplayer* displayer :
+         runtime().FindObjectsOfType<CrossPromoItemDisplayer>()) {
         displayer->DisableAd();
     }
 }

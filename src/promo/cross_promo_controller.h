@@ -23,9 +23,9 @@ class CrossPromoController : public engine::Component {
     using ImagesLoadedAction = std::function<void()>;
     using RemoteDataLoadedAction = std::function<void(bool isCached)>;
     // (title, icon sprite or empty, useGetPlayImg, click action)
-    using DisplayAction = std::function<void(const std::optional<std::string>& title,
-                                             const std::string& sprite, bool useGetPlayImg,
-                                             std::function<void()> action)>;
+    using DisplayAction =
+        std::function<void(const std::optional<std::string>& title, const std::string& sprite,
+                           bool useGetPlayImg, std::function<void()> action)>;
 
     static CrossPromoController* Instance();
     static CrossPromoController* Existing();

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/result.h"
+#include "platform/engine.h"
 #include "platform/json.h"
 
 namespace Quorvex::SelfCrossPromo {

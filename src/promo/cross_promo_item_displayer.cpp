@@ -14,14 +14,14 @@ void CrossPromoItemDisplayer::OnEnabled() {
     if (controller->IsPromotionLoaded) {
         ShowPromotion();
     } else {
-        CrossPromoController::OnPromotionLoaded.Add(
-            this, [self = ref<CrossPromoItemDisplayer>()] {
-                if (self) self->OnPromotionLoaded();
-            });
+        CrossPromoController::OnPromotionLoaded.Add(this, [self = ref<CrossPromoItemDisplayer>()] {
+            if (self) self->OnPromotionLoaded();
+        });
     }
-    CurrentAdsScreen().AddTempAdListener(this, [self = ref<CrossPromoItemDisplayer>()](bool showAd) {
-        if (self) self->tempShowHideAd(showAd);
-    });
+    CurrentAdsScreen().AddTempAdListener(this,
+                                         [self = ref<CrossPromoItemDisplayer>()](bool showAd) {
+                                             if (self) self->tempShowHideAd(showAd);
+                                         });
 }
 
 void CrossPromoItemDisplayer::OnDisabled() {
@@ -37,10 +37,9 @@ void CrossPromoItemDisplayer::ShowPromotion() {
     CrossPromoController* controller = CrossPromoController::Instance();
     if (!object().activeInHierarchy() || !controller->showAds) return;
     StartRoutine(controller->updateUI(
-        false, [self = ref<CrossPromoItemDisplayer>()](const std::optional<std::string>& appTitle,
-                                                       const std::string& sprite,
-                                                       bool useGetPlayImg,
-                                                       std::function<void()> action) {
+        false, [self = ref<CrossPromoItemDisplayer>()](
+                   const std::optional<std::string>& appTitle, const std::string& sprite,
+                   bool useGetPlayImg, std::function<void()> action) {
             if (self) self->UpdateUI(appTitle, sprite, useGetPlayImg, std::move(action));
         }));
 }
@@ -61,8 +60,10 @@ void CrossPromoItemDisplayer::UpdateUI(const std::optional<std::string>& appTitl
     }
     if (mainPanel) mainPanel->SetActive(true);
     if (getOnGoogle) getOnGoogle->SetActive(useGetPlayImg);
-    if (CrossPromoController* controller = CrossPromoController::Existing(); controller && controller->logOn) {
-        engine::LogInfo("SelfCrossPromo: showing \"" + engine::OneLine(appTitle.value_or(""), 120) + "\"");
+    if (CrossPromoController* controller = CrossPromoController::Existing();
+        controller && controller->logOn) {
+        engine::LogInfo("SelfCrossPromo: showing \"" + engine::OneLine(appTitle.value_or(""), 120) +
+                        "\"");
     }
 }
 
@@ -72,10 +73,10 @@ void CrossPromoItemDisplayer::tempShowHideAd(bool showAd) {
         HidePanel();
         return;
     }
-    Halvane::Quality::On0TimeScaleHandler::Instance()->Run(
-        1.0f, [self = ref<CrossPromoItemDisplayer>()] {
-            if (self) self->ShowPromotion();
-        });
+    Halvane::Quality::On0TimeScaleHandler::Instance()->Run(1.0f,
+                                                           [self = ref<CrossPromoItemDisplayer>()] {
+                                                               if (self) self->ShowPromotion();
+                                                           });
 }
 
 void CrossPromoItemDisplayer::onClose() {

@@ -3,8 +3,7 @@
 namespace Quorvex::MoreAppsPage {
 
 const Promo::PromoFiles& Utils::Files() {
-    static const Promo::PromoFiles files{std::string(MORE_APPS_FILENAME),
-                                         std::string(ICON_PREFIX)};
+    static const Promo::PromoFiles files{std::string(MORE_APPS_FILENAME), std::string(ICON_PREFIX)};
     return files;
 }
 

@@ -14,7 +14,8 @@ std::optional<double> NumberOf(const RemoteConfigValue& value) {
     if (const auto* flag = std::get_if<bool>(&value)) return *flag ? 1.0 : 0.0;
     const engine::OutsideValue read =
         engine::OutsideValue::NumberInText(std::get<std::string>(value));
-    auto number = engine::CheckNumber(read, engine::NumberRange<double>{-HUGE_VAL, HUGE_VAL}, "value");
+    auto number =
+        engine::CheckNumber(read, engine::NumberRange<double>{-HUGE_VAL, HUGE_VAL}, "value");
     if (!number || !std::isfinite(*number)) return std::nullopt;
     return *number;
 }

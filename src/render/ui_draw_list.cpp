@@ -163,8 +163,9 @@ void UiDrawList::Visit(const engine::Object& object, const Style& style) {
                 }
             }
             if (const engine::Picture* picture = runtime_->pictures().Find(image->sprite)) {
-                AddPicture(whole, visible, dimmed ? Shaded(image->color, kDisabledShade) : image->color,
-                           *picture, image->sprite);
+                AddPicture(whole, visible,
+                           dimmed ? Shaded(image->color, kDisabledShade) : image->color, *picture,
+                           image->sprite);
                 continue;
             }
             const UiShape shape = ShapeOfSprite(image->sprite);

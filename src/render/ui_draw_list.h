@@ -42,10 +42,10 @@ enum class UiShape : std::int32_t {
     FireButton = 9,
     JumpButton = 10,
     CrouchButton = 11,
-    Lock = 12,    // dimming rectangle with a padlock
-    Animal = 13,  // picture card with a four-legged silhouette
-    Gun = 14,     // rifle silhouette
-    Frame = 15,   // a rounded outline of `param` pixels: the gamepad's focus
+    Lock = 12,     // dimming rectangle with a padlock
+    Animal = 13,   // picture card with a four-legged silhouette
+    Gun = 14,      // rifle silhouette
+    Frame = 15,    // a rounded outline of `param` pixels: the gamepad's focus
     Picture = 16,  // a decoded picture of the engine's store (engine/picture.h), tinted
 };
 

@@ -43,19 +43,19 @@ class WebTest : public ::testing::Test {
         });
         // Announces 10 bytes past the cap.
         http.Get("/announced-too-long", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content_provider(
-                kCap + 10, "text/plain", [](std::size_t, std::size_t, httplib::DataSink& sink) {
-                    static const std::string block(1024, 'x');
-                    return sink.write(block.data(), block.size());
-                });
+            response.set_content_provider(kCap + 10, "text/plain",
+                                          [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                              static const std::string block(1024, 'x');
+                                              return sink.write(block.data(), block.size());
+                                          });
         });
         // Announces a small body, sends part of it, then closes.
         http.Get("/closes-mid-body", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content_provider(1000, "text/plain",
-                                          [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                              if (offset > 0) return false;
-                                              return sink.write("0123456789", 10);
-                                          });
+            response.set_content_provider(
+                1000, "text/plain", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                    if (offset > 0) return false;
+                    return sink.write("0123456789", 10);
+                });
         });
         http.Get("/stall", [this](const httplib::Request&, httplib::Response& response) {
             web_.Stall();

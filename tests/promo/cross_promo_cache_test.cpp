@@ -40,8 +40,8 @@ class CrossPromoCacheTest : public testing_support::PromoTest {
     // One run of the controller with the descriptor at the address of CrossPromoURL.
     CrossPromoController& RunController() {
         LoadRemote({{"CrossPromoURL", web.Url("/list.json")}});
-        auto& controller = runtime().CreateObject("CrossPromoController")
-                               .AddComponent<CrossPromoController>();
+        auto& controller =
+            runtime().CreateObject("CrossPromoController").AddComponent<CrossPromoController>();
         controller.logOn = true;
         Run(2.0);
         return controller;
@@ -63,18 +63,43 @@ TEST_F(CrossPromoCacheTest, TheVersionRuleDecidesTheCacheAndTheIcons) {
     const std::vector<Pair> pairs = {
         {"first download", std::nullopt, 0, Descriptor(3, 2), true, {3, 3}, false},
         {"same version", Descriptor(3, 2), 2, Descriptor(3, 2), false, {}, true},
-        {"newer with fewer apps", Descriptor(5, 3), 3, Descriptor(6, 1), true, {6, std::nullopt, std::nullopt}, false},
+        {"newer with fewer apps",
+         Descriptor(5, 3),
+         3,
+         Descriptor(6, 1),
+         true,
+         {6, std::nullopt, std::nullopt},
+         false},
         {"older", Descriptor(5, 2), 2, Descriptor(4, 2), false, {}, true},
         {"damaged cache", "{\"Version\": 9, \"AppsAn", 1, Descriptor(1, 1), true, {1}, false},
         {"download not JSON", Descriptor(2, 1), 1, "<html>busy</html>", false, {}, true},
-        {"version not 32 bits", Descriptor(2, 1), 1, "{\"Version\": 1e12, \"AppsAndroid\": []}", false, {}, true},
-        {"version a fraction", Descriptor(2, 1), 1, "{\"Version\": 7.5, \"AppsAndroid\": []}", false, {}, true},
-        {"apps not an array", Descriptor(2, 1), 1, "{\"Version\": 8, \"AppsAndroid\": {}}", false, {}, true},
+        {"version not 32 bits",
+         Descriptor(2, 1),
+         1,
+         "{\"Version\": 1e12, \"AppsAndroid\": []}",
+         false,
+         {},
+         true},
+        {"version a fraction",
+         Descriptor(2, 1),
+         1,
+         "{\"Version\": 7.5, \"AppsAndroid\": []}",
+         false,
+         {},
+         true},
+        {"apps not an array",
+         Descriptor(2, 1),
+         1,
+         "{\"Version\": 8, \"AppsAndroid\": {}}",
+         false,
+         {},
+         true},
     };
     for (const Pair& pair : pairs) {
         SCOPED_TRACE(pair.name);
         Restart();
-        for (const char* leftover : {kCache, "SelfCrossPromo_0.png", "SelfCrossPromo_1.png", "SelfCrossPromo_2.png"}) {
+        for (const char* leftover :
+             {kCache, "SelfCrossPromo_0.png", "SelfCrossPromo_1.png", "SelfCrossPromo_2.png"}) {
             std::filesystem::remove(File(leftover));
         }
         if (pair.cached) {
@@ -110,12 +135,18 @@ TEST_F(CrossPromoCacheTest, TheRunningAppIsCountedButNotListedAndIconsNumberFrom
 }
 
 TEST_F(CrossPromoCacheTest, HostileIconsAreLoggedAndLeaveNoFile) {
-    Serve("{\"Version\": 1, \"AppsAndroid\": ["
-          "{\"Id\": \"a.b\", \"icon\": \"" + web.Url("/not-an-image.png") + "\"},"
-          "{\"Id\": \"a.c\", \"icon\": \"" + web.Url("/huge.png") + "\"},"
-          "{\"Id\": \"a.d\", \"icon\": \"file:///etc/passwd\"},"
-          "{\"Id\": \"a.e\"},"
-          "{\"Id\": \"a.f\", \"icon\": \"" + IconUrl(1, 4) + "\"}]}");
+    Serve(
+        "{\"Version\": 1, \"AppsAndroid\": ["
+        "{\"Id\": \"a.b\", \"icon\": \"" +
+        web.Url("/not-an-image.png") +
+        "\"},"
+        "{\"Id\": \"a.c\", \"icon\": \"" +
+        web.Url("/huge.png") +
+        "\"},"
+        "{\"Id\": \"a.d\", \"icon\": \"file:///etc/passwd\"},"
+        "{\"Id\": \"a.e\"},"
+        "{\"Id\": \"a.f\", \"icon\": \"" +
+        IconUrl(1, 4) + "\"}]}");
     RunController();
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Read(IconName(i)), "<missing>") << i;
     EXPECT_EQ(Read(IconName(4)), ServedIcon(1, 4));
@@ -138,9 +169,11 @@ TEST_F(CrossPromoCacheTest, AServerThatIsGoneFallsBackToTheCacheReportedAsNotCac
     Write(kCache, Descriptor(4, 1));
     Write(IconName(0), kOldIcon);
     bool reportedCached = true;
-    CrossPromoController::OnRemoteDataLoaded.Add(this, [&](bool isCached) { reportedCached = isCached; });
+    CrossPromoController::OnRemoteDataLoaded.Add(this,
+                                                 [&](bool isCached) { reportedCached = isCached; });
     LoadRemote({{"CrossPromoURL", "http://127.0.0.1:1/none.json"}});
-    auto& controller = runtime().CreateObject("CrossPromoController").AddComponent<CrossPromoController>();
+    auto& controller =
+        runtime().CreateObject("CrossPromoController").AddComponent<CrossPromoController>();
     Run(2.0);
     ASSERT_TRUE(controller.currentDescriptor());
     EXPECT_EQ(controller.currentDescriptor()->Version, 4);
@@ -152,7 +185,8 @@ TEST_F(CrossPromoCacheTest, AServerThatIsGoneFallsBackToTheCacheReportedAsNotCac
 
 TEST_F(CrossPromoCacheTest, WithoutAnAddressTheRemoteTextIsUsedAndNothingIsWritten) {
     LoadRemote({{"CrossPromoJSON", Descriptor(2, 1)}});
-    auto& controller = runtime().CreateObject("CrossPromoController").AddComponent<CrossPromoController>();
+    auto& controller =
+        runtime().CreateObject("CrossPromoController").AddComponent<CrossPromoController>();
     Run(2.0);
     ASSERT_TRUE(controller.currentDescriptor());
     EXPECT_EQ(controller.currentDescriptor()->Version, 2);

@@ -55,9 +55,12 @@ class CrossPromoDisplayerTest : public testing_support::PromoTest {
         auto& displayer = holder.AddComponent<promo::CrossPromoItemDisplayer>();
         engine::Object& panel = holder.CreateChild("Panel");
         displayer.mainPanel = panel.ref();
-        displayer.title = panel.CreateChild("Title").AddComponent<engine::Text>().ref<engine::Text>();
-        displayer.image = panel.CreateChild("Icon").AddComponent<engine::Image>().ref<engine::Image>();
-        displayer.playButton = panel.CreateChild("Play").AddComponent<engine::Button>().ref<engine::Button>();
+        displayer.title =
+            panel.CreateChild("Title").AddComponent<engine::Text>().ref<engine::Text>();
+        displayer.image =
+            panel.CreateChild("Icon").AddComponent<engine::Image>().ref<engine::Image>();
+        displayer.playButton =
+            panel.CreateChild("Play").AddComponent<engine::Button>().ref<engine::Button>();
         displayer.getOnGoogle = panel.CreateChild("Badge").ref();
         holder.SetActive(true);
         return displayer;
@@ -68,8 +71,8 @@ class CrossPromoDisplayerTest : public testing_support::PromoTest {
     std::string App(const std::string& id, const std::string& title, int iconVersion, bool badge,
                     const std::string& utm = "") const {
         return "{\"Id\": \"" + id + "\", \"title\": \"" + title + "\", \"icon\": \"" +
-               IconUrl(iconVersion, 0) + "\", \"utm\": \"" + utm + "\", \"showPlayImg\": " +
-               (badge ? "true" : "false") + "}";
+               IconUrl(iconVersion, 0) + "\", \"utm\": \"" + utm +
+               "\", \"showPlayImg\": " + (badge ? "true" : "false") + "}";
     }
 
     std::shared_ptr<FakeAds> ads = std::make_shared<FakeAds>();
@@ -77,10 +80,11 @@ class CrossPromoDisplayerTest : public testing_support::PromoTest {
 
 TEST_F(CrossPromoDisplayerTest, ShowsTheAppWithItsIconBadgeAndStoreLinkAndHidesTheBanner) {
     std::vector<std::string> opened;
-    runtime().application().SetUrlOpener([&](const std::string& address) { opened.push_back(address); });
-    auto& displayer = ShowPanel("{\"AppsAndroid\": [" +
-                                App("com.maker.deer", "Deer Valley", 1, true, "&referrer=utm_source%3Dhunt") +
-                                "]}");
+    runtime().application().SetUrlOpener(
+        [&](const std::string& address) { opened.push_back(address); });
+    auto& displayer = ShowPanel(
+        "{\"AppsAndroid\": [" +
+        App("com.maker.deer", "Deer Valley", 1, true, "&referrer=utm_source%3Dhunt") + "]}");
     Run(2.0);
     ASSERT_TRUE(PanelShown(displayer));
     EXPECT_EQ(displayer.title->text(), "Deer Valley");
@@ -88,23 +92,29 @@ TEST_F(CrossPromoDisplayerTest, ShowsTheAppWithItsIconBadgeAndStoreLinkAndHidesT
     EXPECT_TRUE(displayer.getOnGoogle->activeSelf());
     EXPECT_GE(ads->bannerHidden, 1);
     displayer.playButton->Click();
-    EXPECT_EQ(opened, (std::vector<std::string>{
-                          "https://play.google.com/store/apps/details?id=com.maker.deer&referrer=utm_source%3Dhunt"}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"https://play.google.com/store/apps/"
+                                        "details?id=com.maker.deer&referrer=utm_source%3Dhunt"}));
 }
 
 TEST_F(CrossPromoDisplayerTest, AnAppWithoutTheBadgeFlagShowsNoBadgeAndAnEmptyUtmLeavesTheIdAlone) {
     std::vector<std::string> opened;
-    runtime().application().SetUrlOpener([&](const std::string& address) { opened.push_back(address); });
-    auto& displayer = ShowPanel("{\"AppsAndroid\": [" + App("com.maker.duck", "Duck", 1, false) + "]}");
+    runtime().application().SetUrlOpener(
+        [&](const std::string& address) { opened.push_back(address); });
+    auto& displayer =
+        ShowPanel("{\"AppsAndroid\": [" + App("com.maker.duck", "Duck", 1, false) + "]}");
     Run(2.0);
     ASSERT_TRUE(PanelShown(displayer));
     EXPECT_FALSE(displayer.getOnGoogle->activeSelf());
     displayer.playButton->Click();
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.maker.duck"}));
+    EXPECT_EQ(
+        opened,
+        (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.maker.duck"}));
 }
 
 TEST_F(CrossPromoDisplayerTest, StepsAsideForAFullScreenAdAndComesBackASecondAfterIt) {
-    auto& displayer = ShowPanel("{\"AppsAndroid\": [" + App("com.maker.deer", "Deer", 1, true) + "]}");
+    auto& displayer =
+        ShowPanel("{\"AppsAndroid\": [" + App("com.maker.deer", "Deer", 1, true) + "]}");
     Run(2.0);
     ASSERT_TRUE(PanelShown(displayer));
     FullScreenAd(true);
@@ -124,8 +134,10 @@ TEST_F(CrossPromoDisplayerTest, NoIconOrNoAppsLeavesThePanelHidden) {
         std::string apps;
     } cases[] = {
         {"no apps", "[]"},
-        {"icon fails", "[{\"Id\": \"com.maker.x\", \"title\": \"X\", \"icon\": \"" + web.Url("/not-an-image.png") + "\"}]"},
-        {"id is no package name", "[{\"Id\": \"../../etc\", \"title\": \"X\", \"icon\": \"" + IconUrl(1, 0) + "\"}]"},
+        {"icon fails", "[{\"Id\": \"com.maker.x\", \"title\": \"X\", \"icon\": \"" +
+                           web.Url("/not-an-image.png") + "\"}]"},
+        {"id is no package name",
+         "[{\"Id\": \"../../etc\", \"title\": \"X\", \"icon\": \"" + IconUrl(1, 0) + "\"}]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,7 +150,8 @@ TEST_F(CrossPromoDisplayerTest, NoIconOrNoAppsLeavesThePanelHidden) {
 }
 
 TEST_F(CrossPromoDisplayerTest, SwitchedOffForGoodThePanelStaysHiddenInLaterRuns) {
-    auto& displayer = ShowPanel("{\"AppsAndroid\": [" + App("com.maker.deer", "Deer", 1, true) + "]}");
+    auto& displayer =
+        ShowPanel("{\"AppsAndroid\": [" + App("com.maker.deer", "Deer", 1, true) + "]}");
     Run(2.0);
     ASSERT_TRUE(PanelShown(displayer));
     promo::CrossPromoController::Existing()->DisableAds();

@@ -16,7 +16,8 @@ namespace more = Quorvex::MoreAppsPage;
 class MoreAppsHandlerTest : public testing_support::PromoTest {
   protected:
     // The page's object as a scene builds it, started with the list at `url`.
-    more::MoreAppsHandler& Page(const std::vector<more::ItemElement>& sceneApps, const std::string& url) {
+    more::MoreAppsHandler& Page(const std::vector<more::ItemElement>& sceneApps,
+                                const std::string& url) {
         engine::Object& button = runtime().CreateObject("MoreGames");
         engine::Object& content = runtime().CreateObject("Content");
         engine::Object& page = runtime().CreateObject("MoreApps");
@@ -26,9 +27,12 @@ class MoreAppsHandlerTest : public testing_support::PromoTest {
         list._itemTemplate = [](engine::Object& parent) -> engine::Object& {
             engine::Object& entry = parent.CreateChild("Entry");
             auto& view = entry.AddComponent<more::ItemView>();
-            view.appName = entry.CreateChild("Name").AddComponent<engine::Text>().ref<engine::Text>();
-            view.icon = entry.CreateChild("Icon").AddComponent<engine::Image>().ref<engine::Image>();
-            view.btn = entry.CreateChild("Get").AddComponent<engine::Button>().ref<engine::Button>();
+            view.appName =
+                entry.CreateChild("Name").AddComponent<engine::Text>().ref<engine::Text>();
+            view.icon =
+                entry.CreateChild("Icon").AddComponent<engine::Image>().ref<engine::Image>();
+            view.btn =
+                entry.CreateChild("Get").AddComponent<engine::Button>().ref<engine::Button>();
             return entry;
         };
         if (!sceneApps.empty()) page.AddComponent<more::ItemLoader>().AndroidApps = sceneApps;
@@ -50,8 +54,10 @@ class MoreAppsHandlerTest : public testing_support::PromoTest {
     bool ButtonShown(const more::MoreAppsHandler& handler) const {
         return handler._moreAppsBtn->activeSelf();
     }
-    std::string App(const std::string& title, const std::string& icon, const std::string& id) const {
-        return "{\"AppTitle\": \"" + title + "\", \"IconUrl\": \"" + icon + "\", \"Id\": \"" + id + "\"}";
+    std::string App(const std::string& title, const std::string& icon,
+                    const std::string& id) const {
+        return "{\"AppTitle\": \"" + title + "\", \"IconUrl\": \"" + icon + "\", \"Id\": \"" + id +
+               "\"}";
     }
 };
 
@@ -63,15 +69,17 @@ TEST_F(MoreAppsHandlerTest, WithoutNetworkOrSceneListTheButtonStaysHidden) {
 }
 
 TEST_F(MoreAppsHandlerTest, ASceneListOfOnlyTheRunningAppShowsNoEntry) {
-    auto& handler = Page({{"animal", "Hunt", runtime().application().appId()}}, "http://127.0.0.1:1/none.json");
+    auto& handler =
+        Page({{"animal", "Hunt", runtime().application().appId()}}, "http://127.0.0.1:1/none.json");
     Run(1.0);
     EXPECT_TRUE(Listed(handler).empty());
     EXPECT_FALSE(ButtonShown(handler));
 }
 
 TEST_F(MoreAppsHandlerTest, TheSceneListStaysUntilTheFirstDownloadedAppWithAnIcon) {
-    Serve("{\"Version\": 1, \"AppsList-Android\": [" + App("Broken", web.Url("/not-an-image.png"), "com.maker.a") +
-          "," + App("Duck Marsh", IconUrl(1, 1), "com.maker.duck") + "," +
+    Serve("{\"Version\": 1, \"AppsList-Android\": [" +
+          App("Broken", web.Url("/not-an-image.png"), "com.maker.a") + "," +
+          App("Duck Marsh", IconUrl(1, 1), "com.maker.duck") + "," +
           App("Hunt", IconUrl(1, 2), runtime().application().appId()) + "]}");
     auto& handler = Page({{"gun", "Scene App", "com.maker.scene"}}, web.Url("/list.json"));
     Run(1.0);
@@ -103,13 +111,15 @@ TEST_F(MoreAppsHandlerTest, ALaterRunShowsTheCacheAndKeepsItAgainstAnOlderList) 
 
 TEST_F(MoreAppsHandlerTest, AStoreButtonOpensTheAppsStorePage) {
     std::vector<std::string> opened;
-    runtime().application().SetUrlOpener([&](const std::string& address) { opened.push_back(address); });
+    runtime().application().SetUrlOpener(
+        [&](const std::string& address) { opened.push_back(address); });
     auto& handler = Page({{"gun", "Scene App", "com.maker.scene"}}, "http://127.0.0.1:1/none.json");
     Run(1.0);
     const auto* list = handler.object().GetComponent<more::MoreAppsScrollController>();
     ASSERT_EQ(list->ItemCount(), 1);
     list->_fitter->children().front()->GetComponent<more::ItemView>()->btn->Click();
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.maker.scene"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{
+                          "https://play.google.com/store/apps/details?id=com.maker.scene"}));
 }
 
 }  // namespace

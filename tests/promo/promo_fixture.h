@@ -38,9 +38,10 @@ class PromoTest : public EngineTest {
                                                           std::stoi(request.matches[2])),
                                                "image/png");
                          });
-        web.server().Get("/not-an-image.png", [](const httplib::Request&, httplib::Response& reply) {
-            reply.set_content("<html>not here</html>", "image/png");
-        });
+        web.server().Get("/not-an-image.png",
+                         [](const httplib::Request&, httplib::Response& reply) {
+                             reply.set_content("<html>not here</html>", "image/png");
+                         });
         web.server().Get("/huge.png", [](const httplib::Request&, httplib::Response& reply) {
             reply.set_content(PngHeaderOnly(5000, 5000), "image/png");
         });

@@ -25,11 +25,13 @@ class LoadersWithoutBackendTest : public testing_support::EngineTest {
     ~LoadersWithoutBackendTest() override { RemoteConfigManager::SelectLoader({}); }
 
     void UseEmptyAdapter() {
-        RemoteConfigManager::SelectLoader([] { return std::make_unique<adapters::EmptyRemoteAdapter>(); });
+        RemoteConfigManager::SelectLoader(
+            [] { return std::make_unique<adapters::EmptyRemoteAdapter>(); });
     }
     // The self loader, with a built-in descriptor whose remote data is `remote`.
     void UseSelfLoader(const std::string& remote) {
-        RemoteConfigManager::SelectLoader([] { return std::make_unique<adapters::SelfRemoteLoader>(); });
+        RemoteConfigManager::SelectLoader(
+            [] { return std::make_unique<adapters::SelfRemoteLoader>(); });
         engine::Object& object = runtime().CreateObject("CrossPromoController");
         object.SetActive(false);
         object.AddComponent<CrossPromoController>().defaultJSON =
@@ -67,7 +69,8 @@ TEST_F(LoadersWithoutBackendTest, TheSelfLoaderReadsTheDescriptorsRemoteData) {
 }
 
 TEST_F(LoadersWithoutBackendTest, WithNoDescriptorConfiguredTheSelfLoaderReportsTheDefaults) {
-    RemoteConfigManager::SelectLoader([] { return std::make_unique<adapters::SelfRemoteLoader>(); });
+    RemoteConfigManager::SelectLoader(
+        [] { return std::make_unique<adapters::SelfRemoteLoader>(); });
     RemoteConfigManager* manager = RemoteConfigManager::Instance();
     bool updated = false;
     int reports = 0;
@@ -84,7 +87,8 @@ TEST_F(LoadersWithoutBackendTest, WithNoDescriptorConfiguredTheSelfLoaderReports
 TEST_F(LoadersWithoutBackendTest, TheLaunchCounterGrowsByOneEveryStart) {
     for (int launch = 1; launch <= 3; ++launch) {
         Restart();
-        auto& counter = runtime().CreateObject("UseOfRemoteConfig")
+        auto& counter = runtime()
+                            .CreateObject("UseOfRemoteConfig")
                             .AddComponent<Halvane::RemoteData::UseOfRemoteConfig>();
         Frame();
         EXPECT_EQ(counter.appLaunchCount, launch);

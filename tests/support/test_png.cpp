@@ -18,7 +18,8 @@
 
 namespace testing_support {
 
-std::string SolidPng(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+std::string SolidPng(int width, int height, std::uint8_t red, std::uint8_t green,
+                     std::uint8_t blue) {
     std::vector<std::uint8_t> pixels;
     for (int i = 0; i < width * height; ++i) pixels.insert(pixels.end(), {red, green, blue, 255});
     std::string png;
@@ -34,7 +35,8 @@ std::string SolidPng(int width, int height, std::uint8_t red, std::uint8_t green
 std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
     std::string png("\x89PNG\r\n\x1a\n", 8);
     const auto big = [&](std::uint32_t value) {
-        for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((value >> shift) & 0xff);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png += static_cast<char>((value >> shift) & 0xff);
     };
     big(13);
     png += "IHDR";
