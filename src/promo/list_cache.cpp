@@ -17,6 +17,27 @@ void DeleteIconsBeyond(const PromoFiles& files, std::int32_t newCount, std::int3
     }
 }
 
+namespace {
+
+// Keeps the downloaded bytes as the icon of `index` if the engine can show them.
+bool StoreIcon(const PromoFiles& files, std::int32_t index, const std::string& bytes,
+               const std::string& logPrefix) {
+    const auto picture = engine::DecodePicture(bytes);
+    if (!picture) {
+        engine::LogError(logPrefix + "icon " + std::to_string(index) + ": " + picture.error());
+        return false;
+    }
+    return files.WriteImage(index, bytes, logPrefix);
+}
+
+engine::Task<std::string> StartIconDownload(const std::string& address) {
+    engine::DownloadLimits limits;
+    limits.maxBytes = engine::kIconBytes;
+    return engine::Runtime::Current().web().Download(address, limits);
+}
+
+}  // namespace
+
 engine::Routine DownloadIcon(std::optional<std::string> address, const PromoFiles& files,
                              std::int32_t index, std::string logPrefix,
                              std::shared_ptr<RoutineResult> outcome) {
@@ -26,21 +47,14 @@ engine::Routine DownloadIcon(std::optional<std::string> address, const PromoFile
                          " has no icon address");
         co_return;
     }
-    engine::DownloadLimits limits;
-    limits.maxBytes = engine::kIconBytes;
-    const engine::Task<std::string> download =
-        engine::Runtime::Current().web().Download(*address, limits);
+    const engine::Task<std::string> download = StartIconDownload(*address);
     co_await engine::WaitForTask(download);
     const std::optional<std::string> bytes = download.Result();
     if (!bytes) {
         engine::LogError(logPrefix + "WWW error: " + download.Error());
         co_return;
     }
-    if (auto picture = engine::DecodePicture(*bytes); !picture) {
-        engine::LogError(logPrefix + "icon " + std::to_string(index) + ": " + picture.error());
-        co_return;
-    }
-    outcome->result = files.WriteImage(index, *bytes, logPrefix);
+    outcome->result = StoreIcon(files, index, *bytes, logPrefix);
 }
 
 }  // namespace Quorvex::Promo
