@@ -152,27 +152,14 @@ engine::Routine CrossPromoController::HandleResponse(std::string text) {
         engine::LogError(std::string(kLog) + "Error parsing downloaded descriptor file");
         co_return;
     }
-    const auto& files = SelfCrossPromoUtils::Files();
-    std::optional<std::int32_t> currentVersion;
-    if (_currentDesc) currentVersion = _currentDesc->Version;
-    switch (Promo::ChooseCacheStep(files.ConfigFileExists(), currentVersion, parsed->Version)) {
-        case Promo::CacheStep::NotNew:
-            Info("Downloaded version is not new.");
-            co_return;
-        case Promo::CacheStep::Replace:
-            if (_currentDesc)
-                Promo::DeleteIconsBeyond(files, parsed->AppsCount, _currentDesc->AppsCount);
-            (void)files.WriteConfig(text, kLog);
-            _currentDesc = std::move(parsed);
-            co_await updateUI(true, nullptr);
-            co_return;
-        case Promo::CacheStep::FirstTimeLoad:
-            Info("First time file load");
-            (void)files.WriteConfig(text, kLog);
-            _currentDesc = std::move(parsed);
-            co_await updateUI(false, nullptr);
-            co_return;
-    }
+    std::optional<Promo::ListShape> current;
+    if (_currentDesc) current = Promo::ListShape{_currentDesc->Version, _currentDesc->AppsCount};
+    const Promo::CacheStep step =
+        Promo::AcceptDownloadedList(SelfCrossPromoUtils::Files(), text,
+                                    {parsed->Version, parsed->AppsCount}, current, kLog, logOn);
+    if (step == Promo::CacheStep::NotNew) co_return;
+    _currentDesc = std::move(parsed);
+    co_await updateUI(step == Promo::CacheStep::Replace, nullptr);
 }
 
 engine::Routine CrossPromoController::updateUI(bool forceReplace, DisplayAction action) {

@@ -17,6 +17,29 @@ void DeleteIconsBeyond(const PromoFiles& files, std::int32_t newCount, std::int3
     }
 }
 
+CacheStep AcceptDownloadedList(const PromoFiles& files, const std::string& text,
+                               ListShape downloaded, std::optional<ListShape> current,
+                               const std::string& logPrefix, bool logOn) {
+    std::optional<std::int32_t> currentVersion;
+    if (current) currentVersion = current->Version;
+    const CacheStep step =
+        ChooseCacheStep(files.ConfigFileExists(), currentVersion, downloaded.Version);
+    switch (step) {
+        case CacheStep::NotNew:
+            if (logOn) engine::LogInfo(logPrefix + "Downloaded version is not new.");
+            break;
+        case CacheStep::Replace:
+            if (current) DeleteIconsBeyond(files, downloaded.AppsCount, current->AppsCount);
+            (void)files.WriteConfig(text, logPrefix);
+            break;
+        case CacheStep::FirstTimeLoad:
+            if (logOn) engine::LogInfo(logPrefix + "First time file load");
+            (void)files.WriteConfig(text, logPrefix);
+            break;
+    }
+    return step;
+}
+
 namespace {
 
 // Keeps the downloaded bytes as the icon of `index` if the engine can show them.

@@ -26,6 +26,20 @@ CacheStep ChooseCacheStep(bool cacheExists, std::optional<std::int32_t> currentV
 // Deletes the icons of indexes [newCount, oldCount), those a shorter list no longer has.
 void DeleteIconsBeyond(const PromoFiles& files, std::int32_t newCount, std::int32_t oldCount);
 
+struct ListShape {
+    std::int32_t Version = 0;
+    std::int32_t AppsCount = 0;
+};
+
+// Applies the version rule to a downloaded list `text` of shape `downloaded` against the list in
+// use (none when there is none): writes the cache and drops the icons a shorter list no longer
+// has, as the step says, and logs "<logPrefix>First time file load" or "<logPrefix>Downloaded
+// version is not new." when `logOn`. The caller then makes the list current and fetches icons
+// unless the step is NotNew.
+CacheStep AcceptDownloadedList(const PromoFiles& files, const std::string& text,
+                               ListShape downloaded, std::optional<ListShape> current,
+                               const std::string& logPrefix, bool logOn);
+
 // Where a routine leaves its answer for the routine that awaited it.
 struct RoutineResult {
     bool result = false;

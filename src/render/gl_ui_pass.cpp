@@ -187,6 +187,18 @@ std::size_t ProgramOf(std::int32_t shape) {
                : static_cast<std::size_t>(UiShape::Rect);
 }
 
+// A new texture, bound, sampled linearly and clamped at its edges.
+GLuint NewLinearTexture() {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
 }  // namespace
 
 GlUiPass::GlUiPass() {
@@ -237,13 +249,8 @@ void GlUiPass::SyncAtlas(const TextAtlas& atlas) {
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i == pages_.size()) {
             Page page;
-            glGenTextures(1, &page.texture);
-            glBindTexture(GL_TEXTURE_2D, page.texture);
             // Linear, for glyphs drawn scaled; unscaled ones sit texel on pixel anyway.
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            page.texture = NewLinearTexture();
             glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, pages[i].width, pages[i].height, 0, GL_RED,
                          GL_UNSIGNED_BYTE, pages[i].pixels.data());
             page.version = pages[i].version;
@@ -263,12 +270,7 @@ GLuint GlUiPass::PictureTexture(std::string_view name, const engine::Picture& pi
     auto found = pictures_.find(name);
     if (found == pictures_.end()) {
         Page page;
-        glGenTextures(1, &page.texture);
-        glBindTexture(GL_TEXTURE_2D, page.texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        page.texture = NewLinearTexture();
         found = pictures_.emplace(std::string(name), page).first;
     }
     Page& page = found->second;
