@@ -103,6 +103,7 @@ Session::Session(const Options& options, engine::Clock& clock) {
     runtime_->AddSceneLoadedListener(
         [](engine::Scene& scene) { engine::LogInfo("Scene loaded: " + scene.name()); });
 
+    content::AddCrossPromoController(*runtime_);
     // The demo's ads are the sandbox's alone, as its record shows them.
     if (options.adsDemo.empty()) AdsNetworkStart::StartIn(*runtime_);
     content::RegisterScenes(runtime_->sceneRegistry());

@@ -2,12 +2,12 @@
 // so the backend is up (and survives into every later scene) before the menu sends its first
 // event, and with it the receiver of push messages; so does the remote configuration manager, so
 // that remote values load from the start of every run, whichever service reads them first; and
-// the cross promotion's controller and the launch counter.
+// the launch counter. (The cross promotion's controller is made with the run:
+// AddCrossPromoController.)
 
 #include "backend/firebase_initializer.h"
 #include "backend/firebase_messaging.h"
 #include "content/loading_panel.h"
-#include "content/promo_parts.h"
 #include "content/scene_builders.h"
 #include "content/ui_kit.h"
 #include "game/scene_flow.h"
@@ -27,7 +27,6 @@ void BuildBoot(engine::Scene& scene) {
     scene.runtime().KeepAcrossLoads(messaging);
     scene.CreateObject("RemoteConfigManager")
         .AddComponent<Halvane::RemoteData::RemoteConfigManager>();
-    AddCrossPromoController(scene);
     scene.CreateObject("UseOfRemoteConfig").AddComponent<Halvane::RemoteData::UseOfRemoteConfig>();
     engine::Object& canvas = AddCanvas(scene, "Canvas");
     AddLoadingPanel(canvas, game::kMainMenuScene, PanelShown::Shown);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "content/assets.h"
+#include "content/json_table.h"
 #include "content/ui_kit.h"
 #include "promo/cross_promo_controller.h"
 #include "promo/cross_promo_item_displayer.h"
@@ -80,9 +82,28 @@ void SetMoreAppsUrlOverride(std::string url) {
     MoreAppsUrlOverride() = std::move(url);
 }
 
-void AddCrossPromoController(engine::Scene& scene) {
-    scene.CreateObject("CrossPromoController").AddComponent<promo::CrossPromoController>().logOn =
-        true;
+void AddCrossPromoController(engine::Runtime& runtime) {
+    engine::Object& object = runtime.CreateObject("CrossPromoController");
+    // Inactive until its scene data is in place, as a scene's objects are created after it is
+    // built.
+    object.SetActive(false);
+    auto& controller = object.AddComponent<promo::CrossPromoController>();
+    controller.logOn = true;
+    const std::string builtInFile = LoadMenuTable().crossPromoBuiltIn;
+    // A file of the assets folder itself, never a path out of it.
+    if (builtInFile.find_first_of("/\\") != std::string::npos || builtInFile == "..") {
+        engine::LogError(
+            "SelfCrossPromo: the built-in descriptor must be a file name of the assets, not " +
+            engine::OneLine(builtInFile, 120));
+    } else if (!builtInFile.empty()) {
+        // Read as any content table is; the controller checks it as it checks every descriptor.
+        if (auto text = table::ReadText(builtInFile)) {
+            controller.defaultJSON = std::move(text).value();
+        } else {
+            engine::LogError("SelfCrossPromo: the built-in descriptor: " + text.error());
+        }
+    }
+    object.SetActive(true);
 }
 
 void AddCrossPromotion(engine::Scene& scene, engine::Object& canvas) {

@@ -12,9 +12,11 @@ namespace content {
 // "moreAppsListUrl"). Set by the host before the main menu is built.
 void SetMoreAppsUrlOverride(std::string url);
 
-// The controller, with the services of the first scene, so that the descriptor loads from the
-// start of every run and the self-hosted loader finds it.
-void AddCrossPromoController(engine::Scene& scene);
+// The controller with its scene data (logOn, the built-in descriptor named by menu.json
+// "crossPromoBuiltIn"), kept across loads. Made by the host before any service is reached, as
+// the remote configuration, reached at start, may reach for it (the self-hosted loader) and would
+// otherwise make a bare one.
+void AddCrossPromoController(engine::Runtime& runtime);
 void AddCrossPromotion(engine::Scene& scene, engine::Object& canvas);
 // `moreButton` opens the page; the page's handler hides it until the list has an entry.
 void AddMoreAppsPage(engine::Scene& scene, engine::Object& canvas, engine::Button& moreButton,
