@@ -1,6 +1,7 @@
 #include "promo/list_cache.h"
 
 #include <algorithm>
+#include <set>
 
 namespace Quorvex::Promo {
 
@@ -53,6 +54,13 @@ bool StoreIcon(const PromoFiles& files, std::int32_t index, const std::string& b
     return files.WriteImage(index, bytes, logPrefix);
 }
 
+// Icon addresses whose download failed in this run: each display pass asks again for the icons
+// that are missing, and a server that stalls would otherwise cost its whole time-out every pass.
+engine::PerRun<std::set<std::string>>& FailedAddresses() {
+    static engine::PerRun<std::set<std::string>> failed;
+    return failed;
+}
+
 engine::Task<std::string> StartIconDownload(const std::string& address) {
     engine::DownloadLimits limits;
     limits.maxBytes = engine::kIconBytes;
@@ -70,11 +78,17 @@ engine::Routine DownloadIcon(std::optional<std::string> address, const PromoFile
                          " has no icon address");
         co_return;
     }
+    if (FailedAddresses().get().contains(*address)) {
+        engine::LogError(logPrefix + "WWW error: icon " + std::to_string(index) +
+                         " failed earlier in this run; not asked again");
+        co_return;
+    }
     const engine::Task<std::string> download = StartIconDownload(*address);
     co_await engine::WaitForTask(download);
     const std::optional<std::string> bytes = download.Result();
     if (!bytes) {
         engine::LogError(logPrefix + "WWW error: " + download.Error());
+        FailedAddresses().get().insert(*address);
         co_return;
     }
     outcome->result = StoreIcon(files, index, *bytes, logPrefix);

@@ -155,6 +155,17 @@ TEST_F(CrossPromoCacheTest, HostileIconsAreLoggedAndLeaveNoFile) {
     EXPECT_TRUE(log().Contains("only http and https"));
 }
 
+TEST_F(CrossPromoCacheTest, AnIconThatFailedIsNotAskedForAgainInTheSameRun) {
+    Serve("{\"Version\": 1, \"AppsAndroid\": [{\"Id\": \"a.b\", \"icon\": \"" +
+          web.Url("/missing.png") + "\"}]}");
+    CrossPromoController& controller = RunController();
+    ASSERT_EQ(missingAsked.load(), 1);
+    controller.StartRoutine(controller.updateUI(false, nullptr));
+    Run(1.0);
+    EXPECT_EQ(missingAsked.load(), 1);
+    EXPECT_TRUE(log().Contains("not asked again"));
+}
+
 TEST_F(CrossPromoCacheTest, ACacheReplacedByADirectoryIsLoggedAndLeftAlone) {
     std::filesystem::create_directories(File(kCache) / "inside");
     Serve(Descriptor(1, 1));

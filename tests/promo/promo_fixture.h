@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -42,6 +43,10 @@ class PromoTest : public EngineTest {
                          [](const httplib::Request&, httplib::Response& reply) {
                              reply.set_content("<html>not here</html>", "image/png");
                          });
+        web.server().Get("/missing.png", [this](const httplib::Request&, httplib::Response& reply) {
+            ++missingAsked;
+            reply.status = 404;
+        });
         web.server().Get("/huge.png", [](const httplib::Request&, httplib::Response& reply) {
             reply.set_content(PngHeaderOnly(5000, 5000), "image/png");
         });
@@ -77,6 +82,7 @@ class PromoTest : public EngineTest {
     LocalWebServer web;
     std::mutex mutex;
     std::string served;
+    std::atomic<int> missingAsked{0};
 };
 
 }  // namespace testing_support
