@@ -76,6 +76,9 @@ std::string Usage() {
            "  --log-file FILE       also write the log to FILE\n"
            "  --remote-config FILE  remote values and the remote-config service's behaviour "
            "(JSON)\n"
+           "  --remote-loader L     where remote values come from: backend (default), self\n"
+           "                        (the cross-promotion descriptor) or empty (the defaults)\n"
+           "  --more-apps-url URL   the more-apps page's list address (default: menu.json's)\n"
            "  --remote-values       print every remote parameter after the first report and "
            "exit\n"
            "  --push FILE           hand the game the push message in FILE (JSON; may be "
@@ -161,6 +164,25 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) 
          {[&](const std::string& v) {
               if (v.empty()) return false;
               o.pushFiles.emplace_back(v);
+              return true;
+          },
+          ""}},
+        {"--remote-loader",
+         {[&](const std::string& v) {
+              static const std::map<std::string, RemoteLoader> kLoaders = {
+                  {"backend", RemoteLoader::Backend},
+                  {"self", RemoteLoader::Self},
+                  {"empty", RemoteLoader::Empty}};
+              const auto found = kLoaders.find(v);
+              if (found == kLoaders.end()) return false;
+              o.remoteLoader = found->second;
+              return true;
+          },
+          "backend, self or empty"}},
+        {"--more-apps-url",
+         {[&](const std::string& v) {
+              if (v.empty()) return false;
+              o.moreAppsUrl = v;
               return true;
           },
           ""}},

@@ -26,6 +26,8 @@ inline constexpr int kMaxScreenSide = 16384;
 inline constexpr int kMaxDpi = 2000;
 // --seed takes any 32-bit unsigned number.
 
+enum class RemoteLoader { Backend, Self, Empty };
+
 struct Options {
     bool headless = false;
     std::optional<double> seconds;    // stop after this many seconds on the run's clock
@@ -43,6 +45,11 @@ struct Options {
     // What the local backend's remote-configuration server holds and how it behaves; empty:
     // every fetch succeeds with no remote values.
     std::filesystem::path remoteConfig;
+    // Where the remote values come from: the backend (as the game ships), the cross-promotion
+    // descriptor's remote-data section, or nowhere (the defaults at once).
+    RemoteLoader remoteLoader = RemoteLoader::Backend;
+    // The more-apps page's list address instead of the scene's; empty: the scene's.
+    std::string moreAppsUrl;
     bool remoteValues = false;  // print the remote parameters after the first report and exit
     // Push messages handed to the game once its messaging is up; --push may be given many times.
     std::vector<std::filesystem::path> pushFiles;

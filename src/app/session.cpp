@@ -4,13 +4,17 @@
 
 #include "ads/use_of_ads.h"
 #include "content/ads_services.h"
+#include "content/promo_parts.h"
 #include "content/scenes.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "platform/ads_sdk.h"
 #include "platform/android.h"
 #include "platform/backend_sdk.h"
+#include "remote/empty_remote_adapter.h"
 #include "remote/firebase_remote_adapter.h"
+#include "remote/remote_config_manager.h"
+#include "remote/self_remote_loader.h"
 #include "sdk/ads/ads_sandbox.h"
 #include "sdk/android/app_helper_classes.h"
 #include "sdk/android/system_classes.h"
@@ -32,6 +36,24 @@ ads_sandbox::SandboxConfig SandboxConfigFrom(const std::filesystem::path& file) 
         return {};
     }
     return std::move(config).value();
+}
+
+void SelectRemoteLoader(RemoteLoader loader) {
+    using Halvane::RemoteData::RemoteConfigManager;
+    namespace adapters = Halvane::RemoteData::Adapters;
+    switch (loader) {
+        case RemoteLoader::Backend:
+            RemoteConfigManager::SelectLoader({});
+            return;
+        case RemoteLoader::Self:
+            RemoteConfigManager::SelectLoader(
+                [] { return std::make_unique<adapters::SelfRemoteLoader>(); });
+            return;
+        case RemoteLoader::Empty:
+            RemoteConfigManager::SelectLoader(
+                [] { return std::make_unique<adapters::EmptyRemoteAdapter>(); });
+            return;
+    }
 }
 
 }  // namespace
@@ -88,9 +110,12 @@ Session::Session(const Options& options, engine::Clock& clock) {
         MemoryAdvisor* advisor = MemoryAdvisor::Instance();
         return advisor && advisor->GetMemoryState(true) == MemoryAdvisor::MemoryState::Critical;
     });
+    SelectRemoteLoader(options.remoteLoader);
+    content::SetMoreAppsUrlOverride(options.moreAppsUrl);
     runtime_->AddSceneLoadedListener(
         [](engine::Scene& scene) { engine::LogInfo("Scene loaded: " + scene.name()); });
 
+    content::AddCrossPromoController(*runtime_);
     // The demo's ads are the sandbox's alone, as its record shows them.
     if (options.adsDemo.empty()) content::AddAdsServices(*runtime_);
     content::RegisterScenes(runtime_->sceneRegistry());

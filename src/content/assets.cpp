@@ -19,6 +19,8 @@ engine::Result<MenuTable> ReadMenuTable(std::string_view text) {
     table::GetText(*data, "privacyLink", menu.privacyLink);
     table::GetText(*data, "moreAppsLink", menu.moreAppsLink);
     table::GetText(*data, "rateLink", menu.rateLink);
+    table::GetText(*data, "moreAppsListUrl", menu.moreAppsListUrl);
+    table::GetText(*data, "crossPromoBuiltIn", menu.crossPromoBuiltIn);
     table::GetText(*data, "musicClip", menu.musicClip);
     table::GetText(*data, "soundClip", menu.soundClip);
     if (auto read = table::ReadFields(*data, kMenuFields, menu, "menu.json"); !read) {

@@ -20,6 +20,10 @@ struct MenuTable {
     std::string privacyLink = "https://halvane.example/privacy";
     std::string moreAppsLink = "https://play.google.com/store/apps/developer?id=Halvane";
     std::string rateLink = "market://details?id=com.halvane.hunt";
+    // The more-apps page's downloaded list (--more-apps-url overrides it).
+    std::string moreAppsListUrl = "http://127.0.0.1:8765/more-apps.json";
+    // The cross promotion's built-in descriptor, a file of the assets; empty: none.
+    std::string crossPromoBuiltIn = "cross-promo.example.json";
     std::string musicClip = "menu_music";
     std::string soundClip = "menu_click";
     float musicVolume = 0.6f;  // the scene's built-in volumes, before settings are opened

@@ -1,7 +1,9 @@
 // The first scene: a loading bar that leads to the main menu. The backend initializer sits here,
 // so the backend is up (and survives into every later scene) before the menu sends its first
 // event, and with it the receiver of push messages; so does the remote configuration manager, so
-// that remote values load from the start of every run, whichever service reads them first.
+// that remote values load from the start of every run, whichever service reads them first; and
+// the launch counter. (The cross promotion's controller is made with the run:
+// AddCrossPromoController.)
 
 #include "backend/firebase_initializer.h"
 #include "backend/firebase_messaging.h"
@@ -12,6 +14,7 @@
 #include "device/pref_listner.h"
 #include "game/scene_flow.h"
 #include "remote/remote_config_manager.h"
+#include "remote/use_of_remote_config.h"
 
 namespace content {
 
@@ -30,6 +33,7 @@ void BuildBoot(engine::Scene& scene) {
     // every screen from here on (both keep their objects across loads).
     scene.CreateObject("UseOfPrefListner").AddComponent<Halvane::UseOfPrefListner>();
     scene.CreateObject("CloseOnIdle").AddComponent<Halvane::CloseOnIdle>();
+    scene.CreateObject("UseOfRemoteConfig").AddComponent<Halvane::RemoteData::UseOfRemoteConfig>();
     engine::Object& canvas = AddCanvas(scene, "Canvas");
     AddLoadingPanel(canvas, game::kMainMenuScene, PanelShown::Shown);
 }

@@ -1,11 +1,13 @@
 // The main menu: the coin balance and Play, with the settings, exit and link buttons; the
-// analytics manager object with the backend, social and engine-service adapters.
+// analytics manager object with the backend, social and engine-service adapters; the cross
+// promotion's panel and the more-apps page.
 
 #include "ads/ads_controller.h"
 #include "ads/banner_components.h"
 #include "ads/use_of_ads.h"
 #include "content/assets.h"
 #include "content/edge_pins.h"
+#include "content/promo_parts.h"
 #include "content/scene_builders.h"
 #include "content/screen_parts.h"
 #include "content/ui_kit.h"
@@ -68,13 +70,15 @@ void BuildMainMenu(engine::Scene& scene) {
     PinToBottom(AddButton(main, "Privacy", "PRIVACY", {{-440, -300}, {260, 70}},
                           Call(menu, &game::Mainmenu::Privacy))
                     .object());
-    PinToBottom(AddButton(main, "Moreus", "MORE GAMES", {{0, -300}, {260, 70}},
-                          Call(menu, &game::Mainmenu::Moreus))
-                    .object());
+    // The more-apps page opens from it (AddMoreAppsPage).
+    engine::Button& more = AddButton(main, "Moreus", "MORE GAMES", {{0, -300}, {260, 70}}, [] {});
+    PinToBottom(more.object());
     PinToBottom(AddButton(main, "Rateus", "RATE US", {{440, -300}, {260, 70}},
                           Call(menu, &game::Mainmenu::Rateus))
                     .object());
     menu.MainPanel = main.ref();
+    AddCrossPromotion(scene, main);
+    AddMoreAppsPage(scene, canvas, more, table.moreAppsListUrl);
 
     engine::Object& settings =
         AddPanel(canvas, "SettingPanel", {{0, 0}, {760, 520}}, palette::kPanel);

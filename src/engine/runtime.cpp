@@ -25,7 +25,8 @@ Runtime::Runtime(Clock& clock, RuntimeOptions options)
       scheduler_(time_),
       application_(options.app),
       random_(std::make_unique<Random>(options.seed)),
-      physics_(std::make_unique<PhysicsWorld>()) {
+      physics_(std::make_unique<PhysicsWorld>()),
+      web_(std::make_unique<WebClient>(clock)) {
     if (gCurrent) LogError("A second runtime was made while another one runs");
     gCurrent = this;
     ++gGeneration;

@@ -13,10 +13,12 @@
 #include "engine/application.h"
 #include "engine/clock.h"
 #include "engine/object.h"
+#include "engine/picture.h"
 #include "engine/result.h"
 #include "engine/scene.h"
 #include "engine/scheduler.h"
 #include "engine/time.h"
+#include "engine/web.h"
 
 namespace engine {
 
@@ -52,6 +54,10 @@ class Runtime {
     Application& application() { return application_; }
     SceneRegistry& sceneRegistry() { return sceneRegistry_; }
     const Clock& clock() const { return clock_; }
+    // Downloads of this run (engine/web.h) and the decoded pictures its sprites may name.
+    WebClient& web() { return *web_; }
+    PictureStore& pictures() { return pictures_; }
+    const PictureStore& pictures() const { return pictures_; }
 
     // ---- Objects
     // A new active object at the root of the active scene.
@@ -223,6 +229,8 @@ class Runtime {
     std::unique_ptr<Random> random_;
     SceneRegistry sceneRegistry_;
     std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<WebClient> web_;
+    PictureStore pictures_;
     // Holds the prototypes of templates: never loaded, always building, so nothing in it wakes
     // and its components are never listed.
     std::unique_ptr<Scene> templateStore_;

@@ -1,10 +1,10 @@
 #pragma once
 // The one door from the system to the engine: objects and components, scenes, single-instance
 // services, clocks, timed routines, the preference store, the log, application services, the
-// user-interface model, audio, the result that every fallible call returns (engine/result.h),
-// and the checked read of numbers from outside (engine/outside_number.h). Implemented by our own
-// runtime in src/engine; a port to another engine replaces what stands behind these headers, not
-// the system code that includes this one.
+// user-interface model, audio, web downloads and decoded pictures, the result that every fallible
+// call returns (engine/result.h), and the checked read of numbers from outside
+// (engine/outside_number.h). Implemented by our own runtime in src/engine; a port to another engine
+// replaces what stands behind these headers, not the system code that includes this one.
 //
 // Validity: everything here is used on the main thread, except the log, tasks and the clock,
 // which are safe from any thread.
@@ -13,12 +13,14 @@
 #include "engine/audio/audio_source.h"
 #include "engine/clock.h"
 #include "engine/component.h"
+#include "engine/data_file.h"
 #include "engine/handle.h"
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/number_format.h"
 #include "engine/object.h"
 #include "engine/outside_number.h"
+#include "engine/picture.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
 #include "engine/result.h"
@@ -47,3 +49,4 @@
 #include "engine/ui/size_fitter.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/web.h"

@@ -69,6 +69,9 @@ void main() {
     fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
 #elif KIND == 1
     fragColor = vColor;
+#elif KIND == 16
+    // Pictures are stored top row first; v runs up the quad.
+    fragColor = vColor * texture(uAtlas, vec2(vUv.x, 1.0 - vUv.y));
 #else
     vec2 size = vShape.xy;
     vec2 extent = size * 0.5;
@@ -174,7 +177,7 @@ void main() {
 }
 )";
 
-static_assert(GlUiPass::kShapes == static_cast<std::size_t>(UiShape::Frame) + 1);
+static_assert(GlUiPass::kShapes == static_cast<std::size_t>(UiShape::Picture) + 1);
 
 // The program a quad of `shape` draws with: shapes the shaders don't know draw as rectangles, as
 // they did when one program drew them all.
@@ -182,6 +185,18 @@ std::size_t ProgramOf(std::int32_t shape) {
     return shape >= 0 && static_cast<std::size_t>(shape) < GlUiPass::kShapes
                ? static_cast<std::size_t>(shape)
                : static_cast<std::size_t>(UiShape::Rect);
+}
+
+// A new texture, bound, sampled linearly and clamped at its edges.
+GLuint NewLinearTexture() {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
 }
 
 }  // namespace
@@ -223,6 +238,7 @@ GlUiPass::ShapeProgram* GlUiPass::ProgramFor(std::size_t kind) {
 
 GlUiPass::~GlUiPass() {
     for (const Page& page : pages_) glDeleteTextures(1, &page.texture);
+    for (const auto& entry : pictures_) glDeleteTextures(1, &entry.second.texture);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
 }
@@ -233,13 +249,8 @@ void GlUiPass::SyncAtlas(const TextAtlas& atlas) {
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i == pages_.size()) {
             Page page;
-            glGenTextures(1, &page.texture);
-            glBindTexture(GL_TEXTURE_2D, page.texture);
             // Linear, for glyphs drawn scaled; unscaled ones sit texel on pixel anyway.
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            page.texture = NewLinearTexture();
             glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, pages[i].width, pages[i].height, 0, GL_RED,
                          GL_UNSIGNED_BYTE, pages[i].pixels.data());
             page.version = pages[i].version;
@@ -253,6 +264,24 @@ void GlUiPass::SyncAtlas(const TextAtlas& atlas) {
         pages_[i].version = pages[i].version;
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+GLuint GlUiPass::PictureTexture(std::string_view name, const engine::Picture& picture) {
+    auto found = pictures_.find(name);
+    if (found == pictures_.end()) {
+        Page page;
+        page.texture = NewLinearTexture();
+        found = pictures_.emplace(std::string(name), page).first;
+    }
+    Page& page = found->second;
+    glBindTexture(GL_TEXTURE_2D, page.texture);
+    if (page.version != picture.version) {
+        // Replaced in the store since it was last uploaded (a newer icon).
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, picture.rgba.data());
+        page.version = picture.version;
+    }
+    return page.texture;
 }
 
 void GlUiPass::Draw(const UiDrawList& list, const TextAtlas& atlas, int widthPixels,
@@ -286,6 +315,10 @@ void GlUiPass::Draw(const UiDrawList& list, const TextAtlas& atlas, int widthPix
             static_cast<std::size_t>(batch.page) < pages_.size()) {
             glBindTexture(GL_TEXTURE_2D, pages_[static_cast<std::size_t>(batch.page)].texture);
             boundPage = batch.page;
+        }
+        if (batch.picture) {
+            glBindTexture(GL_TEXTURE_2D, PictureTexture(batch.pictureName, *batch.picture));
+            boundPage = -2;
         }
         if (batch.clipped) {
             if (!scissor) glEnable(GL_SCISSOR_TEST);

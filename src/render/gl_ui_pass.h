@@ -5,8 +5,13 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/picture.h"
 #include "render/gl_program.h"
 #include "render/text_atlas.h"
 #include "render/ui_draw_list.h"
@@ -27,7 +32,7 @@ class GlUiPass {
     void Draw(const UiDrawList& list, const TextAtlas& atlas, int widthPixels, int heightPixels);
 
     // The shapes with a program of their own, numbered as UiShape numbers them.
-    static constexpr std::size_t kShapes = 16;
+    static constexpr std::size_t kShapes = 17;
 
   private:
     struct ShapeProgram {
@@ -41,13 +46,16 @@ class GlUiPass {
 
     struct Page {
         GLuint texture = 0;
-        unsigned version = 0;
+        std::uint64_t version = 0;
     };
+    // The texture of a picture of the engine's store, uploaded when new or replaced, and bound.
+    GLuint PictureTexture(std::string_view name, const engine::Picture& picture);
     std::array<ShapeProgram, kShapes> programs_;
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     std::size_t capacity_ = 0;  // vertices the buffer holds; it only grows
     std::vector<Page> pages_;
+    std::map<std::string, Page, std::less<>> pictures_;  // by sprite name
 };
 
 }  // namespace render

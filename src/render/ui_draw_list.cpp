@@ -85,6 +85,7 @@ UiShape ShapeOfSprite(std::string_view sprite) {
 void UiDrawList::Build(const engine::Runtime& runtime, int widthPixels, int heightPixels,
                        const InterfaceState& state) {
     state_ = state;
+    runtime_ = &runtime;
     vertices_.clear();
     batches_.clear();
     clips_.clear();
@@ -161,6 +162,12 @@ void UiDrawList::Visit(const engine::Object& object, const Style& style) {
                 } else {
                     visible.size.y *= fill;
                 }
+            }
+            if (const engine::Picture* picture = runtime_->pictures().Find(image->sprite)) {
+                AddPicture(whole, visible,
+                           dimmed ? Shaded(image->color, kDisabledShade) : image->color, *picture,
+                           image->sprite);
+                continue;
             }
             const UiShape shape = ShapeOfSprite(image->sprite);
             float param = 0;
@@ -282,6 +289,15 @@ void UiDrawList::AddShape(engine::Rect rect, engine::Rect visible, engine::Color
     AddQuad(visible, uv, color, rect.size, shape, param, -1);
 }
 
+void UiDrawList::AddPicture(engine::Rect rect, engine::Rect visible, engine::Color color,
+                            const engine::Picture& picture, std::string_view name) {
+    pendingPicture_ = &picture;
+    pendingPictureName_ = name;
+    AddShape(rect, visible, color, UiShape::Picture, 0);
+    pendingPicture_ = nullptr;
+    pendingPictureName_ = {};
+}
+
 void UiDrawList::AddQuad(engine::Rect pixels, engine::Rect uv, engine::Color color,
                          engine::Vector2 size, UiShape shape, float param, int page) {
     const bool clipped = !clips_.empty();
@@ -289,8 +305,12 @@ void UiDrawList::AddQuad(engine::Rect pixels, engine::Rect uv, engine::Color col
     if (clipped && (clip.size.x <= 0 || clip.size.y <= 0)) return;
     UiBatch* batch = batches_.empty() ? nullptr : &batches_.back();
     const bool pageFits = page < 0 || !batch || batch->page < 0 || batch->page == page;
-    if (!batch || !pageFits || batch->clipped != clipped || (clipped && !(batch->clip == clip))) {
-        batches_.push_back({-1, vertices_.size(), 0, clipped, clip});
+    // Quads of a picture share a batch only with quads of the same picture.
+    const engine::Picture* picture = shape == UiShape::Picture ? pendingPicture_ : nullptr;
+    const bool pictureFits = batch && batch->picture == picture;
+    if (!batch || !pageFits || !pictureFits || batch->clipped != clipped ||
+        (clipped && !(batch->clip == clip))) {
+        batches_.push_back({-1, picture, pendingPictureName_, vertices_.size(), 0, clipped, clip});
         batch = &batches_.back();
     }
     if (page >= 0) batch->page = page;

@@ -6,8 +6,9 @@
 //
 // Coordinates are drawable pixels, y up from the lower-left corner. Each quad carries a shape:
 // glyphs sample the text atlas; every other shape is drawn by the fragment shader from the
-// quad's own pixel size, so there are no sprite images at all. A sprite name picks a shape
-// (ShapeOfSprite); names the renderer doesn't know draw a rounded rectangle of the colour.
+// quad's own pixel size. A sprite name picks a shape (ShapeOfSprite); names the renderer doesn't
+// know draw a rounded rectangle of the colour, except the names of the engine's picture store,
+// which draw that picture (downloaded icons).
 
 #include <cstdint>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "render/text_atlas.h"
 
 namespace engine {
+struct Picture;
 class Object;
 class Runtime;
 class Canvas;
@@ -40,10 +42,11 @@ enum class UiShape : std::int32_t {
     FireButton = 9,
     JumpButton = 10,
     CrouchButton = 11,
-    Lock = 12,    // dimming rectangle with a padlock
-    Animal = 13,  // picture card with a four-legged silhouette
-    Gun = 14,     // rifle silhouette
-    Frame = 15,   // a rounded outline of `param` pixels: the gamepad's focus
+    Lock = 12,     // dimming rectangle with a padlock
+    Animal = 13,   // picture card with a four-legged silhouette
+    Gun = 14,      // rifle silhouette
+    Frame = 15,    // a rounded outline of `param` pixels: the gamepad's focus
+    Picture = 16,  // a decoded picture of the engine's store (engine/picture.h), tinted
 };
 
 UiShape ShapeOfSprite(std::string_view sprite);
@@ -60,6 +63,10 @@ struct UiVertex {
 // Consecutive vertices drawn with one atlas page and one clip rectangle.
 struct UiBatch {
     int page = -1;  // the atlas page its glyphs sample; -1 when it holds none
+    // The picture its Picture quads sample, from the runtime's store; valid until the store
+    // changes, so the list is drawn in the frame it is built.
+    const engine::Picture* picture = nullptr;
+    std::string_view pictureName;
     std::size_t first = 0, count = 0;
     bool clipped = false;
     engine::Rect clip;  // drawable pixels, when clipped
@@ -104,6 +111,8 @@ class UiDrawList {
                   float param);
     void AddQuad(engine::Rect pixels, engine::Rect uv, engine::Color color, engine::Vector2 size,
                  UiShape shape, float param, int page);
+    void AddPicture(engine::Rect rect, engine::Rect visible, engine::Color color,
+                    const engine::Picture& picture, std::string_view name);
     void PushClip(engine::Rect clip);
 
     TextAtlas& atlas_;
@@ -114,6 +123,10 @@ class UiDrawList {
     std::vector<const engine::Canvas*> canvases_;
     std::vector<GlyphQuad> glyphs_;
     std::vector<engine::Rect> clips_;
+    const engine::Runtime* runtime_ = nullptr;
+    // The picture AddPicture is adding, for AddQuad to open its batch with.
+    const engine::Picture* pendingPicture_ = nullptr;
+    std::string_view pendingPictureName_;
 };
 
 }  // namespace render

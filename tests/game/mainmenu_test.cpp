@@ -102,7 +102,8 @@ TEST_F(MainmenuTest, LinksOpenThroughTheSystemsOpenerAndOnlyWebOrStoreAddresses)
     menu->MoreusLink = "market://search?q=pub:Halvane";
     menu->RateusLink = "file:///etc/passwd";
     run.Press("Privacy");
-    run.Press("Moreus");
+    // Its button opens the more-apps page; the operation still opens the link.
+    menu->Moreus();
     run.Press("Rateus");
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/privacy",
                                                 "market://search?q=pub:Halvane"}));

@@ -180,6 +180,32 @@ TEST_F(UiDrawListTest, FilledImagesShowOnlyTheirFillAmount) {
     ExpectRect(quads[2].pixels, {{0, 0}, {50, 50}});
 }
 
+TEST_F(UiDrawListTest, PicturesOfTheStoreDrawInBatchesOfTheirOwn) {
+    engine::Picture picture;
+    picture.width = picture.height = 2;
+    picture.rgba.assign(16, 200);
+    const std::string icon = runtime().pictures().Put("icon_0", picture);
+    engine::Canvas& canvas = AddCanvas(runtime(), "Canvas");
+    AddImage(canvas.object(), "Before", {{0, 0}, {10, 10}}, {1, 1, 1, 1});
+    AddImage(canvas.object(), "Icon", {{20, 20}, {64, 64}}, {1, 1, 1, 1}, icon);
+    AddImage(canvas.object(), "After", {{0, 0}, {10, 10}}, {1, 1, 1, 1});
+    AddImage(canvas.object(), "Unknown", {{0, 0}, {10, 10}}, {1, 1, 1, 1}, "picture:none");
+
+    const auto quads = Build();
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_EQ(quads[1].shape, UiShape::Picture);
+    ExpectRect(quads[1].pixels, {{20, 20}, {64, 64}});
+    EXPECT_NE(quads[3].shape, UiShape::Picture) << "a name the store never gave out";
+    std::size_t withPicture = 0;
+    for (const render::UiBatch& batch : list_.batches()) {
+        if (!batch.picture) continue;
+        ++withPicture;
+        EXPECT_EQ(batch.picture, runtime().pictures().Find(icon));
+        EXPECT_EQ(batch.count, 6u) << "the picture's quad alone";
+    }
+    EXPECT_EQ(withPicture, 1u);
+}
+
 TEST_F(UiDrawListTest, TheInterfaceIsStretchedToTheDrawable) {
     engine::Canvas& canvas = AddCanvas(runtime(), "Canvas");
     AddImage(canvas.object(), "Panel", {{100, 50}, {200, 100}}, {1, 1, 1, 1});
