@@ -122,8 +122,10 @@ AdsResultCallback AdsController::InterstitialResultStep(AdsResultCallback callba
         if (*reported) return;
         *reported = true;
         AdsController* controller = self.Get();
-        if (controller)
+        if (controller) {
             controller->interstitialLastTime = controller->Now() + controller->InterstitialAdsTime;
+            controller->FullScreenAdResult();
+        }
         ReportAdsResult(callback, result);
         if (!controller) return;
         controller->waitAndAdDisplayFalseCheck();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/mainmenu.h"
 #include "game/saved_progress.h"
 
 namespace game {
@@ -52,7 +53,14 @@ void LuckyWheel::Highlight(std::size_t index) {
 void LuckyWheel::Collect() {
     if (collected_ || prize_ <= 0) return;
     collected_ = true;
-    progress::PayLevelReward(runtime().preferences(), prize_);
+    auto& store = runtime().preferences();
+    progress::PayLevelReward(store, prize_);
+    // The menu below shows the balance; it is read again only when the menu opens.
+    if (const Mainmenu* menu = runtime().FindObjectOfType<Mainmenu>()) {
+        if (engine::Text* label = menu->TotalScore.Get()) {
+            label->SetText(std::to_string(store.GetInt(progress::kTotalScore)));
+        }
+    }
     engine::LogInfo("LuckyWheel: " + std::to_string(prize_) + " coins won");
     runtime().time().SetTimeScale(1);
     runtime().UnloadScene(object().scene());

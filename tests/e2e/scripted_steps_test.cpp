@@ -54,6 +54,9 @@ TEST(ScriptSteps, BadStepsAreRefusedWithWhatIsWrong) {
         {"wait -1", "bad wait in script: 'wait -1' (a wait is from 0 to 1000000000 seconds)"},
         {"wait 1e10", "bad wait in script: 'wait 1e10' (a wait is from 0 to 1000000000 seconds)"},
         {"wait 1000000000", ""},
+        {"pause nan", "bad pause in script: 'pause nan' (a pause is from 0 to 1000000000 seconds)"},
+        {"pause -2", "bad pause in script: 'pause -2' (a pause is from 0 to 1000000000 seconds)"},
+        {"pause", "bad pause in script: 'pause' (a pause is from 0 to 1000000000 seconds)"},
         {"labels now", "unknown script step: 'labels now'"},
         {"hold", "a control's name is missing in script: 'hold'"},
         {"release = 1", "a control's name is missing in script: 'release = 1'"},
@@ -194,6 +197,27 @@ TEST(ScriptSteps, LabelsAreReadOnceTheScreenHasShownItsFirstFrame) {
     EXPECT_EQ(printed.str(),
               "CoinText: 1200\nBanner: LEVEL\\nCOMPLETE\n"
               "CoinText: 1200\nBanner: LEVEL\\nCOMPLETE\n");
+}
+
+// A pause sends the app to the background for its seconds on the run's clock and brings it
+// back: the components hear each once, the return after the pause's length.
+TEST(ScriptSteps, APauseTellsTheComponentsOfTheBackgroundAndOfTheReturn) {
+    EngineHarness engine;
+    testing_support::CallbackLog log;
+    std::vector<double> heardAt;
+    engine::Object& listener = engine.runtime().CreateObject("Listener");
+    listener.AddComponent<testing_support::Recorder>(log, "listener")
+        .On(testing_support::Callback::AppPause, [&](testing_support::Recorder&) {
+            heardAt.push_back(engine.runtime().time().unscaledTime());
+        });
+    engine.Step();
+    log.Take();
+    app::ScriptedDriver driver;
+    EXPECT_EQ(Play(engine, driver, "wait 1; pause 2.5; wait 0.5"), "");
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"listener.paused", "listener.resumed"}));
+    ASSERT_EQ(heardAt.size(), 2u);
+    EXPECT_NEAR(heardAt[1] - heardAt[0], 2.5, EngineHarness::kFrame * 1.5);
+    engine.runtime().DestroyImmediately(listener);  // before the log it writes to goes
 }
 
 TEST(ScriptSteps, HeldControlsReachTheGameUntilLetGo) {

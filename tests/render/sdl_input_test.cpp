@@ -288,6 +288,24 @@ TEST_F(SdlInputTest, KeysAndTheCapturedMouseReachTheGameByName) {
     EXPECT_FALSE(input.UpdateCapture(false, Hunting()));
 }
 
+// Losing the focus or being minimized sends the app to the background once, however many of
+// them come; regaining the focus or being restored brings it back once.
+TEST_F(SdlInputTest, TheWindowsFocusAndMinimizingPauseAndResumeTheAppOnce) {
+    Open("Menu");
+    testing_support::CallbackLog log;
+    engine::Object& listener = runtime().CreateObject("Listener");
+    listener.AddComponent<testing_support::Recorder>(log, "listener");
+    Step();
+    log.Take();
+    Feed({WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), WindowEvent(SDL_WINDOWEVENT_MINIMIZED)});
+    EXPECT_EQ(log.Take(), std::vector<std::string>{"listener.paused"});
+    Feed({WindowEvent(SDL_WINDOWEVENT_RESTORED), WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    EXPECT_EQ(log.Take(), std::vector<std::string>{"listener.resumed"});
+    Feed({WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    EXPECT_EQ(log.Take(), std::vector<std::string>{}) << "already in the foreground";
+    runtime().DestroyImmediately(listener);  // before the log it writes to goes
+}
+
 TEST_F(SdlInputTest, ATapShorterThanAFrameIsHeldThroughOneFrame) {
     Open("Menu");
     auto& controls = GetControls(runtime());
