@@ -171,6 +171,34 @@ TEST_F(DesktopSmoke, TheFirstVisitOfTheGunScreenShowsTheTutorialAndTheSecondDoes
     EXPECT_TRUE(Near(again, 652, 548, kBackdrop));
 }
 
+TEST_F(DesktopSmoke, TheMainMenuShowsTheBannerAtTheTopAndIsPushedDownByIt) {
+    const auto preferences = folder_.path() / "data" / "preferences.json";
+    const struct Case {
+        bool adsFree;
+        Rgb top, belowExit;  // at (295, 90) and (640, 600)
+    } cases[] = {
+        // The sandbox's yellow strip along the top, 50 dp of the window's 360; the menu's Exit
+        // button reaching down to 615 pixels, where it ends at 550 without the banner's 129
+        // units of room (half of them for the middle of the menu).
+        {false, {250, 204, 56}, kButton},
+        {true, kBackdrop, kBackdrop},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(preferences);
+        if (c.adsFree)
+            std::ofstream(preferences) << R"({"RemoveAds": {"type": "int", "value": 1}})";
+        const auto file = folder_.path() / (c.adsFree ? "menu-ads-free.png" : "menu.png");
+        // The banner shows once the menu's request is 5 s old.
+        ASSERT_EQ(RunHunt("scene MainMenu; wait 6", file), 0) << Log();
+        const Screenshot shot(file);
+        ASSERT_TRUE(shot.loaded()) << Log();
+        EXPECT_TRUE(Near(shot, 295, 90, c.top)) << (c.adsFree ? "ads-free" : "with ads");
+        EXPECT_TRUE(Near(shot, 200, 110, kBackdrop));
+        EXPECT_TRUE(Near(shot, 640, 600, c.belowExit)) << (c.adsFree ? "ads-free" : "with ads");
+        EXPECT_TRUE(Near(shot, 200, 400, kBackdrop));
+    }
+}
+
 TEST_F(DesktopSmoke, MemoryRunningShortShowsTheLowMemoryDialogOverTheMenu) {
     const auto profile = folder_.path() / "device.json";
     std::ofstream(profile) << R"({"availMem": 52428800, "totalMem": 4294967296})";
