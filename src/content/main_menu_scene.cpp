@@ -64,8 +64,9 @@ void BuildMainMenu(engine::Scene& scene) {
     AddButton(main, "Setting", "SETTINGS", {{0, -50}, {360, 80}},
               Call(menu, &game::Mainmenu::Setting));
     AddButton(main, "Exit", "EXIT", {{0, -150}, {360, 80}}, Call(menu, &game::Mainmenu::Exit));
-    // A bonus: a mini-game when remote configuration asks for one, else an extra interstitial.
-    AddButton(main, "Bonus", "BONUS", {{440, 60}, {240, 90}},
+    // A bonus: a mini-game when remote configuration asks for one, else an extra interstitial. On
+    // the left, as the right holds the cross promotion's panel.
+    AddButton(main, "Bonus", "BONUS", {{-440, -50}, {240, 80}},
               [] { Halvane::Ads::AdsController::Instance()->ShowInterstitialWithMiniGame(); });
     PinToBottom(AddButton(main, "Privacy", "PRIVACY", {{-440, -300}, {260, 70}},
                           Call(menu, &game::Mainmenu::Privacy))

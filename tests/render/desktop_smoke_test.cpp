@@ -195,7 +195,7 @@ TEST_F(DesktopSmoke, TheMainMenuShowsTheBannerAtTheTopAndIsPushedDownByIt) {
         EXPECT_TRUE(Near(shot, 295, 90, c.top)) << (c.adsFree ? "ads-free" : "with ads");
         EXPECT_TRUE(Near(shot, 200, 110, kBackdrop));
         EXPECT_TRUE(Near(shot, 640, 600, c.belowExit)) << (c.adsFree ? "ads-free" : "with ads");
-        EXPECT_TRUE(Near(shot, 200, 400, kBackdrop));
+        EXPECT_TRUE(Near(shot, 200, 250, kBackdrop));
     }
 }
 
