@@ -33,6 +33,9 @@ if(HUNT_SANITIZE)
 endif()
 # The fuzz targets' libraries carry the fuzzer's coverage counters; only the targets link the
 # fuzzer's main (fuzz/CMakeLists.txt).
+# Without the function-type check: clang 14 can't place its prologue data in the split halves of
+# a timed routine that also carries the coverage counters ("Cannot represent a difference across
+# sections"); the other undefined-behaviour checks stay.
 if(HUNT_BUILD_FUZZ)
-    add_compile_options(-fsanitize=fuzzer-no-link)
+    add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize=function)
 endif()
