@@ -153,8 +153,7 @@ float Sunlight(vec3 n) {
     float edge = max(abs(p.x), abs(p.y));
     if (edge >= 1.0 || p.z >= 1.0) return 1.0;
     vec3 c = p * 0.5 + 0.5;
-    // At its one level: the implicit level of detail would cost every pixel its derivatives.
-    float lit = textureLod(uShadowMap, vec3(c.xy, c.z - 0.0004), 0.0);
+    float lit = texture(uShadowMap, vec3(c.xy, c.z - 0.0004));
     return mix(lit, 1.0, smoothstep(0.8, 1.0, edge));
 }
 float Noise(vec2 p) {
@@ -179,8 +178,8 @@ void main() {
     float facing = max(dot(n, uTowardSun), 0.0);
     float sun = facing > 0.0 ? facing * Sunlight(n) : 0.0;
     vec3 lit = base * (ambient + uSunColor * sun) + vExtra.rgb;
-    vec3 away = vWorld - uCamera;
-    float haze = 1.0 - exp(-dot(away, away) * (uFogDensity * uFogDensity));
+    float distance = length(vWorld - uCamera) * uFogDensity;
+    float haze = 1.0 - exp(-distance * distance);
     fragColor = vec4(mix(lit, uFogColor, haze), vColor.a);
 }
 )";
@@ -377,6 +376,7 @@ void GlWorldPass::Prepare(WorldDrawList& list, GlMeshCache& meshes) {
     views_.clear();
     shadowed_ = false;
     renderedThisFrame_ = false;
+    mapDueAfter_ = false;
     if (!list.views().empty()) {
         MakePrograms();
         shadowed_ = PrepareShadow(list, meshes);
@@ -414,8 +414,8 @@ void GlWorldPass::Render() {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
-    // The map of the frame before when there is one; this frame's is drawn after the views.
-    const bool drawMapAfter = shadowed_ && latestDrawn_ && !renderedThisFrame_;
+    // The map of the frame before when there is one; this frame's is drawn after the frame.
+    if (!renderedThisFrame_) mapDueAfter_ = shadowed_ && latestDrawn_;
     if (shadowed_ && !latestDrawn_) {
         DrawShadowMap(latestMap_);
         latestShadow_ = shadow_;
@@ -484,14 +484,6 @@ void GlWorldPass::Render() {
             glDepthMask(GL_TRUE);
         }
     }
-    if (drawMapAfter) {
-        // Over the one just read when the driver refuses a second map.
-        const int next = MakeShadowMap(1 - latestMap_) ? 1 - latestMap_ : latestMap_;
-        DrawShadowMap(next);
-        latestMap_ = next;
-        latestShadow_ = shadow_;
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    }
     renderedThisFrame_ = true;
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_BUFFER, 0);
@@ -504,6 +496,25 @@ void GlWorldPass::Render() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GlWorldPass::DrawNextShadowMap() {
+    if (!mapDueAfter_) return;
+    mapDueAfter_ = false;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
+    // Over the one just read when the driver refuses a second map.
+    const int next = MakeShadowMap(1 - latestMap_) ? 1 - latestMap_ : latestMap_;
+    DrawShadowMap(next);
+    latestMap_ = next;
+    latestShadow_ = shadow_;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_BUFFER, 0);
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
 }
 
 bool GlWorldPass::PrepareShadow(WorldDrawList& list, GlMeshCache& meshes) {

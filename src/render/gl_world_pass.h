@@ -33,12 +33,14 @@ class GlWorldPass {
     // must have depth and stencil, and is bound again on return): each view clears its own
     // rectangle's depth and stencil, draws the opaque items, the sky wherever they left it, the
     // outlines, then the transparent items. The views read the sun's shadow map of the frame
-    // before, and this frame's is drawn after them for the next: the driver then draws the map
-    // while the views are sent, instead of holding them until the map is done. Only the first
-    // frame of a run of shadowed frames draws its map first. Leaves blending, depth test,
+    // before (only the first of a run of shadowed frames draws its own first), so that the
+    // driver need not finish a map before it takes the views. Leaves blending, depth test,
     // culling and the scissor test off. May be called again for the same frame, into another
     // framebuffer; it then reads this frame's map.
     void Render();
+    // Once the whole frame is drawn: this frame's shadow map, for the next frame to read, when
+    // Render read the last one. Binds the framebuffer bound on entry again.
+    void DrawNextShadowMap();
 
     // What each placed mesh hands its shaders, one per instance: nine RGBA texels of a texture
     // buffer, which the vertex shaders read by instance number.
@@ -118,6 +120,7 @@ class GlWorldPass {
     ShadowView latestShadow_;
     bool latestDrawn_ = false;
     bool renderedThisFrame_ = false;
+    bool mapDueAfter_ = false;
     bool programsMade_ = false;
     bool mirroredWinding_ = false;
     // The prepared frame, kept from frame to frame so that a steady frame doesn't allocate.
