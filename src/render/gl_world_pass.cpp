@@ -632,15 +632,16 @@ void GlWorldPass::Gather(const WorldDrawList& list, const std::vector<std::uint3
     }
 }
 
+void GlWorldPass::DrawRun(const Run& run, GLint base) {
+    SetWinding(run.mirrored ? Winding::Mirrored : Winding::AsBuilt);
+    glUniform1i(base, static_cast<GLint>(run.first));
+    glBindVertexArray(run.mesh->vertexArray);
+    glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(run.count));
+}
+
 void GlWorldPass::DrawRuns(RunRange range, GLint base) {
-    for (std::size_t i = range.first; i < range.second; ++i) {
-        const Run& run = runs_[i];
-        SetWinding(run.mirrored ? Winding::Mirrored : Winding::AsBuilt);
-        glUniform1i(base, static_cast<GLint>(run.first));
-        glBindVertexArray(run.mesh->vertexArray);
-        glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(run.count));
-    }
+    for (std::size_t i = range.first; i < range.second; ++i) DrawRun(runs_[i], base);
 }
 
 void GlWorldPass::DrawLitRuns(RunRange range) {
@@ -648,16 +649,11 @@ void GlWorldPass::DrawLitRuns(RunRange range) {
     for (std::size_t i = range.first; i < range.second; ++i) {
         const Run& run = runs_[i];
         const int kind = run.broad ? kGround : kPlain;
-        const LitProgram& lit = lit_[kind];
         if (kind != inUse) {
-            lit.program.Use();
+            lit_[kind].program.Use();
             inUse = kind;
         }
-        SetWinding(run.mirrored ? Winding::Mirrored : Winding::AsBuilt);
-        glUniform1i(lit.base, static_cast<GLint>(run.first));
-        glBindVertexArray(run.mesh->vertexArray);
-        glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(run.count));
+        DrawRun(run, lit_[kind].base);
     }
 }
 

@@ -90,6 +90,7 @@ class GlWorldPass {
     void Gather(const WorldDrawList& list, const std::vector<std::uint32_t>& indices,
                 GlMeshCache& meshes, Look look);
     // `base` is the program's uniform for the index of a run's first instance.
+    void DrawRun(const Run& run, GLint base);
     void DrawRuns(RunRange range, GLint base);
     // Each run by the lit program of its kind, which must both be valid.
     void DrawLitRuns(RunRange range);
