@@ -56,10 +56,20 @@ in vec3 vDirection;
 out vec4 fragColor;
 void main() {
     vec3 d = normalize(vDirection);
-    vec3 colour = d.y >= 0.0 ? mix(uHorizon, uZenith, pow(d.y, 0.5))
+    vec3 colour = d.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(d.y))
                              : mix(uHorizon, uBelowHorizon, clamp(-d.y * 4.0, 0.0, 1.0));
-    float towardSun = max(dot(d, uTowardSun), 0.0);
-    colour += uSunColor * (pow(towardSun, 900.0) * 1.5 + pow(towardSun, 12.0) * 0.18);
+    // The glow's powers by squaring: a software rasterizer's pow is a logarithm and an
+    // exponential each, over every pixel of sky.
+    float t = max(dot(d, uTowardSun), 0.0);
+    float t4 = (t * t) * (t * t);
+    float t8 = t4 * t4;
+    float t128 = t8 * t8;
+    t128 *= t128;
+    t128 *= t128;
+    t128 *= t128;
+    float t256 = t128 * t128;
+    float t900 = (t256 * t256) * t256 * t128 * t4;  // 512 + 256 + 128 + 4
+    colour += uSunColor * (t900 * 1.5 + t8 * t4 * 0.18);
     fragColor = vec4(colour, 1.0);
 }
 )";
@@ -109,7 +119,9 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = R"(#version 330 core
+const char* const kGroundDetail = "#define GROUND_DETAIL\n";
+
+const char* const kLitFragment = R"(
 uniform vec3 uCamera;
 uniform vec3 uTowardSun;
 uniform vec3 uSunColor;
@@ -156,12 +168,12 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 base = vColor.rgb;
-    if (vExtra.w > 0.0) {
-        // Patches and speckles, so that the ground shows its distance and slope.
-        float patches = Noise(vWorld.xz * 0.06) * 0.6 + Noise(vWorld.xz * 0.23) * 0.4;
-        float speckle = Noise(vWorld.xz * 1.7);
-        base *= 1.0 + vExtra.w * ((patches - 0.5) * 0.28 + (speckle - 0.5) * 0.1);
-    }
+#ifdef GROUND_DETAIL
+    // Patches and speckles, so that the ground shows its distance and slope.
+    float patches = Noise(vWorld.xz * 0.06) * 0.6 + Noise(vWorld.xz * 0.23) * 0.4;
+    float speckle = Noise(vWorld.xz * 1.7);
+    base *= 1.0 + vExtra.w * ((patches - 0.5) * 0.28 + (speckle - 0.5) * 0.1);
+#endif
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     float facing = max(dot(n, uTowardSun), 0.0);
     float sun = facing > 0.0 ? facing * Sunlight(n) : 0.0;
@@ -258,22 +270,30 @@ void GlWorldPass::MakePrograms() {
         SetUniformRgb(sky_.Uniform("uHorizon"), light.horizon);
         SetUniformRgb(sky_.Uniform("uBelowHorizon"), light.belowHorizon);
     }
-    if (lit_.Build("lit", {kVersion, kInstanceReader, kLitVertex}, {kLitFragment})) {
-        lit_.Use();
-        litViewProjection_ = lit_.Uniform("uViewProjection");
-        litCamera_ = lit_.Uniform("uCamera");
-        litBase_ = lit_.Uniform("uBase");
-        glUniform1i(lit_.Uniform("uInstances"), 0);
-        SetUniform(lit_.Uniform("uTowardSun"), light.towardSun);
-        SetUniformRgb(lit_.Uniform("uSunColor"), sun);
-        SetUniformRgb(lit_.Uniform("uSkyAmbient"), light.skyAmbient);
-        SetUniformRgb(lit_.Uniform("uGroundAmbient"), light.groundAmbient);
-        SetUniformRgb(lit_.Uniform("uFogColor"), light.horizon);
-        glUniform1f(lit_.Uniform("uFogDensity"), light.fogDensity);
-        glUniform1i(lit_.Uniform("uShadowMap"), 1);
-        litWorldToMap_ = lit_.Uniform("uWorldToMap");
-        litShadowOn_ = lit_.Uniform("uShadowOn");
-        litNormalBias_ = lit_.Uniform("uNormalBias");
+    for (const int kind : {kPlain, kGround}) {
+        LitProgram& lit = lit_[kind];
+        const bool built =
+            kind == kGround ? lit.program.Build("ground", {kVersion, kInstanceReader, kLitVertex},
+                                                {kVersion, kGroundDetail, kLitFragment})
+                            : lit.program.Build("lit", {kVersion, kInstanceReader, kLitVertex},
+                                                {kVersion, kLitFragment});
+        if (!built) continue;
+        const GlProgram& program = lit.program;
+        program.Use();
+        lit.viewProjection = program.Uniform("uViewProjection");
+        lit.camera = program.Uniform("uCamera");
+        lit.base = program.Uniform("uBase");
+        glUniform1i(program.Uniform("uInstances"), 0);
+        SetUniform(program.Uniform("uTowardSun"), light.towardSun);
+        SetUniformRgb(program.Uniform("uSunColor"), sun);
+        SetUniformRgb(program.Uniform("uSkyAmbient"), light.skyAmbient);
+        SetUniformRgb(program.Uniform("uGroundAmbient"), light.groundAmbient);
+        SetUniformRgb(program.Uniform("uFogColor"), light.horizon);
+        glUniform1f(program.Uniform("uFogDensity"), light.fogDensity);
+        glUniform1i(program.Uniform("uShadowMap"), 1);
+        lit.worldToMap = program.Uniform("uWorldToMap");
+        lit.shadowOn = program.Uniform("uShadowOn");
+        lit.normalBias = program.Uniform("uNormalBias");
     }
     if (depth_.Build("shadow", {kVersion, kInstanceReader, kDepthVertex}, {kDepthFragment})) {
         depth_.Use();
@@ -294,13 +314,15 @@ void GlWorldPass::MakePrograms() {
     glUseProgram(0);
 }
 
-bool GlWorldPass::MakeShadowMap() {
-    if (shadowMapTried_) return shadowFramebuffer_ != 0;
+bool GlWorldPass::MakeShadowMap(int which) {
+    GLuint& shadowMap = shadowMaps_[which];
+    GLuint& shadowFramebuffer = shadowFramebuffers_[which];
+    if (shadowMapTried_[which]) return shadowFramebuffer != 0;
     // On the first frame with casters: a screen without them never needs its memory.
-    shadowMapTried_ = true;
+    shadowMapTried_[which] = true;
     const Lighting& light = kLighting;
-    glGenTextures(1, &shadowMap_);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glGenTextures(1, &shadowMap);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, light.shadowMapSize, light.shadowMapSize,
                  0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     // Linear comparison: the driver blends four neighbouring tests, softening the edges.
@@ -311,26 +333,28 @@ bool GlWorldPass::MakeShadowMap() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &shadowFramebuffer_);
+    glGenFramebuffers(1, &shadowFramebuffer);
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         engine::LogWarning("The driver refused the shadow map: the world is drawn without shadows");
-        glDeleteFramebuffers(1, &shadowFramebuffer_);
-        glDeleteTextures(1, &shadowMap_);
-        shadowFramebuffer_ = shadowMap_ = 0;
+        glDeleteFramebuffers(1, &shadowFramebuffer);
+        glDeleteTextures(1, &shadowMap);
+        shadowFramebuffer = shadowMap = 0;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    return shadowFramebuffer_ != 0;
+    return shadowFramebuffer != 0;
 }
 
 GlWorldPass::~GlWorldPass() {
-    if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
-    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+    for (int which = 0; which < 2; ++which) {
+        if (shadowFramebuffers_[which]) glDeleteFramebuffers(1, &shadowFramebuffers_[which]);
+        if (shadowMaps_[which]) glDeleteTextures(1, &shadowMaps_[which]);
+    }
     if (instanceTexture_) glDeleteTextures(1, &instanceTexture_);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (emptyVertexArray_) glDeleteVertexArrays(1, &emptyVertexArray_);
@@ -351,9 +375,15 @@ void GlWorldPass::Prepare(WorldDrawList& list, GlMeshCache& meshes) {
     runs_.clear();
     views_.clear();
     shadowed_ = false;
+    renderedThisFrame_ = false;
+    mapDueAfter_ = false;
+    if (!list.views().empty()) {
+        MakePrograms();
+        shadowed_ = PrepareShadow(list, meshes);
+    }
+    // A frame without shadows may be a new scene: the last map's casters may be gone.
+    if (!shadowed_) latestDrawn_ = false;
     if (list.views().empty()) return;
-    MakePrograms();
-    shadowed_ = PrepareShadow(list, meshes);
     // Every instance of the frame in one upload, each view's runs indexing into it.
     for (const WorldView& view : list.views()) {
         list.Cull(view);
@@ -384,16 +414,23 @@ void GlWorldPass::Render() {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
-    if (shadowed_) DrawShadowMap();
+    // The map of the frame before when there is one; this frame's is drawn after the frame.
+    if (!renderedThisFrame_) mapDueAfter_ = shadowed_ && latestDrawn_;
+    if (shadowed_ && !latestDrawn_) {
+        DrawShadowMap(latestMap_);
+        latestShadow_ = shadow_;
+        latestDrawn_ = true;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    if (lit_.valid()) {
-        lit_.Use();
-        glUniform1f(litShadowOn_, shadowed_ ? 1.0f : 0.0f);
+    if (litValid()) {
+        for (const LitProgram& lit : lit_) {
+            lit.program.Use();
+            glUniform1f(lit.shadowOn, shadowed_ ? 1.0f : 0.0f);
+            if (shadowed_) ReadShadowMap(lit, latestShadow_);
+        }
         if (shadowed_) {
-            SetUniform(litWorldToMap_, shadow_.worldToMap);
-            glUniform1f(litNormalBias_, shadow_.texelSize);
             glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, shadowMap_);
+            glBindTexture(GL_TEXTURE_2D, shadowMaps_[latestMap_]);
             glActiveTexture(GL_TEXTURE0);
         }
     }
@@ -418,32 +455,36 @@ void GlWorldPass::Render() {
             clear |= GL_COLOR_BUFFER_BIT;
         }
         glClear(clear);
-        if (lit_.valid() && record.opaque.first != record.opaque.second) {
-            lit_.Use();
-            SetUniform(litViewProjection_, view.viewProjection);
-            SetUniform(litCamera_, view.position);
+        if (litValid()) {
+            for (const LitProgram& lit : lit_) {
+                lit.program.Use();
+                SetUniform(lit.viewProjection, view.viewProjection);
+                SetUniform(lit.camera, view.position);
+            }
+        }
+        if (litValid() && record.opaque.first != record.opaque.second) {
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LESS);
             glDisable(GL_BLEND);
-            DrawRuns(record.opaque, litBase_);
+            DrawLitRuns(record.opaque);
         }
         // Where the opaque items left the cleared depth (nothing drawn there, since nothing
         // passes a test of less than the far plane), as if it had been drawn under them.
         DrawSky(view);
         if (record.opaque.first == record.outline.second) continue;
         if (record.outline.first != record.outline.second) DrawOutlines(record);
-        if (lit_.valid() && record.transparent.first != record.transparent.second) {
-            lit_.Use();
+        if (litValid() && record.transparent.first != record.transparent.second) {
             glEnable(GL_DEPTH_TEST);
             glDepthMask(GL_FALSE);
             glEnable(GL_BLEND);
             // The framebuffer's alpha stays opaque, so screenshots are too.
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                                 GL_ONE_MINUS_SRC_ALPHA);
-            DrawRuns(record.transparent, litBase_);
+            DrawLitRuns(record.transparent);
             glDepthMask(GL_TRUE);
         }
     }
+    renderedThisFrame_ = true;
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_BUFFER, 0);
     glActiveTexture(GL_TEXTURE1);
@@ -457,13 +498,32 @@ void GlWorldPass::Render() {
     glDisable(GL_SCISSOR_TEST);
 }
 
+void GlWorldPass::DrawNextShadowMap() {
+    if (!mapDueAfter_) return;
+    mapDueAfter_ = false;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
+    // Over the one just read when the driver refuses a second map.
+    const int next = MakeShadowMap(1 - latestMap_) ? 1 - latestMap_ : latestMap_;
+    DrawShadowMap(next);
+    latestMap_ = next;
+    latestShadow_ = shadow_;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_BUFFER, 0);
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+}
+
 bool GlWorldPass::PrepareShadow(WorldDrawList& list, GlMeshCache& meshes) {
     if (!depth_.valid()) return false;
     const Lighting& light = kLighting;
     list.PlanShadow(light.towardSun, light.shadowHalfExtent, light.shadowHalfDepth,
                     light.shadowMapSize);
     if (!list.shadow().active || list.casters().empty()) return false;
-    if (!MakeShadowMap()) return false;
+    if (!MakeShadowMap(latestMap_)) return false;
     shadow_ = list.shadow();
     casters_.first = runs_.size();
     const std::size_t before = instances_.size();
@@ -472,9 +532,9 @@ bool GlWorldPass::PrepareShadow(WorldDrawList& list, GlMeshCache& meshes) {
     return instances_.size() > before;
 }
 
-void GlWorldPass::DrawShadowMap() {
+void GlWorldPass::DrawShadowMap(int which) {
     const Lighting& light = kLighting;
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffers_[which]);
     glViewport(0, 0, light.shadowMapSize, light.shadowMapSize);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -492,6 +552,11 @@ void GlWorldPass::DrawShadowMap() {
     SetUniform(depthWorldToMap_, shadow_.worldToMap);
     DrawRuns(casters_, depthBase_);
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlWorldPass::ReadShadowMap(const LitProgram& lit, const ShadowView& shadow) {
+    SetUniform(lit.worldToMap, shadow.worldToMap);
+    glUniform1f(lit.normalBias, shadow.texelSize);
 }
 
 void GlWorldPass::Upload() {
@@ -559,22 +624,36 @@ void GlWorldPass::Gather(const WorldDrawList& list, const std::vector<std::uint3
             instance.extra[3] = item.broad ? 1.0f : 0.0f;
         }
         if (runs_.size() == firstRun || runs_.back().mesh != mesh ||
-            runs_.back().mirrored != item.mirrored) {
-            runs_.push_back({mesh, item.mirrored, instances_.size(), 0});
+            runs_.back().mirrored != item.mirrored || runs_.back().broad != item.broad) {
+            runs_.push_back({mesh, item.mirrored, item.broad, instances_.size(), 0});
         }
         ++runs_.back().count;
         instances_.push_back(instance);
     }
 }
 
+void GlWorldPass::DrawRun(const Run& run, GLint base) {
+    SetWinding(run.mirrored ? Winding::Mirrored : Winding::AsBuilt);
+    glUniform1i(base, static_cast<GLint>(run.first));
+    glBindVertexArray(run.mesh->vertexArray);
+    glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(run.count));
+}
+
 void GlWorldPass::DrawRuns(RunRange range, GLint base) {
+    for (std::size_t i = range.first; i < range.second; ++i) DrawRun(runs_[i], base);
+}
+
+void GlWorldPass::DrawLitRuns(RunRange range) {
+    int inUse = -1;
     for (std::size_t i = range.first; i < range.second; ++i) {
         const Run& run = runs_[i];
-        SetWinding(run.mirrored ? Winding::Mirrored : Winding::AsBuilt);
-        glUniform1i(base, static_cast<GLint>(run.first));
-        glBindVertexArray(run.mesh->vertexArray);
-        glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(run.count));
+        const int kind = run.broad ? kGround : kPlain;
+        if (kind != inUse) {
+            lit_[kind].program.Use();
+            inUse = kind;
+        }
+        DrawRun(run, lit_[kind].base);
     }
 }
 

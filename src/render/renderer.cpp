@@ -140,6 +140,7 @@ void Renderer::Draw(engine::Runtime& runtime, int widthPixels, int heightPixels,
         return;
     }
     r.Render(widthPixels, heightPixels);
+    r.worldPass.DrawNextShadowMap();
     // After drawing, so that only meshes nothing drew this frame are let go.
     r.meshes.DropUnused();
     r.width = widthPixels;
