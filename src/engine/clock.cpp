@@ -82,9 +82,44 @@ void VirtualClock::AdvanceTo(double time) {
             work = std::move(const_cast<detail::TimedWork&>(pending_.top()).work);
             pending_.pop();
         }
-        std::thread(std::move(work)).join();
+        RunOnWorkerAndWait(std::move(work));
     }
     now_.store(time);
+}
+
+VirtualClock::~VirtualClock() {
+    if (!worker_.joinable()) return;
+    {
+        std::lock_guard lock(handOverMutex_);
+        stopping_ = true;
+    }
+    handOver_.notify_all();
+    worker_.join();
+}
+
+void VirtualClock::RunOnWorkerAndWait(std::function<void()> work) {
+    if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+    std::unique_lock lock(handOverMutex_);
+    handed_ = std::move(work);
+    busy_ = true;
+    handOver_.notify_all();
+    handOver_.wait(lock, [this] { return !busy_; });
+}
+
+void VirtualClock::WorkerLoop() {
+    std::unique_lock lock(handOverMutex_);
+    for (;;) {
+        handOver_.wait(lock, [this] { return busy_ || stopping_; });
+        if (!busy_) return;
+        std::function<void()> work = std::move(handed_);
+        handed_ = nullptr;
+        lock.unlock();
+        work();
+        work = nullptr;  // what the work holds is released here, before the advance goes on
+        lock.lock();
+        busy_ = false;
+        handOver_.notify_all();
+    }
 }
 
 }  // namespace engine

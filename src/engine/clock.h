@@ -68,11 +68,13 @@ class RealClock final : public Clock {
 };
 
 // A clock that stands still until advanced. Advancing runs the work that has come due in the order
-// of its moments, each on a fresh worker thread with the clock reading that moment, and waits for
-// it, so a run on this clock is the same every time. Advance from one thread only.
+// of its moments, each on the clock's worker thread with the clock reading that moment, and waits
+// for it (and for its captures to be released there), so a run on this clock is the same every
+// time. Advance from one thread only.
 class VirtualClock final : public Clock {
   public:
     explicit VirtualClock(double start = 0.0) : now_(start) {}
+    ~VirtualClock() override;
 
     double Now() const override { return now_.load(); }
     void RunOnWorkerAt(double at, std::function<void()> work) override;
@@ -83,10 +85,22 @@ class VirtualClock final : public Clock {
     void AdvanceTo(double time);
 
   private:
+    // Runs `work` on the worker, started at the first work, and returns once it has ended: one
+    // thread for the clock's life, as a thread per piece of work cost more than most work.
+    void RunOnWorkerAndWait(std::function<void()> work);
+    void WorkerLoop();
+
     std::atomic<double> now_;
     std::mutex mutex_;
     detail::TimedWorkQueue pending_;
     unsigned long long nextOrder_ = 0;
+
+    std::mutex handOverMutex_;
+    std::condition_variable handOver_;
+    std::function<void()> handed_;  // the work the worker is to run, while `busy_`
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread worker_;
 };
 
 }  // namespace engine
