@@ -37,6 +37,10 @@ void FullScreenPlay::SetEvents(ads_sdk::FullScreenEvents events) {
 
 bool FullScreenPlay::CanShowAd() const {
     const bool can = canShow_ && !destroyed_;
+    // Asked every frame by whatever offers the ad; the record keeps the answers that change, not
+    // a line a frame (a write in every frame, and the record's cap reached within minutes).
+    if (recordedAnswer_ == can) return can;
+    recordedAnswer_ = can;
     Line fields = Fields();
     fields["answer"] = can;
     core_->Record("call", "CanShowAd", fields);

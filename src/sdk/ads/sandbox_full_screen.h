@@ -56,6 +56,7 @@ class FullScreenPlay : public std::enable_shared_from_this<FullScreenPlay> {
     ads_sdk::FullScreenEvents events_;
     std::function<void(const ads_sdk::Reward&)> onRewardEarned_;
     bool canShow_ = true;
+    mutable std::optional<bool> recordedAnswer_;  // the CanShowAd answer last written to the record
     bool destroyed_ = false;
     std::optional<std::uint64_t> onScreen_;  // the screen entry while shown
     double shownAt_ = 0;

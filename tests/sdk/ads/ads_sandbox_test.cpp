@@ -542,3 +542,27 @@ TEST(AdsSandboxRecord, ANewRunDropsWhatTheLastOneLeftPending) {
 }
 
 }  // namespace
+
+namespace {
+
+// What offers an ad asks every frame whether it can show; the record keeps the answers that
+// change, not a line a frame.
+TEST(AdsSandboxRecord, RepeatedCanShowAdQuestionsAreRecordedWhenTheAnswerChanges) {
+    SandboxRun run;
+    auto ad = run.Loaded<ads_sdk::InterstitialAd>("u");
+    ASSERT_NE(ad, nullptr);
+    auto answers = [&run] {
+        std::vector<bool> seen;
+        for (const auto& line : run.Lines()) {
+            if (line.value("call", "") == "CanShowAd") seen.push_back(line["answer"]);
+        }
+        return seen;
+    };
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(ad->CanShowAd());
+    EXPECT_EQ(answers(), std::vector<bool>{true});
+    ad->Show();
+    for (int i = 0; i < 100; ++i) EXPECT_FALSE(ad->CanShowAd());
+    EXPECT_EQ(answers(), (std::vector<bool>{true, false}));
+}
+
+}  // namespace
