@@ -248,7 +248,9 @@ void AdsController::FullScreenAdEnds() {
 }
 
 void AdsController::FullScreenAdResult() {
-    if (!appPaused) FullScreenAdEnds();
+    // Under a pause this ad brought, the resume ends it; a pause that came before it (another
+    // ad already covering the screen) brings no resume for it, so its result ends it now.
+    if (!appPaused || !pausedUnderFullScreenAd) FullScreenAdEnds();
 }
 
 void AdsController::OnAppPause(bool paused) {

@@ -83,8 +83,14 @@ void AdmobAdsNetwork::setInterstitialEvents(const std::shared_ptr<ads_sdk::Inter
             if (const auto& count = saveImpression.get()) count();
         });
     });
+    // An ad that cannot be shown (another covers the screen) is never closed: its caller hears
+    // of it now, or it would wait for ever and the controller keep its screen bracket.
     events.failedToPresent = life.Guard([this, held](const ads_sdk::AdError&) {
         if (held()) mIsInterstitialLoaded = false;
+        life.Next([this, held] {
+            if (!held()) return;
+            ReportAdsResult(std::exchange(mInterstitialCallback, {}), AdsResult::Failed);
+        });
     });
     events.closed = life.Guard([this, held] {
         life.Next([this, held] {
