@@ -82,17 +82,20 @@ TEST_F(FullScreen, AnInterstitialClosedWithoutReloadLeavesNothingLoaded) {
     EXPECT_EQ(Calls("LoadInterstitial").size(), 1u);
 }
 
-TEST_F(FullScreen, AnInterstitialThatFailsToPresentIsAnsweredByTheNextLoadFailure) {
+// Answered when it fails, not held for a later load's failure: a later load that fills would
+// leave its caller waiting for ever.
+TEST_F(FullScreen, AnInterstitialThatFailsToPresentIsAnsweredOnceAtItsFailure) {
     auto& ad = LoadedInterstitial();
     network->ShowInterstitial(results.Callback(), false);
     ad.FailToPresent();
+    EXPECT_TRUE(results.got.empty()) << "not inside the SDK's call";
     Settle();
-    EXPECT_TRUE(results.got.empty());
+    EXPECT_EQ(results.got, std::vector{AdsResult::Failed});
     EXPECT_FALSE(network->IsInterstitialLoaded(false));
     sdk.noFill.insert("int");
     network->LoadInterstitial();
     Settle();
-    EXPECT_EQ(results.got, std::vector{AdsResult::Failed});
+    EXPECT_EQ(results.got, std::vector{AdsResult::Failed}) << "the load failure tells nobody again";
     EXPECT_EQ(ErrorLines("aaa Admob inters OnAdailedToLoad_ 3 _ No fill"), 1);
 }
 
