@@ -99,8 +99,7 @@ struct Reward {
 // fields without changing a signature.
 struct AdRequest {};
 
-// Where a banner view sits. Numbered as the SDK numbers them; the adapter's own banner anchor
-// carries the same numbers.
+// Where a banner view sits. Numbered as the SDK numbers them; the adapter's banner anchor is this.
 enum class AdPosition {
     Top = 0,
     Bottom = 1,

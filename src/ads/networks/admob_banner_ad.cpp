@@ -85,9 +85,8 @@ void AdmobBannerAd::InstanceBanner(const std::string& adUnitId) {
         engine::LogError("aaaMobBanner no ads SDK is installed");
         return;
     }
-    mBannerAd = useCustomSize
-                    ? sdk->CreateBannerViewAt(adUnitId, adSize, positionX, positionY)
-                    : sdk->CreateBannerView(adUnitId, adSize, ToAdPosition(BannerPosition));
+    mBannerAd = useCustomSize ? sdk->CreateBannerViewAt(adUnitId, adSize, positionX, positionY)
+                              : sdk->CreateBannerView(adUnitId, adSize, BannerPosition);
     if (!mBannerAd) return;
     // Each handler is deferred to the next frame, and does nothing once this view was replaced.
     auto forThisView = [this, held = StillHeld(mBannerAd, mBannerAd)](std::function<void()> work) {
@@ -147,7 +146,7 @@ void AdmobBannerAd::OnLoadFailed(const ads_sdk::LoadAdError& error) {
 }
 
 void AdmobBannerAd::SetPosition(BannerAnchor position) {
-    if (mBannerAd) mBannerAd->SetPosition(ToAdPosition(position));
+    if (mBannerAd) mBannerAd->SetPosition(position);
 }
 
 bool AdmobBannerAd::IsBannerLoaded() const {

@@ -1,25 +1,11 @@
 #pragma once
-// Where a banner view sits on the screen, numbered as the ads SDK numbers its anchors.
-
-#include <cstdint>
+// Where a banner view sits on the screen: the ads SDK's own anchor positions, numbered as the SDK
+// numbers them (Top 0 ... Center 6), so the adapter hands them over as they are.
 
 #include "platform/ads_sdk.h"
 
 namespace Halvane::Ads::AdNetworks {
 
-enum class BannerAnchor : std::int32_t {
-    Top = 0,
-    Bottom = 1,
-    TopLeft = 2,
-    TopRight = 3,
-    BottomLeft = 4,
-    BottomRight = 5,
-    Center = 6,
-};
-
-// The SDK's position of the same number.
-inline ads_sdk::AdPosition ToAdPosition(BannerAnchor anchor) {
-    return static_cast<ads_sdk::AdPosition>(static_cast<std::int32_t>(anchor));
-}
+using BannerAnchor = ads_sdk::AdPosition;
 
 }  // namespace Halvane::Ads::AdNetworks
