@@ -256,13 +256,15 @@ void UiDrawList::Visit(const engine::Object& object, const Style& style) {
 
     // A turned element turns what it draws itself about its pivot; its children keep their own
     // placement.
-    const auto* placed = object.GetComponent<engine::RectTransform>();
-    if (placed && placed->rotation != 0 && vertices_.size() > ownFirst) {
-        const engine::Rect& whole = area();
-        Turn(ownFirst,
-             {whole.min.x + whole.size.x * placed->pivot.x,
-              whole.min.y + whole.size.y * placed->pivot.y},
-             placed->rotation);
+    if (vertices_.size() > ownFirst) {
+        const auto* placed = object.GetComponent<engine::RectTransform>();
+        if (placed && placed->rotation != 0) {
+            const engine::Rect& whole = area();
+            Turn(ownFirst,
+                 {whole.min.x + whole.size.x * placed->pivot.x,
+                  whole.min.y + whole.size.y * placed->pivot.y},
+                 placed->rotation);
+        }
     }
 
     // A scroll view shows its content only inside its view.
