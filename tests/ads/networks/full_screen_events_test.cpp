@@ -238,7 +238,9 @@ TEST_F(AppOpen, AnExpiredAdFailsToPresentIsReleasedAndAShowThenFails) {
     ad.FailToPresent();
     ad.FailToPresent();
     Settle();
-    EXPECT_EQ(results.got, std::vector{AdsResult::Skipped});
+    // Failed: a Skipped would tell the holder the ad is on screen, awaiting a dismissal that
+    // never comes.
+    EXPECT_EQ(results.got, std::vector{AdsResult::Failed});
     EXPECT_EQ(ErrorLines("aaa Failed to present the openapp ad (reason: no window)"), 1);
     EXPECT_FALSE(network->IsAppOpenLoaded());
     network->ShowAppOpen(results.Callback());
