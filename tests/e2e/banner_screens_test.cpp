@@ -1,5 +1,6 @@
 // The main menu of a whole headless session on phone screens (--screen, --dpi): its banner shows
-// at the top, and the menu's panel is pushed down by the banner's height for that screen.
+// at the top, the menu's panel is pushed down by the banner's height for that screen, and the
+// strip behind the banner fills that room.
 
 #include <gtest/gtest.h>
 
@@ -41,12 +42,18 @@ TEST(BannerScreens, TheMenuMakesRoomForTheBannerOfEachScreen) {
         const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
                                  std::to_string(c.dpi) + " dpi";
         engine::RectTransform* panel = nullptr;
+        engine::RectTransform* backing = nullptr;
         for (auto* rect : run.runtime().FindObjectsOfType<engine::RectTransform>()) {
             if (rect->object().name() == "MainPanel") panel = rect;
+            if (rect->object().name() == "BannerBacking") backing = rect;
         }
         ASSERT_NE(panel, nullptr) << what;
         EXPECT_NEAR(panel->sizeDelta.y, -c.space, 0.01f) << what;
         EXPECT_NEAR(panel->anchoredPosition.y, -c.space / 2, 0.01f) << what;
+        ASSERT_NE(backing, nullptr) << what;
+        EXPECT_TRUE(backing->object().activeInHierarchy()) << what;
+        EXPECT_NEAR(backing->size().y, c.space, 0.01f) << what;
+        EXPECT_NEAR(backing->CanvasRect().min.y, backing->ParentSize().y - c.space, 0.01f) << what;
         EXPECT_EQ(run.runtime().application().screenWidth(), c.width) << what;
         run.End();
         // The banner was shown, as the sandbox's record says.
