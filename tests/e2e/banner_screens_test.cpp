@@ -18,12 +18,12 @@ TEST(BannerScreens, TheMenuMakesRoomForTheBannerOfEachScreen) {
     const struct Case {
         int width, height;
         float dpi;
-        float space;  // the banner's height in layout units
+        float space;  // the banner's height in the menu's layout units (a 1280 × 720 canvas)
     } cases[] = {
-        {1280, 720, 320, 129},
-        {2400, 1080, 420, 203.66f},
-        {1920, 1080, 160, 130},
-        {1280, 720, 0, 135},  // no density reported
+        {1280, 720, 320, 86},        // 43 dp, 86 pixels, a pixel a unit
+        {2400, 1080, 420, 140.87f},  // 90 dp, 236.25 pixels, 1.677 pixels a unit
+        {1920, 1080, 160, 86.67f},   // 130 dp, 130 pixels, 1.5 pixels a unit
+        {1280, 720, 0, 90},          // no density reported: 90 dp of a 720 dp tall screen
     };
     for (const Case& c : cases) {
         testing_support::SessionRun run;

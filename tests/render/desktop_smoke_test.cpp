@@ -176,11 +176,12 @@ TEST_F(DesktopSmoke, TheMainMenuShowsTheBannerAtTheTopAndIsPushedDownByIt) {
     const auto preferences = folder_.path() / "data" / "preferences.json";
     const struct Case {
         bool adsFree;
-        Rgb top, belowBanner, belowExit;  // at (295, 90), (200, 110) and (640, 600)
+        Rgb banner, room, belowExit;  // at (295, 90), (200, 80) and (640, 585)
     } cases[] = {
-        // The sandbox's yellow strip along the top, 50 dp of the window's 360, on the dark strip
-        // that fills the banner's 129 units of room; the menu's Exit button reaching down to 615
-        // pixels, where it ends at 550 without that room (half of it for the middle of the menu).
+        // The sandbox's yellow strip along the top, 50 dp of the window's 360; beside it the
+        // dark strip that fills the banner's room of 43 dp (86 pixels); the menu's Exit button
+        // reaching down to 593 pixels, where it ends at 550 without that room (half of it for
+        // the middle of the menu).
         {false, {250, 204, 56}, kBannerBacking, kButton},
         {true, kBackdrop, kBackdrop, kBackdrop},
     };
@@ -197,9 +198,10 @@ TEST_F(DesktopSmoke, TheMainMenuShowsTheBannerAtTheTopAndIsPushedDownByIt) {
         const Screenshot shot(file);
         ASSERT_TRUE(shot.loaded()) << Log();
         const char* what = c.adsFree ? "ads-free" : "with ads";
-        EXPECT_TRUE(Near(shot, 295, 90, c.top)) << what;
-        EXPECT_TRUE(Near(shot, 200, 110, c.belowBanner)) << what;
-        EXPECT_TRUE(Near(shot, 640, 600, c.belowExit)) << what;
+        EXPECT_TRUE(Near(shot, 295, 90, c.banner)) << what;
+        EXPECT_TRUE(Near(shot, 200, 80, c.room)) << what;
+        EXPECT_TRUE(Near(shot, 200, 95, kBackdrop)) << what << ": the room ends at 86 pixels";
+        EXPECT_TRUE(Near(shot, 640, 585, c.belowExit)) << what;
         EXPECT_TRUE(Near(shot, 200, 250, kBackdrop));
     }
 }
