@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ads/ads_controller.h"
 #include "support/ads_record.h"
+#include "support/ads_session.h"
 #include "support/session_run.h"
 #include "support/temp_folder.h"
 
@@ -29,18 +29,13 @@ class AdsAppOpen : public testing::TestWithParam<Case> {};
 TEST_P(AdsAppOpen, NoBannerShowsOverTheStartUpAdAndTheControllerIsFreeAfterIt) {
     const Case& c = GetParam();
     testing_support::TempFolder files;
-    const auto remote = files.path() / "remote.json";
-    std::ofstream(remote) << R"({"HideBannersOnFullScreenAd": -1, "IntAdTimes": "0,0",
-                                 "adMobAppOpen": "open-unit"})";
-    const auto sandbox = files.path() / "sandbox.json";
-    std::ofstream(sandbox) << R"({"otherUnits": {"user": {"action": "close", "afterSeconds": 4}},
-                                  "units": {"open-unit": )"
-                           << c.appOpenUnit << "}}";
     testing_support::SessionRun run;
-    app::Options options;
-    options.remoteConfig = remote;
-    options.adsSandbox = sandbox;
-    run.Start(options);
+    testing_support::StartWithAds(run, files,
+                                  R"({"HideBannersOnFullScreenAd": -1, "IntAdTimes": "0,0",
+                                      "adMobAppOpen": "open-unit"})",
+                                  std::string(R"({"otherUnits": {"user": {"action": "close",
+                                                 "afterSeconds": 4}}, "units": {"open-unit": )") +
+                                      c.appOpenUnit + "}}");
     run.Run(40);  // the start-up ad, the menu's banner, and the banner back after the ad
 
     auto* controller = AdsController::Existing();

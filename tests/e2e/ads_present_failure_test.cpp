@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ads/ads_controller.h"
 #include "support/ads_record.h"
+#include "support/ads_session.h"
 #include "support/session_run.h"
 #include "support/temp_folder.h"
 
@@ -37,20 +37,13 @@ void Ask(AdsController& controller, const std::string& format, std::vector<AdsRe
 TEST_P(AdsPresentFailure, TheCallerHearsFailedOnceAndTheNextAdShows) {
     const Case& c = GetParam();
     testing_support::TempFolder files;
-    const auto remote = files.path() / "remote.json";
-    std::ofstream(remote) << R"({"HideBannersOnFullScreenAd": -1, "IntAdTimes": "0,0",
-                                 "adMobAppOpen": ""})";
-    const auto sandbox = files.path() / "sandbox.json";
-    std::ofstream(sandbox) << R"({"otherUnits": {"user": {"action": "close", "afterSeconds": 4}},
-                                  "units": {")"
-                           << c.unit << R"(": {"format": ")" << c.format
-                           << R"(", "presentError": {"code": 1,
-                                  "message": "The ad could not be shown."}}}})";
     testing_support::SessionRun run;
-    app::Options options;
-    options.remoteConfig = remote;
-    options.adsSandbox = sandbox;
-    run.Start(options);
+    testing_support::StartWithAds(
+        run, files, R"({"HideBannersOnFullScreenAd": -1, "IntAdTimes": "0,0", "adMobAppOpen": ""})",
+        std::string(R"({"otherUnits": {"user": {"action": "close", "afterSeconds": 4}},
+                        "units": {")") +
+            c.unit + R"(": {"format": ")" + c.format + R"(", "presentError": {"code": 1,
+                        "message": "The ad could not be shown."}}}})");
     run.Run(15);  // remote values in, the network started, its ads loaded
     auto* controller = AdsController::Existing();
     ASSERT_NE(controller, nullptr);
