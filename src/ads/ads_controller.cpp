@@ -146,7 +146,7 @@ void AdsController::InitializeAdmob() {
     auto text = [remote](Name name) { return remote->GetStringValue(name); };
     // The network this one replaces goes first, so that two never listen to the SDK at once.
     objAdmob.reset();
-    objAdmob = std::make_unique<AdNetworks::AdmobAdsNetwork>(
+    auto admob = std::make_unique<AdNetworks::AdmobAdsNetwork>(
         text(Name::AdmobInterstitialId), text(Name::AdmobInterstitialSpecialId),
         text(Name::AdmobBannerId), text(Name::AdmobRewardId), text(Name::AdmobInterstitialIdHf),
         text(Name::AdmobBannerIdHf), text(Name::AdmobRewardIdHf), text(Name::AdmobInterstitialIdMf),
@@ -158,6 +158,9 @@ void AdsController::InitializeAdmob() {
                                   [](AdsController& c) { c.OnAdmobInitialized(); });
             }
         });
+    // The app-open ad the network shows as soon as it loads, at start-up, is bracketed too.
+    admob->HoldAppOpenCallback(AppOpenResultStep());
+    objAdmob = std::move(admob);
 }
 
 void AdsController::OnAdmobInitialized() {

@@ -187,6 +187,8 @@ class AdsController : public engine::Component {
 
     // Rewarded paths (ads_controller_rewarded.cpp).
     void ShowRewardOn(bool primary, AdsResultCallback callback);
+    // The controller's step for every app-open result; the network holds it from its creation.
+    AdsResultCallback AppOpenResultStep();
     void OnAppOpenResult(AdsResult result);
 
     // Banner refresh (ads_controller_banner.cpp).
@@ -213,6 +215,8 @@ class AdsController : public engine::Component {
     // Counts the full-screen ads decided, so that the clearing of adWasDisplaying left pending by
     // one ad does not clear it under the next.
     std::uint32_t fullScreenSerial = 0;
+    // An app-open ad holds the screen bracket: asked for and not yet over, or on the screen.
+    bool appOpenHoldsScreen = false;
     void FullScreenAdStarts();
     void FullScreenAdEnds();
     // A network's result: the ad is over, or, while the app is still in the background under

@@ -175,7 +175,9 @@ void AdsController::SetBannerSize(float size) {
     for (BannerPanelContainer& entry : mainPanel) {
         engine::RectTransform* panel = entry.panel.Get();
         if (!panel) continue;  // destroyed without unregistering
-        const float space = entry.extraSpace + size;
+        // The size is in units of an interface scaled against 1920 × 1080; the panel's canvas
+        // may be scaled against another screen, and its own units are the ones it moves by.
+        const float space = entry.extraSpace + ScreenUtils::ToCanvasUnits(size, *panel);
         if (entry.isStretchedAnchor) {
             // The top edge moves down by the space, the bottom edge stays.
             panel->sizeDelta.y = -space;
@@ -188,8 +190,9 @@ void AdsController::SetBannerSize(float size) {
         engine::RectTransform* rect = strip.Get();
         if (!rect) continue;
         rect->object().SetActive(size != 0);
-        rect->sizeDelta.y = size;
-        rect->anchoredPosition.y = -size;
+        const float height = ScreenUtils::ToCanvasUnits(size, *rect);
+        rect->sizeDelta.y = height;
+        rect->anchoredPosition.y = -height;
     }
 }
 

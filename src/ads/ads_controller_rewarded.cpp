@@ -2,6 +2,7 @@
 // on request, the readiness queries, and the app-open ad shown on the return to the app.
 
 #include <memory>
+#include <utility>
 
 #include "ads/ads_controller.h"
 
@@ -123,30 +124,42 @@ void AdsController::ShowAppOpen() {
     adWasDisplaying = true;
     interstitialLastTime = Now() + InterstitialAdsTime;
     if (memoryState != State::OK) return;
+    // Banners go down before the ad comes up, as around every full-screen ad; waiting for the
+    // ad's Skipped would leave them over it for a frame, or for good if it never opens.
+    tempHideBanners();
     FullScreenAdStarts();
-    After(InterstitialSmallDelay, [](AdsController& c) {
-        c.objAdmob->ShowAppOpen([self = c.ref<AdsController>()](AdsResult result) {
-            if (AdsController* controller = self.Get()) controller->OnAppOpenResult(result);
-        });
-    });
+    appOpenHoldsScreen = true;
+    After(InterstitialSmallDelay,
+          [](AdsController& c) { c.objAdmob->ShowAppOpen(c.AppOpenResultStep()); });
+}
+
+AdsResultCallback AdsController::AppOpenResultStep() {
+    return [self = ref<AdsController>()](AdsResult result) {
+        if (AdsController* controller = self.Get()) controller->OnAppOpenResult(result);
+    };
 }
 
 void AdsController::OnAppOpenResult(AdsResult result) {
     interstitialLastTime = Now() + InterstitialAdsTime;
-    if (result == AdsResult::Finished) {
-        FullScreenAdResult();
-        waitAndAdDisplayFalseCheck();
-        showBannersFromTemp();
+    if (result == AdsResult::Skipped) {
+        // On screen now. An ad the network put up by itself was bracketed by no request: the
+        // banners go down now (a request took them down before it showed).
+        if (!appOpenHoldsScreen) {
+            tempHideBanners();
+            FullScreenAdStarts();
+            appOpenHoldsScreen = true;
+        }
+        adWasDisplaying = true;
         return;
     }
-    tempHideBanners();
-    // On screen now (Skipped), or it could not show (Failed) and holds nothing up.
-    if (result == AdsResult::Skipped) {
-        FullScreenAdStarts();
-    } else {
-        FullScreenAdEnds();
-    }
-    adWasDisplaying = true;
+    // Dismissed (Finished), or it could not be shown (Failed): either way it covers the screen no
+    // more, and banners and the app-open trigger must not stay held for an ad that is gone. A
+    // failure while it held nothing (it loaded under another full-screen ad) leaves that ad's
+    // bracket alone.
+    if (!std::exchange(appOpenHoldsScreen, false)) return;
+    FullScreenAdResult();
+    waitAndAdDisplayFalseCheck();
+    showBannersFromTemp();
 }
 
 }  // namespace Halvane::Ads

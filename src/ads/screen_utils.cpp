@@ -25,6 +25,15 @@ float ScreenUtils::ScaleRatio(float screenWidth, float screenHeight) {
     return (screenWidth + screenHeight) / (EthalonWidth + EthalonHeight);
 }
 
+float ScreenUtils::ToCanvasUnits(float referenceUnits, const engine::RectTransform& rect) {
+    const engine::Canvas* canvas = rect.rootCanvas();
+    if (canvas == nullptr) return referenceUnits;
+    const float scale = canvas->scale();
+    if (!(scale > 0)) return referenceUnits;
+    // Reference units to pixels, then pixels to the canvas's own units.
+    return referenceUnits * ScaleRatio() / scale;
+}
+
 float ScreenUtils::DpxRatio(float dotsPerInch) {
     // A density that is not a positive number (unknown, or a host's nonsense) counts as one dp
     // per pixel, as an unknown one does.

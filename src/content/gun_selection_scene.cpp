@@ -90,6 +90,7 @@ void BuildGunSelection(engine::Scene& scene) {
 
     engine::Object& canvas = AddCanvas(scene, "Canvas");
     AddFullPanel(canvas, "Backdrop", palette::kBackdrop);
+    AddBannerBacking(canvas);
     auto& screen = canvas.AddComponent<game::GunSelection>();
     screen.Music = AddAudio(scene, "Music", audio.musicClip, audio.musicVolume, Playback::Looped)
                        .ref<engine::AudioSource>();

@@ -57,6 +57,7 @@ void BuildLevelSelection(engine::Scene& scene) {
 
     engine::Object& canvas = AddCanvas(scene, "Canvas");
     AddFullPanel(canvas, "Backdrop", palette::kBackdrop);
+    AddBannerBacking(canvas);
     auto& screen = canvas.AddComponent<game::LevelSelection>();
     screen.Music = AddAudio(scene, "Music", audio.musicClip, audio.musicVolume, Playback::Looped)
                        .ref<engine::AudioSource>();

@@ -40,6 +40,7 @@ void BuildMainMenu(engine::Scene& scene) {
 
     engine::Object& canvas = AddCanvas(scene, "Canvas");
     AddFullPanel(canvas, "Backdrop", palette::kBackdrop);
+    AddBannerBacking(canvas);
     auto& menu = canvas.AddComponent<game::Mainmenu>();
     menu.PrivacyLink = table.privacyLink;
     menu.MoreusLink = table.moreAppsLink;

@@ -1,5 +1,7 @@
 #include "content/screen_parts.h"
 
+#include "ads/banner_components.h"
+#include "ads/react_banner.h"
 #include "analytics/analytics_manager.h"
 #include "analytics/engine_analytics_adapter.h"
 #include "analytics/facebook_analytics_adapter.h"
@@ -33,6 +35,23 @@ void AddAnalyticsManager(engine::Scene& scene) {
     manager.AddComponent<Halvane::Analytics::AnalyticsManager>();
 }
 
+void AddBannerBacking(engine::Object& canvas) {
+    engine::Object& strip = canvas.scene().CreateObject("BannerBacking", &canvas);
+    auto& rect = strip.AddComponent<engine::RectTransform>();
+    // Along the top edge, its bottom edge placed by the controller at the banner's height.
+    rect.anchorMin = {0, 1};
+    rect.anchorMax = {1, 1};
+    rect.pivot = {0.5f, 0};
+    rect.sizeDelta = {0, 0};
+    auto& image = strip.AddComponent<engine::Image>();
+    image.color = palette::kBannerBacking;
+    image.raycastTarget = false;
+    // On the canvas, not on the strip: the controller turns the strip off while ads are off,
+    // and a component on it would then give up its place for good.
+    canvas.AddComponent<Halvane::Ads::BannerPanel>().rectTransform =
+        rect.ref<engine::RectTransform>();
+}
+
 void AddLowMemoryDialog(engine::Scene& scene) {
     // Above every canvas of the screens, the hunt's panels included.
     constexpr int kAboveTheScreens = 10;
@@ -49,6 +68,8 @@ void AddLowMemoryDialog(engine::Scene& scene) {
              {{0, 5}, {840, 50}}, 30);
     AddButton(panel, "OnOkBtnClicked", "OK", {{0, -120}, {300, 90}},
               Call(dialog, &Halvane::Quality::MemoryAdvisorDialog::OnOkBtnClicked));
+    // The game closes from here, so the rectangle is not brought back when the card goes.
+    panel.AddComponent<Halvane::Ads::ReactBannerHide>().showReactOnClose = false;
     panel.SetActive(false);
     dialog.panel = panel.ref();
 }

@@ -56,6 +56,7 @@ inline constexpr engine::Color kButton{0.85f, 0.55f, 0.16f, 1};
 inline constexpr engine::Color kText{0.96f, 0.94f, 0.86f, 1};
 inline constexpr engine::Color kBarBack{0.1f, 0.1f, 0.1f, 1};
 inline constexpr engine::Color kBarFill{0.35f, 0.75f, 0.3f, 1};
+inline constexpr engine::Color kBannerBacking{0.04f, 0.07f, 0.05f, 1};
 }  // namespace palette
 
 }  // namespace content

@@ -157,10 +157,30 @@ TEST_F(AdsControllerTest, ThePrimaryNetworkServesUnlessMemoryIsCritical) {
 // With HideBannersOnFullScreenAd -1 the banners go down and the listeners are told at the
 // decision; after the close the banner request is renewed at 5.9 s and the listeners told at
 // 6.3 s. With any other value nothing is taken down.
+// Every full-screen format, whether it closes or cannot be shown: the banners are down before
+// the ad comes on screen, and the request and the listeners come back after it, so that neither
+// the banners nor the app-open trigger stay held for an ad that is gone. With hiding off the
+// banners stay.
 TEST_F(AdsControllerTest, AFullScreenAdTakesTheScreensOtherAdsDownAndBringsThemBack) {
-    for (const std::int64_t hide : {std::int64_t{-1}, std::int64_t{2}}) {
+    struct Case {
+        const char* format;
+        std::int64_t hide;
+        std::vector<AdsResult> reported;  // what the network tells, in order
+    };
+    const Case cases[] = {
+        {"interstitial", -1, {AdsResult::Finished}},
+        {"interstitial", 2, {AdsResult::Finished}},
+        {"rewarded", -1, {AdsResult::Finished}},
+        {"appOpen", -1, {AdsResult::Skipped, AdsResult::Finished}},
+        {"appOpen", -1, {AdsResult::Failed}},
+    };
+    for (const Case& c : cases) {
+        const std::string format = c.format;
+        SCOPED_TRACE(format + " " + std::to_string(c.hide) + " ending " +
+                     std::to_string(static_cast<int>(c.reported.back())));
         Restart();
-        AdsController& controller = Start({{"HideBannersOnFullScreenAd", hide}});
+        AdsController& controller = Start({{"HideBannersOnFullScreenAd", c.hide}});
+        network->appOpenLoaded = true;
         controller.ShowBanner(true);
         Run(6);
         ASSERT_TRUE(controller.doesShowBanner);
@@ -168,10 +188,15 @@ TEST_F(AdsControllerTest, AFullScreenAdTakesTheScreensOtherAdsDownAndBringsThemB
         int key = 0;
         AdsController::AddTempAdListener(&key, [&](bool show) { told.emplace_back(Now(), show); });
         const int hidesBefore = network->bannerHides;
-        controller.ShowInterstitial(nullptr, true);
+        if (format == "interstitial") controller.ShowInterstitial(nullptr, true);
+        if (format == "rewarded") controller.ShowRewardAd(nullptr, false);
+        if (format == "appOpen") controller.ShowAppOpen();
         Run(1);
-        EXPECT_EQ(network->bannerHides - hidesBefore, hide == -1 ? 1 : 0);
-        network->Close();
+        ASSERT_EQ(network->shown.size(), 1u);
+        EXPECT_EQ(network->shown[0].bannerHidesBefore - hidesBefore, c.hide == -1 ? 1 : 0)
+            << "down before the ad is on screen";
+        for (const AdsResult result : c.reported) network->Close(result);
+        EXPECT_FALSE(controller.IsFullScreenAdUp());
         const double closed = Now();
         Run(5.8);
         const float requestBefore = controller.showBannerRequestTime;
@@ -179,7 +204,8 @@ TEST_F(AdsControllerTest, AFullScreenAdTakesTheScreensOtherAdsDownAndBringsThemB
         const float requestAfter = controller.showBannerRequestTime;
         Run(1);
         AdsController::RemoveTempAdListener(&key);
-        if (hide == -1) {
+        EXPECT_FALSE(controller.WasDisplayingAd()) << "the app-open trigger is free again";
+        if (c.hide == -1) {
             EXPECT_EQ(requestBefore, -1.0f);
             EXPECT_NEAR(requestAfter, closed + 5.9, 0.1);
             ASSERT_EQ(told.size(), 3u);

@@ -58,6 +58,38 @@ TEST_F(BannerLayout, PanelsArePushedDownByTheBannerAndRestoredWhenAdsGo) {
     EXPECT_FLOAT_EQ(fixed.size().y, 1000);
 }
 
+// The banner's height is in units of an interface scaled against 1920 × 1080; a panel on a
+// canvas scaled against another screen moves by the same pixels in its own units: the phone's
+// 43 dp, 86 pixels at 320 dpi, whatever the canvas.
+TEST_F(BannerLayout, APanelOnACanvasOfAnotherReferenceMovesByTheSamePixels) {
+    const struct Case {
+        int width, height;
+        float dpi;
+        engine::Vector2 reference;
+        float units;  // the panel's own units the banner takes
+    } cases[] = {
+        {1280, 720, 320, {1920, 1080}, 129},         // 86 pixels, 2/3 pixel a unit
+        {1280, 720, 320, {1280, 720}, 86},           // 86 pixels, a pixel a unit
+        {1920, 1080, 160, {1280, 720}, 130 / 1.5f},  // 130 pixels, 1.5 pixels a unit
+    };
+    for (const Case& c : cases) {
+        Restart();
+        auto& controller = Controller(c.width, c.height, c.dpi);
+        auto& panel = Panel("Main", true, 0, c.reference);
+        auto& strip = Panel("Strip", false, 50, c.reference);
+        controller.AddMainPanel(panel, 10, true);
+        controller.AddBannerPanel(strip);
+        const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                 " on a canvas for " + std::to_string(c.reference.x);
+        EXPECT_NEAR(panel.sizeDelta.y, -(10 + c.units), 0.01f) << what;
+        EXPECT_NEAR(strip.sizeDelta.y, c.units, 0.01f) << what;
+        const float pixelsPerUnit = panel.rootCanvas()->scale();
+        EXPECT_NEAR(strip.sizeDelta.y * pixelsPerUnit,
+                    controller.bannerSize * ScreenUtils::ScaleRatio(), 0.01f)
+            << what;
+    }
+}
+
 TEST_F(BannerLayout, StripsShowOnlyWhileTheBannerHasSpace) {
     auto& controller = Controller(1280, 720, 320);  // a banner of 129
     auto& strip = Panel("Strip", false, 50);

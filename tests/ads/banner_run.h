@@ -29,11 +29,15 @@ class BannerRun : public testing_support::EngineTest {
     }
 
     // A panel on a canvas of its own, its vertical size delta `height`, stretched vertically or
-    // not.
-    engine::RectTransform& Panel(const std::string& name, bool stretched, float height = 0) {
+    // not; the canvas is scaled against `reference`, by default the 1920 × 1080 the banner's
+    // height is measured in.
+    engine::RectTransform& Panel(const std::string& name, bool stretched, float height = 0,
+                                 engine::Vector2 reference = {1920, 1080}) {
         engine::Object& canvas = runtime().CreateObject(name + "Canvas");
         canvas.AddComponent<engine::RectTransform>();
-        canvas.AddComponent<engine::Canvas>();
+        auto& scaled = canvas.AddComponent<engine::Canvas>();
+        scaled.referenceResolution = reference;
+        scaled.matchWidthOrHeight = 0.5f;
         engine::Object& object = runtime().CreateObject(name);
         object.SetParent(&canvas);
         auto& rect = object.AddComponent<engine::RectTransform>();

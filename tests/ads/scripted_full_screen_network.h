@@ -19,6 +19,7 @@ class ScriptedFullScreenNetwork final : public Halvane::Ads::AdNetworks::IAdsNet
         std::string format;
         double at = 0;
         AdsResultCallback callback;
+        int bannerHidesBefore = 0;  // banner hides asked for before it was shown
     };
 
     bool interstitialLoaded = true;
@@ -71,8 +72,8 @@ class ScriptedFullScreenNetwork final : public Halvane::Ads::AdNetworks::IAdsNet
 
   private:
     void Show(const char* format, AdsResultCallback callback) {
-        shown.push_back(
-            {format, engine::Runtime::Current().time().unscaledTime(), std::move(callback)});
+        shown.push_back({format, engine::Runtime::Current().time().unscaledTime(),
+                         std::move(callback), bannerHides});
     }
 };
 

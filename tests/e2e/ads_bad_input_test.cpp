@@ -64,8 +64,10 @@ TEST_P(AdsBadInput, TheCallerHearsOnceNoSecondAdOverlapsAndTheGameKeepsStepping)
         run.Run(1);
     } else {
         run.Run(1);
-        // Up, or (under the app-open ad nobody closes) already refused by the screen.
-        ASSERT_NE(controller->IsFullScreenAdUp(), !heard.empty());
+        // Up: this interstitial, or the start-up app-open ad nobody closes, under which it was
+        // refused at once.
+        ASSERT_TRUE(controller->IsFullScreenAdUp());
+        ASSERT_EQ(heard.empty(), c.closedByItself);
         if (c.disturbance == Disturbance::SceneChange) {
             run.runtime().LoadScene(game::kLevelSelectionScene);
         }
@@ -86,14 +88,20 @@ TEST_P(AdsBadInput, TheCallerHearsOnceNoSecondAdOverlapsAndTheGameKeepsStepping)
     EXPECT_EQ(run.runtime().time().timeScale(), c.frozenScale)
         << "the ad leaves the world's clock as the game set it";
     if (!c.closedByItself) {
-        // The app-open ad at start is never closed: the interstitial cannot present under it,
-        // and its caller is told so instead of waiting for a close that never comes.
+        // The app-open ad at start is never closed: the controller knows it holds the screen,
+        // and refuses the interstitial at once instead of sending it to fail under it.
         EXPECT_EQ(heard.front(), AdsResult::Failed);
         EXPECT_EQ(run.session().ads().Showing().back().format, ads_sandbox::Format::AppOpen);
         ASSERT_TRUE(run.session().ads().CloseByPerson());
         run.Run(10);
-        // Once the screen is free the screens' next interstitial shows: the refusal left the
-        // controller free to show, and nobody closes this one either.
+        // Once the screen is free the next interstitial shows: the refusal left the controller
+        // free, and nobody closes this one either.
+        EXPECT_FALSE(controller->IsFullScreenAdUp());
+        std::vector<AdsResult> shown;
+        controller->ShowInterstitial([&shown](AdsResult result) { shown.push_back(result); },
+                                     false);
+        run.Run(5);
+        EXPECT_TRUE(shown.empty());
         EXPECT_TRUE(controller->IsFullScreenAdUp());
         ASSERT_FALSE(run.session().ads().Showing().empty());
         EXPECT_EQ(run.session().ads().Showing().back().format, ads_sandbox::Format::Interstitial);
@@ -117,6 +125,7 @@ TEST_P(AdsBadInput, TheCallerHearsOnceNoSecondAdOverlapsAndTheGameKeepsStepping)
     run.End();
     const auto record = testing_support::AdsRecord::Read(run.dataFolder() / "ads.jsonl");
     EXPECT_EQ(record.PacingViolations(0), std::vector<std::string>{});
+    EXPECT_EQ(record.BannersOverFullScreen(), std::vector<std::string>{});
 }
 
 const Case kCases[] = {

@@ -56,6 +56,7 @@ TEST(AdsPacing, ThreeLevelsShowInterstitialsOnTheirPanelsNoSoonerThanTheGap) {
     EXPECT_EQ(run.completed, 3);
     EXPECT_GE(run.record.Count("interstitial"), 1);
     EXPECT_EQ(run.record.PacingViolations(20), std::vector<std::string>{});
+    EXPECT_EQ(run.record.BannersOverFullScreen(), std::vector<std::string>{});
     ASSERT_TRUE(run.saved.contains("totalAdImp"));
     EXPECT_EQ(run.saved["totalAdImp"]["value"].get<int>(), run.record.Count("interstitial"));
 }
@@ -96,6 +97,55 @@ TEST(AdsPacing, TheRecordReaderTellsOverlapsAndShortGaps) {
         std::ofstream(file) << c.lines;
         const auto record = testing_support::AdsRecord::Read(file);
         EXPECT_EQ(record.PacingViolations(20).size(), c.broken) << c.name;
+    }
+}
+
+// The banner rule on hand-written records: a banner is visible from its load (unless hidden
+// first) or a Show until a Hide or Destroy, and one visible over a full-screen ad is told unless
+// it went within a frame's slack.
+TEST(AdsPacing, TheRecordReaderTellsBannersOverFullScreenAds) {
+    testing_support::TempFolder folder;
+    const auto file = folder.path() / "ads.jsonl";
+    auto line = [](double t, const char* kind, const char* name, const char* format, int n) {
+        return std::string(R"({"t":)") + std::to_string(t) + R"(,")" + kind + R"(":")" + name +
+               R"(","format":")" + format + R"(","ad":)" + std::to_string(n) + "}\n";
+    };
+    auto interstitial = [&](double shown, double closed) {
+        return line(shown, "event", "impression", "interstitial", 9) +
+               line(closed, "event", "closed", "interstitial", 9);
+    };
+    struct Case {
+        const char* name;
+        std::string lines;
+        std::size_t broken;
+    };
+    const Case cases[] = {
+        {"hidden before the ad",
+         line(1, "event", "loaded", "banner", 1) + line(4.9, "call", "Hide", "banner", 1) +
+             interstitial(5, 9) + line(20, "call", "Show", "banner", 1),
+         0},
+        {"left up", line(1, "event", "loaded", "banner", 1) + interstitial(5, 9), 1},
+        {"hidden a frame late",
+         line(1, "event", "loaded", "banner", 1) + interstitial(5, 9) +
+             line(5.03, "call", "Hide", "banner", 1),
+         0},
+        {"shown under the ad",
+         line(1, "call", "Hide", "rectangle", 2) + line(2, "event", "loaded", "rectangle", 2) +
+             interstitial(5, 9) + line(6, "call", "Show", "rectangle", 2),
+         1},
+        {"destroyed",
+         line(1, "event", "loaded", "banner", 1) + line(3, "call", "Destroy", "banner", 1) +
+             interstitial(5, 9),
+         0},
+        {"over an ad never closed",
+         line(1, "event", "loaded", "banner", 1) + line(4, "call", "Hide", "banner", 1) +
+             line(5, "event", "impression", "appOpen", 3) + line(30, "call", "Show", "banner", 1),
+         1},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(file) << c.lines;
+        const auto record = testing_support::AdsRecord::Read(file);
+        EXPECT_EQ(record.BannersOverFullScreen().size(), c.broken) << c.name;
     }
 }
 

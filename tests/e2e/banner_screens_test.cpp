@@ -1,5 +1,6 @@
 // The main menu of a whole headless session on phone screens (--screen, --dpi): its banner shows
-// at the top, and the menu's panel is pushed down by the banner's height for that screen.
+// at the top, the menu's panel is pushed down by the banner's height for that screen, and the
+// strip behind the banner fills that room.
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,12 @@ TEST(BannerScreens, TheMenuMakesRoomForTheBannerOfEachScreen) {
     const struct Case {
         int width, height;
         float dpi;
-        float space;  // the banner's height in layout units
+        float space;  // the banner's height in the menu's layout units (a 1280 × 720 canvas)
     } cases[] = {
-        {1280, 720, 320, 129},
-        {2400, 1080, 420, 203.66f},
-        {1920, 1080, 160, 130},
-        {1280, 720, 0, 135},  // no density reported
+        {1280, 720, 320, 86},        // 43 dp, 86 pixels, a pixel a unit
+        {2400, 1080, 420, 140.87f},  // 90 dp, 236.25 pixels, 1.677 pixels a unit
+        {1920, 1080, 160, 86.67f},   // 130 dp, 130 pixels, 1.5 pixels a unit
+        {1280, 720, 0, 90},          // no density reported: 90 dp of a 720 dp tall screen
     };
     for (const Case& c : cases) {
         testing_support::SessionRun run;
@@ -41,12 +42,18 @@ TEST(BannerScreens, TheMenuMakesRoomForTheBannerOfEachScreen) {
         const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
                                  std::to_string(c.dpi) + " dpi";
         engine::RectTransform* panel = nullptr;
+        engine::RectTransform* backing = nullptr;
         for (auto* rect : run.runtime().FindObjectsOfType<engine::RectTransform>()) {
             if (rect->object().name() == "MainPanel") panel = rect;
+            if (rect->object().name() == "BannerBacking") backing = rect;
         }
         ASSERT_NE(panel, nullptr) << what;
         EXPECT_NEAR(panel->sizeDelta.y, -c.space, 0.01f) << what;
         EXPECT_NEAR(panel->anchoredPosition.y, -c.space / 2, 0.01f) << what;
+        ASSERT_NE(backing, nullptr) << what;
+        EXPECT_TRUE(backing->object().activeInHierarchy()) << what;
+        EXPECT_NEAR(backing->size().y, c.space, 0.01f) << what;
+        EXPECT_NEAR(backing->CanvasRect().min.y, backing->ParentSize().y - c.space, 0.01f) << what;
         EXPECT_EQ(run.runtime().application().screenWidth(), c.width) << what;
         run.End();
         // The banner was shown, as the sandbox's record says.

@@ -89,6 +89,7 @@ testing::AssertionResult Near(const Screenshot& shot, int x, int y, Rgb expected
 constexpr Rgb kBackdrop{23, 41, 28};
 constexpr Rgb kPanelOverBackdrop{40, 60, 37};
 constexpr Rgb kButton{217, 140, 41};
+constexpr Rgb kBannerBacking{10, 18, 13};
 
 class DesktopSmoke : public testing::Test {
   protected:
@@ -175,26 +176,32 @@ TEST_F(DesktopSmoke, TheMainMenuShowsTheBannerAtTheTopAndIsPushedDownByIt) {
     const auto preferences = folder_.path() / "data" / "preferences.json";
     const struct Case {
         bool adsFree;
-        Rgb top, belowExit;  // at (295, 90) and (640, 600)
+        Rgb banner, room, belowExit;  // at (295, 90), (200, 80) and (640, 585)
     } cases[] = {
-        // The sandbox's yellow strip along the top, 50 dp of the window's 360; the menu's Exit
-        // button reaching down to 615 pixels, where it ends at 550 without the banner's 129
-        // units of room (half of them for the middle of the menu).
-        {false, {250, 204, 56}, kButton},
-        {true, kBackdrop, kBackdrop},
+        // The sandbox's yellow strip along the top, 50 dp of the window's 360; beside it the
+        // dark strip that fills the banner's room of 43 dp (86 pixels); the menu's Exit button
+        // reaching down to 593 pixels, where it ends at 550 without that room (half of it for
+        // the middle of the menu).
+        {false, {250, 204, 56}, kBannerBacking, kButton},
+        {true, kBackdrop, kBackdrop, kBackdrop},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(preferences);
         if (c.adsFree)
             std::ofstream(preferences) << R"({"RemoveAds": {"type": "int", "value": 1}})";
         const auto file = folder_.path() / (c.adsFree ? "menu-ads-free.png" : "menu.png");
-        // The banner shows once the menu's request is 5 s old.
-        ASSERT_EQ(RunHunt("scene MainMenu; wait 6", file), 0) << Log();
+        // The banner shows 5 s after the menu's request, which waits for the ads SDK's start-up
+        // (a consent form, then the network): about 10 s into the run, and seconds later on a
+        // loaded machine. It stays until its refresh 50 s after it showed, so a moment well
+        // inside that stretch finds it however the start went.
+        ASSERT_EQ(RunHunt("scene MainMenu; wait 15", file), 0) << Log();
         const Screenshot shot(file);
         ASSERT_TRUE(shot.loaded()) << Log();
-        EXPECT_TRUE(Near(shot, 295, 90, c.top)) << (c.adsFree ? "ads-free" : "with ads");
-        EXPECT_TRUE(Near(shot, 200, 110, kBackdrop));
-        EXPECT_TRUE(Near(shot, 640, 600, c.belowExit)) << (c.adsFree ? "ads-free" : "with ads");
+        const char* what = c.adsFree ? "ads-free" : "with ads";
+        EXPECT_TRUE(Near(shot, 295, 90, c.banner)) << what;
+        EXPECT_TRUE(Near(shot, 200, 80, c.room)) << what;
+        EXPECT_TRUE(Near(shot, 200, 95, kBackdrop)) << what << ": the room ends at 86 pixels";
+        EXPECT_TRUE(Near(shot, 640, 585, c.belowExit)) << what;
         EXPECT_TRUE(Near(shot, 200, 250, kBackdrop));
     }
 }

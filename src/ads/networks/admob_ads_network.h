@@ -95,6 +95,10 @@ class AdmobAdsNetwork final : public IAdsNetwork {
     bool IsAppOpenLoaded() override;
     void LoadAppOpen() override;
     void ShowAppOpen(AdsResultCallback callback) override;
+    // The callback held before any ShowAppOpen: the one that hears an app-open ad this network
+    // shows by itself as soon as it loads (at start-up), so that its owner can step its banners
+    // aside around it as around every other full-screen ad.
+    void HoldAppOpenCallback(AdsResultCallback callback) { mOpenAppCallback = std::move(callback); }
     bool IsAppOpenAvailable();
     void onGetPaidEvent(const ads_sdk::AdValue& value, AdType adType);
     // Hides and releases the banners and the interstitial and rewarded ads; an app-open ad and

@@ -82,7 +82,9 @@ void AdmobAdsNetwork::setAppOpenEvents(const std::shared_ptr<ads_sdk::AppOpenAd>
                              ")");
             mOpenAppAd.reset();
             mIsOpenAppLoaded = false;
-            ReportAdsResult(mOpenAppCallback, AdsResult::Skipped);
+            // Failed, not Skipped: Skipped tells the holder the ad is on the screen, and the
+            // dismissal that would end that never comes for an ad that was never shown.
+            ReportAdsResult(mOpenAppCallback, AdsResult::Failed);
         });
     });
     events.opened = life.Guard([this, held] {

@@ -89,6 +89,15 @@ void AdmobAdsNetwork::setRewardEvents(const std::shared_ptr<ads_sdk::RewardedAd>
             mIsRewardLoaded = false;
         });
     });
+    // An ad that cannot be shown is never closed and never pays out: its caller hears of it now,
+    // or it would wait for ever and the controller keep its screen bracket.
+    events.failedToPresent = life.Guard([this, held](const ads_sdk::AdError&) {
+        if (held()) mIsRewardLoaded = false;
+        life.Next([this, held] {
+            if (!held()) return;
+            ReportAdsResult(std::exchange(mRewardCallback, {}), AdsResult::Failed);
+        });
+    });
     events.paid = life.Guard([this, held](const ads_sdk::AdValue& value) {
         life.Next([this, held, value] {
             if (held()) onGetPaidEvent(value, AdType::Rewarded);

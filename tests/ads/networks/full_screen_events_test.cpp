@@ -99,6 +99,22 @@ TEST_F(FullScreen, AnInterstitialThatFailsToPresentIsAnsweredOnceAtItsFailure) {
     EXPECT_EQ(ErrorLines("aaa Admob inters OnAdailedToLoad_ 3 _ No fill"), 1);
 }
 
+// As an interstitial: a rewarded ad that cannot be shown is answered Failed, once, a frame
+// later, instead of holding its caller for a reward that never comes.
+TEST_F(FullScreen, ARewardThatFailsToPresentIsAnsweredOnceAtItsFailure) {
+    auto& ad = LoadedReward();
+    network->ShowReward(results.Callback());
+    ad.FailToPresent();
+    EXPECT_TRUE(results.got.empty()) << "not inside the SDK's call";
+    EXPECT_FALSE(network->IsRewardLoaded(false));
+    Settle();
+    EXPECT_EQ(results.got, std::vector{AdsResult::Failed});
+    ad.FailToPresent();
+    ad.Earn();
+    Settle();
+    EXPECT_EQ(results.got, std::vector{AdsResult::Failed}) << "told once";
+}
+
 TEST_F(FullScreen, ALoadIsNotAskedForTwice) {
     network->LoadInterstitial();
     network->LoadInterstitial();
@@ -222,7 +238,9 @@ TEST_F(AppOpen, AnExpiredAdFailsToPresentIsReleasedAndAShowThenFails) {
     ad.FailToPresent();
     ad.FailToPresent();
     Settle();
-    EXPECT_EQ(results.got, std::vector{AdsResult::Skipped});
+    // Failed: a Skipped would tell the holder the ad is on screen, awaiting a dismissal that
+    // never comes.
+    EXPECT_EQ(results.got, std::vector{AdsResult::Failed});
     EXPECT_EQ(ErrorLines("aaa Failed to present the openapp ad (reason: no window)"), 1);
     EXPECT_FALSE(network->IsAppOpenLoaded());
     network->ShowAppOpen(results.Callback());
