@@ -147,11 +147,15 @@ engine::Status Numbers(const nlohmann::json& value, std::size_t low, std::size_t
     }
     count = value.size();
     for (std::size_t i = 0; i < count; ++i) {
-        auto number =
-            engine::CheckNumber(Outside(value[i]), engine::NumberRange<float>{least, most},
-                                name + "[" + std::to_string(i) + "]");
-        if (!number) return engine::Failure{number.error()};
-        out[i] = *number;
+        const engine::OutsideValue number = Outside(value[i]);
+        const engine::NumberRange<float> range{least, most};
+        // Named only when it fails, as ReadField does.
+        if (auto checked = engine::CheckNumber(number, range, {})) {
+            out[i] = *checked;
+            continue;
+        }
+        return engine::Failure{
+            engine::CheckNumber(number, range, name + "[" + std::to_string(i) + "]").error()};
     }
     return {};
 }
