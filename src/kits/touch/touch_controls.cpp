@@ -88,6 +88,7 @@ class Layer final : public Controls {
         if (!std::isfinite(value)) value = 0;
         // The old value held until now; the new one counts from here.
         CatchUp(*axis);
+        pushedAxes_ += (value != 0) - (axis->value != 0);
         axis->value = value;
         if (value != 0) runtime_->application().NotePlayerInput();
     }
@@ -114,12 +115,8 @@ class Layer final : public Controls {
         if (!held && found != holders.end()) holders.erase(found);
         Hold(*button, !holders.empty());
     }
-    bool AnyHeld() const override {
-        return std::any_of(buttons_.begin(), buttons_.end(),
-                           [](const auto& entry) { return entry.second.held; }) ||
-               std::any_of(axes_.begin(), axes_.end(),
-                           [](const auto& entry) { return entry.second.value != 0; });
-    }
+    // Counted as they change, since it is asked every frame.
+    bool AnyHeld() const override { return heldButtons_ > 0 || pushedAxes_ > 0; }
     void ReleaseAll() override {
         for (auto& [name, button] : buttons_) {
             button.holders.clear();
@@ -129,6 +126,7 @@ class Layer final : public Controls {
             axis.value = axis.delta = axis.smoothed = 0;
             axis.deltaFrame = -1;
         }
+        pushedAxes_ = 0;
     }
 
   private:
@@ -136,6 +134,7 @@ class Layer final : public Controls {
         if (button.held == held) return;
         (held ? button.downFrame : button.upFrame) = Frame() + 1;
         button.held = held;
+        heldButtons_ += held ? 1 : -1;
     }
     long long Frame() const { return runtime_->time().frameCount(); }
 
@@ -205,6 +204,8 @@ class Layer final : public Controls {
     mutable ByName<Axis> axes_;
     mutable ByName<Button> buttons_;
     mutable std::set<std::string, std::less<>> warned_;
+    int heldButtons_ = 0;  // buttons held
+    int pushedAxes_ = 0;   // axes set to a value other than 0
 };
 
 engine::PerRun<std::shared_ptr<Layer>> gLayer;

@@ -223,6 +223,37 @@ TEST_F(TouchControlsTest, ReleaseAllLetsGoOfEverything) {
     EXPECT_EQ(controls.GetAxisRaw("Joystick Move Y"), 0.0f);
 }
 
+TEST_F(TouchControlsTest, AnythingHeldIsSeenUntilTheLastHoldLetsGo) {
+    auto& controls = GetControls(runtime());
+    EXPECT_FALSE(controls.AnyHeld());
+    controls.SetButtonFrom("Forward", "key:W", true);
+    controls.SetButtonFrom("Forward", "key:Up", true);
+    controls.SetButton("Fire", true);
+    controls.SetButtonFrom("Forward", "key:W", false);
+    controls.SetButton("Fire", false);
+    EXPECT_TRUE(controls.AnyHeld()) << "the Up arrow still holds Forward";
+    controls.SetButtonFrom("Forward", "key:Up", false);
+    controls.SetButton("Fire", false);  // letting go of a free button changes nothing
+    EXPECT_FALSE(controls.AnyHeld());
+
+    controls.SetAxis("Joystick Move X", 0.4f);
+    controls.SetAxis("Joystick Move X", -0.2f);
+    controls.SetAxis("Joystick Look Y", 1);
+    controls.SetAxis("Joystick Look Y", 0);
+    EXPECT_TRUE(controls.AnyHeld());
+    controls.SetAxis("Joystick Move X", 0);
+    EXPECT_FALSE(controls.AnyHeld());
+    controls.AddAxisDelta("Mouse X", 3);
+    EXPECT_FALSE(controls.AnyHeld()) << "pointer motion is no hold";
+
+    controls.SetAxis("Joystick Move Y", 1);
+    controls.SetButton("Jump", true);
+    controls.ReleaseAll();
+    EXPECT_FALSE(controls.AnyHeld());
+    controls.SetButton("Jump", true);
+    EXPECT_TRUE(controls.AnyHeld());
+}
+
 TEST_F(TouchControlsTest, EachRunHasAFreshLayer) {
     GetControls(runtime()).SetButton("Sprint", true);
     Restart();
