@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "content/assets.h"
@@ -42,8 +41,12 @@ engine::Result<std::string> ReadText(const std::string& fileName) {
                                " bytes, more than " + std::to_string(kMaxTableBytes) + ")"};
     }
     std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) return engine::Failure{refused + "reading stopped"};
+    if (!in) return engine::Failure{refused + "it can't be opened"};
+    // In one read of the size found, so that a file growing meanwhile is still read within it.
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return engine::Failure{refused + "reading stopped"};
+    text.resize(static_cast<std::size_t>(in.gcount()));
     return text;
 }
 
@@ -147,11 +150,15 @@ engine::Status Numbers(const nlohmann::json& value, std::size_t low, std::size_t
     }
     count = value.size();
     for (std::size_t i = 0; i < count; ++i) {
-        auto number =
-            engine::CheckNumber(Outside(value[i]), engine::NumberRange<float>{least, most},
-                                name + "[" + std::to_string(i) + "]");
-        if (!number) return engine::Failure{number.error()};
-        out[i] = *number;
+        const engine::OutsideValue number = Outside(value[i]);
+        const engine::NumberRange<float> range{least, most};
+        // Named only when it fails, as ReadField does.
+        if (auto checked = engine::CheckNumber(number, range, {})) {
+            out[i] = *checked;
+            continue;
+        }
+        return engine::Failure{
+            engine::CheckNumber(number, range, name + "[" + std::to_string(i) + "]").error()};
     }
     return {};
 }

@@ -89,13 +89,12 @@ engine::Status Numbers(const nlohmann::json& value, std::size_t low, std::size_t
 std::string Named(std::string_view where, const char* key);
 }  // namespace detail
 
-// Checks `value` against `field` and keeps it in `entry`; a failure names `where` (the entry)
-// and the field's key.
+namespace detail {
+// ReadField with the name its failure shows.
 template <class Entry>
-engine::Status ReadField(const nlohmann::json& value, const Field<Entry>& field, Entry& entry,
-                         std::string_view where) {
+engine::Status ReadNamedField(const nlohmann::json& value, const Field<Entry>& field, Entry& entry,
+                              const std::string& name) {
     using Kind = typename Field<Entry>::Kind;
-    const std::string name = detail::Named(where, field.key);
     const auto low = static_cast<float>(field.low);
     const auto high = static_cast<float>(field.high);
     float n[4] = {};
@@ -138,6 +137,19 @@ engine::Status ReadField(const nlohmann::json& value, const Field<Entry>& field,
             return {};
     }
     return {};
+}
+}  // namespace detail
+
+// Checks `value` against `field` and keeps it in `entry`; a failure names `where` (the entry)
+// and the field's key.
+template <class Entry>
+engine::Status ReadField(const nlohmann::json& value, const Field<Entry>& field, Entry& entry,
+                         std::string_view where) {
+    // The name is made only for a failure: a check that fails keeps nothing, so checking again
+    // with the name gives the same failure, and a table of thousands of rows is read without a
+    // name for every number.
+    if (auto read = detail::ReadNamedField(value, field, entry, {}); read) return read;
+    return detail::ReadNamedField(value, field, entry, detail::Named(where, field.key));
 }
 
 // Reads every declared field that `row` has into `entry`; missing fields keep their built-in

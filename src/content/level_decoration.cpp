@@ -13,18 +13,27 @@ engine::Status ReadRotation(const nlohmann::json& row, DecorationObjectEntry& en
                             std::string_view where) {
     const nlohmann::json* value = table::Find(row, "rotation");
     if (!value) return {};
-    const std::string name = table::detail::Named(where, "rotation");
+    const auto name = [where] { return table::detail::Named(where, "rotation"); };
     float q[4] = {};
     std::size_t count = 0;
-    if (auto read = table::detail::Numbers(*value, 4, 4, -1, 1, name, q, count); !read) {
-        return read;
+    if (!table::detail::Numbers(*value, 4, 4, -1, 1, {}, q, count)) {
+        return table::detail::Numbers(*value, 4, 4, -1, 1, name(), q, count);
     }
     const float length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
     if (!(length >= 1e-3f)) {
-        return engine::Failure{name + " must have a length, not [0, 0, 0, 0]"};
+        return engine::Failure{name() + " must have a length, not [0, 0, 0, 0]"};
     }
     entry.rotation = {q[0] / length, q[1] / length, q[2] / length, q[3] / length};
     return {};
+}
+
+// The numbers of one object row into `entry`; a failure names `where`.
+engine::Status ReadObjectNumbers(const nlohmann::json& row, DecorationObjectEntry& entry,
+                                 std::string_view where) {
+    if (auto read = table::ReadFields(row, kDecorationObjectFields, entry, where); !read) {
+        return read;
+    }
+    return ReadRotation(row, entry, where);
 }
 
 }  // namespace
@@ -51,13 +60,15 @@ engine::Result<LevelDecorationTable> ReadLevelDecorationTable(std::string_view t
     table.objects.reserve((*rows)->size());
     for (const auto& row : **rows) {
         DecorationObjectEntry entry;
-        const std::string where = std::string(fileName) + ": " +
-                                  table::Entry("object", table.objects.size(), row, "objectName");
-        if (auto read = table::ReadFields(row, kDecorationObjectFields, entry, where); !read) {
-            return engine::Failure{read.error()};
+        // A level holds thousands of rows, so a row's name is made only for its failure: a
+        // failed read keeps nothing that matters, and reading again with the name fails alike.
+        if (!ReadObjectNumbers(row, entry, {})) {
+            const std::string where =
+                std::string(fileName) + ": " +
+                table::Entry("object", table.objects.size(), row, "objectName");
+            DecorationObjectEntry again;
+            return engine::Failure{ReadObjectNumbers(row, again, where).error()};
         }
-        if (auto read = ReadRotation(row, entry, where); !read)
-            return engine::Failure{read.error()};
         table::GetText(row, "templateName", entry.templateName);
         table::GetText(row, "objectName", entry.objectName);
         table.objects.push_back(std::move(entry));

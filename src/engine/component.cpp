@@ -45,6 +45,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                  "' is inactive");
         return {};
     }
+    mayHaveScheduled_ = true;
     return RuntimeInternals::scheduler(runtime()).Start(std::move(routine), this, liveness_);
 }
 
@@ -57,11 +58,13 @@ void Component::StopAllRoutines() {
 }
 
 void Component::CallAfterScaled(double delay, std::function<void()> call, double repeatEvery) {
+    mayHaveScheduled_ = true;
     RuntimeInternals::scheduler(runtime()).CallAfterScaled(delay, std::move(call), this, liveness_,
                                                            repeatEvery);
 }
 
 void Component::CallAfterUnscaled(double delay, std::function<void()> call, double repeatEvery) {
+    mayHaveScheduled_ = true;
     RuntimeInternals::scheduler(runtime()).CallAfterUnscaled(delay, std::move(call), this,
                                                              liveness_, repeatEvery);
 }

@@ -157,7 +157,11 @@ class Component {
     bool started_ = false;        // OnFirstFrame has run
     bool awaitingFirstFrame_ = false;
     bool destroyRequested_ = false;
-    bool listed_ = false;             // on the runtime's list of components
+    bool listed_ = false;  // on the runtime's list of components
+    // It has started a routine or asked for a call, so stopping them has something to look for:
+    // a level's thousands of components that never do are deactivated and destroyed without
+    // going through the scheduler's lists for each.
+    bool mayHaveScheduled_ = false;
     std::uint8_t passesNotUsed_ = 0;  // Pass bits whose default callback was reached
     std::uint8_t inPasses_ = 0;       // Pass bits of the runtime's pass lists it is on
     std::size_t registryIndex_ = 0;   // position in the runtime's list of components

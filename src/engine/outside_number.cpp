@@ -136,12 +136,7 @@ Result<std::int64_t> CheckWhole(const OutsideValue& value, std::int64_t low, std
 Result<double> CheckFinite(const OutsideValue& value, double low, double high,
                            std::string_view lowShown, std::string_view highShown,
                            std::string_view name) {
-    // NaN fails both comparisons; an infinity fails one.
-    const double number = value.number();
-    if (value.kind() == OutsideValue::Kind::Number && number >= low && number <= high &&
-        std::isfinite(number)) {
-        return number;
-    }
+    if (FiniteWithin(value, low, high)) return value.number();
     return Failure{Refusal(
         name, "a number from " + std::string(lowShown) + " to " + std::string(highShown), value)};
 }

@@ -23,6 +23,7 @@
 //   "..." (quoted by QuoteOutsideText), true, false, null, a list, an object, missing.
 // - Safe from any thread; nothing is kept.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -84,6 +85,13 @@ class OutsideValue {
 std::string QuoteOutsideText(std::string_view text);
 
 namespace outside_number_detail {
+// Whether `value` is a finite number from low to high. NaN fails both comparisons; an infinity
+// fails one.
+inline bool FiniteWithin(const OutsideValue& value, double low, double high) {
+    const double number = value.number();
+    return value.kind() == OutsideValue::Kind::Number && number >= low && number <= high &&
+           std::isfinite(number);
+}
 Result<std::int64_t> CheckWhole(const OutsideValue& value, std::int64_t low, std::int64_t high,
                                 std::string_view name);
 Result<double> CheckFinite(const OutsideValue& value, double low, double high,
@@ -108,6 +116,11 @@ Result<T> CheckNumber(const OutsideValue& value, NumberRange<T> range, std::stri
         return static_cast<T>(*whole);
     } else {
         static_assert(std::is_same_v<T, float> || std::is_same_v<T, double>, "float or double");
+        // The range is shown only in a failure: tables read thousands of numbers.
+        if (outside_number_detail::FiniteWithin(value, static_cast<double>(range.low),
+                                                static_cast<double>(range.high))) {
+            return static_cast<T>(value.number());
+        }
         auto finite = outside_number_detail::CheckFinite(
             value, static_cast<double>(range.low), static_cast<double>(range.high),
             ShowNumber(range.low), ShowNumber(range.high), name);

@@ -164,7 +164,7 @@ void Runtime::DeactivateHierarchy(Object& object) {
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& component = *object.components_[i];
         DisableComponent(component);
-        scheduler_.StopOwnedBy(&component);
+        if (component.mayHaveScheduled_) scheduler_.StopOwnedBy(&component);
         // A disable callback that activated the object again has the last word.
         if (object.activeInHierarchy()) return;
     }
@@ -248,8 +248,10 @@ void Runtime::DestroyNow(Object& object) {
 
 // Takes a component whose callbacks have run out of the frame and the scheduler.
 void Runtime::DestroyComponentNow(Component& component) {
-    scheduler_.StopOwnedBy(&component);
-    scheduler_.StopCallsOf(&component);
+    if (component.mayHaveScheduled_) {
+        scheduler_.StopOwnedBy(&component);
+        scheduler_.StopCallsOf(&component);
+    }
     component.liveness_->alive = false;
     if (component.registryIndex_ < components_.size() &&
         components_[component.registryIndex_] == &component) {

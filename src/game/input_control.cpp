@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 #include "game/damage_manager.h"
 #include "game/game_manage.h"
@@ -22,7 +24,78 @@ bool IsHitZone(const std::string& tag) {
     return tag == "Body" || tag == "Flesh" || tag == "Head";
 }
 
+// The names read every frame, looked up once (see InputControl::LookUpNames).
+constexpr std::string_view kButtonsRead[] = {
+    "Left",
+    "Right",
+    "Forward",
+    "Back",
+    "Fire",
+    "Zoom",
+    "Reload",
+    "Fire Mode",
+    "Jump",
+    "Crouch",
+    "Prone",
+    "Sprint",
+    "Lean Left",
+    "Lean Right",
+    "Use",
+    "Toggle Camera",
+    "Throw Grenade",
+    "Melee Attack",
+    "Toggle Flashlight",
+    "Holster Weapon",
+    "Drop Weapon",
+    "Bullet Time",
+    "Toggle Deadzone Aiming",
+    "Help",
+    "Main Menu",
+    "Pause",
+    "Select Next Weapon",
+    "Select Previous Weapon",
+    "Select Next Grenade",
+    "Select Weapon 1",
+    "Select Weapon 2",
+    "Select Weapon 3",
+    "Select Weapon 4",
+    "Select Weapon 5",
+    "Select Weapon 6",
+    "Select Weapon 7",
+    "Select Weapon 8",
+    "Select Weapon 9",
+    "Select Weapon 0",
+};
+constexpr std::string_view kAxesRead[] = {
+    "Joystick Move X", "Joystick Move Y", "Joystick Look X",    "Joystick Look Y",
+    "Mouse X",         "Mouse Y",         "Xbox R Trigger",     "Xbox L Trigger",
+    "Xbox Dpad X",     "Xbox Dpad Y",     "Mouse Scroll Wheel",
+};
+// Where `name` stands among the names looked up; a name missing from them does not compile.
+template <std::size_t N>
+consteval std::size_t IndexOf(const std::string_view (&names)[N], std::string_view name) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (names[i] == name) return i;
+    }
+    throw "a name that is not looked up";
+}
+consteval std::size_t ButtonAt(std::string_view name) {
+    return IndexOf(kButtonsRead, name);
+}
+consteval std::size_t AxisAt(std::string_view name) {
+    return IndexOf(kAxesRead, name);
+}
+
 }  // namespace
+
+void InputControl::LookUpNames(const touch_controls::Controls& in) {
+    if (namesOf_ == &in) return;
+    namesOf_ = &in;
+    buttons_.clear();
+    axes_.clear();
+    for (const std::string_view name : kButtonsRead) buttons_.push_back(in.FindButtonSlot(name));
+    for (const std::string_view name : kAxesRead) axes_.push_back(in.FindAxisSlot(name));
+}
 
 void InputControl::OnFirstFrame() {
     Auto_fire = runtime().preferences().GetInt(progress::kAutofire) == 1;
@@ -139,11 +212,12 @@ void InputControl::OnFrame() {
         return;
     }
     const touch_controls::Controls& in = touch_controls::GetControls(runtime());
+    LookUpNames(in);
 
-    leftHold = in.GetButton("Left");
-    rightHold = in.GetButton("Right");
-    forwardHold = in.GetButton("Forward");
-    backHold = in.GetButton("Back");
+    leftHold = in.GetButton(buttons_[ButtonAt("Left")]);
+    rightHold = in.GetButton(buttons_[ButtonAt("Right")]);
+    forwardHold = in.GetButton(buttons_[ButtonAt("Forward")]);
+    backHold = in.GetButton(buttons_[ButtonAt("Back")]);
     moveXButton = leftHold && !rightHold ? -1.0f : rightHold && !leftHold ? 1.0f : 0.0f;
     moveYButton = forwardHold && !backHold ? 1.0f : backHold && !forwardHold ? -1.0f : 0.0f;
 
@@ -155,68 +229,71 @@ void InputControl::OnFrame() {
 
     AimCheck();
 
-    moveInput =
-        RadialDeadzone({in.GetAxis("Joystick Move X"), in.GetAxis("Joystick Move Y")}, deadzone);
-    lookInput = RadialDeadzone({AccelerateInput(in.GetAxis("Joystick Look X")),
-                                AccelerateInput(in.GetAxis("Joystick Look Y"))},
+    moveInput = RadialDeadzone({in.GetAxis(axes_[AxisAt("Joystick Move X")]),
+                                in.GetAxis(axes_[AxisAt("Joystick Move Y")])},
+                               deadzone);
+    lookInput = RadialDeadzone({AccelerateInput(in.GetAxis(axes_[AxisAt("Joystick Look X")])),
+                                AccelerateInput(in.GetAxis(axes_[AxisAt("Joystick Look Y")]))},
                                deadzone);
 
     moveX = std::clamp(moveXButton + moveInput.x, -1.0f, 1.0f);
     moveY = std::clamp(moveYButton + moveInput.y, -1.0f, 1.0f);
-    lookX = in.GetAxisRaw("Mouse X") + lookInput.x;
-    lookY = in.GetAxisRaw("Mouse Y") + lookInput.y;
+    lookX = in.GetAxisRaw(axes_[AxisAt("Mouse X")]) + lookInput.x;
+    lookY = in.GetAxisRaw(axes_[AxisAt("Mouse Y")]) + lookInput.y;
     // No else: fireHold is cleared only by aiming off an animal, so fire held over the ground
     // keeps the kit firing, and a hold carries into the next frame's aim check.
-    if (in.GetAxisRaw("Xbox R Trigger") > kTriggerThreshold || in.GetButton("Fire")) {
+    if (in.GetAxisRaw(axes_[AxisAt("Xbox R Trigger")]) > kTriggerThreshold ||
+        in.GetButton(buttons_[ButtonAt("Fire")])) {
         fireHold = true;
         sprintHold = false;
     }
-    zoomHold = in.GetAxisRaw("Xbox L Trigger") > kTriggerThreshold || in.GetButton("Zoom");
-    ReadDpad(in.GetAxis("Xbox Dpad X"), xboxDpadLeftHold, xboxDpadRightHold, xboxDpadLeftPress,
-             xboxDpadRightPress, xbdpLstate, xbdpRstate);
-    ReadDpad(in.GetAxis("Xbox Dpad Y"), xboxDpadDownHold, xboxDpadUpHold, xboxDpadDownPress,
-             xboxDpadUpPress, xbdpDstate, xbdpUstate);
+    zoomHold = in.GetAxisRaw(axes_[AxisAt("Xbox L Trigger")]) > kTriggerThreshold ||
+               in.GetButton(buttons_[ButtonAt("Zoom")]);
+    ReadDpad(in.GetAxis(axes_[AxisAt("Xbox Dpad X")]), xboxDpadLeftHold, xboxDpadRightHold,
+             xboxDpadLeftPress, xboxDpadRightPress, xbdpLstate, xbdpRstate);
+    ReadDpad(in.GetAxis(axes_[AxisAt("Xbox Dpad Y")]), xboxDpadDownHold, xboxDpadUpHold,
+             xboxDpadDownPress, xboxDpadUpPress, xbdpDstate, xbdpUstate);
 
-    mouseWheel = in.GetAxis("Mouse Scroll Wheel");
-    firePress = in.GetButtonDown("Fire");
-    zoomPress = in.GetButtonDown("Zoom");
-    reloadPress = in.GetButtonDown("Reload");
-    fireModePress = in.GetButtonDown("Fire Mode");
-    jumpHold = in.GetButton("Jump");
-    jumpPress = in.GetButtonDown("Jump");
-    crouchHold = in.GetButton("Crouch");
-    proneHold = in.GetButton("Prone");
-    sprintHold = in.GetButton("Sprint");
-    leanLeftHold = in.GetButton("Lean Left");
-    leanRightHold = in.GetButton("Lean Right");
-    useHold = in.GetButton("Use");
-    usePress = in.GetButtonDown("Use");
-    usePressUp = in.GetButtonUp("Use");
-    toggleCameraHold = in.GetButton("Toggle Camera");
-    toggleCameraDown = in.GetButtonDown("Toggle Camera");
-    grenadeHold = in.GetButton("Throw Grenade");
-    meleePress = in.GetButtonDown("Melee Attack");
-    flashlightPress = in.GetButtonDown("Toggle Flashlight");
-    holsterPress = in.GetButtonDown("Holster Weapon");
-    dropPress = in.GetButtonDown("Drop Weapon");
-    bulletTimePress = in.GetButtonDown("Bullet Time");
-    deadzonePress = in.GetButtonDown("Toggle Deadzone Aiming");
-    helpPress = in.GetButtonDown("Help");
-    menuPress = in.GetButtonDown("Main Menu");
-    pausePress = in.GetButtonDown("Pause");
-    selectNextPress = in.GetButtonDown("Select Next Weapon");
-    selectPrevPress = in.GetButtonDown("Select Previous Weapon");
-    selectGrenPress = in.GetButtonDown("Select Next Grenade");
-    selectWeap1Press = in.GetButtonDown("Select Weapon 1");
-    selectWeap2Press = in.GetButtonDown("Select Weapon 2");
-    selectWeap3Press = in.GetButtonDown("Select Weapon 3");
-    selectWeap4Press = in.GetButtonDown("Select Weapon 4");
-    selectWeap5Press = in.GetButtonDown("Select Weapon 5");
-    selectWeap6Press = in.GetButtonDown("Select Weapon 6");
-    selectWeap7Press = in.GetButtonDown("Select Weapon 7");
-    selectWeap8Press = in.GetButtonDown("Select Weapon 8");
-    selectWeap9Press = in.GetButtonDown("Select Weapon 9");
-    selectWeap0Press = in.GetButtonDown("Select Weapon 0");
+    mouseWheel = in.GetAxis(axes_[AxisAt("Mouse Scroll Wheel")]);
+    firePress = in.GetButtonDown(buttons_[ButtonAt("Fire")]);
+    zoomPress = in.GetButtonDown(buttons_[ButtonAt("Zoom")]);
+    reloadPress = in.GetButtonDown(buttons_[ButtonAt("Reload")]);
+    fireModePress = in.GetButtonDown(buttons_[ButtonAt("Fire Mode")]);
+    jumpHold = in.GetButton(buttons_[ButtonAt("Jump")]);
+    jumpPress = in.GetButtonDown(buttons_[ButtonAt("Jump")]);
+    crouchHold = in.GetButton(buttons_[ButtonAt("Crouch")]);
+    proneHold = in.GetButton(buttons_[ButtonAt("Prone")]);
+    sprintHold = in.GetButton(buttons_[ButtonAt("Sprint")]);
+    leanLeftHold = in.GetButton(buttons_[ButtonAt("Lean Left")]);
+    leanRightHold = in.GetButton(buttons_[ButtonAt("Lean Right")]);
+    useHold = in.GetButton(buttons_[ButtonAt("Use")]);
+    usePress = in.GetButtonDown(buttons_[ButtonAt("Use")]);
+    usePressUp = in.GetButtonUp(buttons_[ButtonAt("Use")]);
+    toggleCameraHold = in.GetButton(buttons_[ButtonAt("Toggle Camera")]);
+    toggleCameraDown = in.GetButtonDown(buttons_[ButtonAt("Toggle Camera")]);
+    grenadeHold = in.GetButton(buttons_[ButtonAt("Throw Grenade")]);
+    meleePress = in.GetButtonDown(buttons_[ButtonAt("Melee Attack")]);
+    flashlightPress = in.GetButtonDown(buttons_[ButtonAt("Toggle Flashlight")]);
+    holsterPress = in.GetButtonDown(buttons_[ButtonAt("Holster Weapon")]);
+    dropPress = in.GetButtonDown(buttons_[ButtonAt("Drop Weapon")]);
+    bulletTimePress = in.GetButtonDown(buttons_[ButtonAt("Bullet Time")]);
+    deadzonePress = in.GetButtonDown(buttons_[ButtonAt("Toggle Deadzone Aiming")]);
+    helpPress = in.GetButtonDown(buttons_[ButtonAt("Help")]);
+    menuPress = in.GetButtonDown(buttons_[ButtonAt("Main Menu")]);
+    pausePress = in.GetButtonDown(buttons_[ButtonAt("Pause")]);
+    selectNextPress = in.GetButtonDown(buttons_[ButtonAt("Select Next Weapon")]);
+    selectPrevPress = in.GetButtonDown(buttons_[ButtonAt("Select Previous Weapon")]);
+    selectGrenPress = in.GetButtonDown(buttons_[ButtonAt("Select Next Grenade")]);
+    selectWeap1Press = in.GetButtonDown(buttons_[ButtonAt("Select Weapon 1")]);
+    selectWeap2Press = in.GetButtonDown(buttons_[ButtonAt("Select Weapon 2")]);
+    selectWeap3Press = in.GetButtonDown(buttons_[ButtonAt("Select Weapon 3")]);
+    selectWeap4Press = in.GetButtonDown(buttons_[ButtonAt("Select Weapon 4")]);
+    selectWeap5Press = in.GetButtonDown(buttons_[ButtonAt("Select Weapon 5")]);
+    selectWeap6Press = in.GetButtonDown(buttons_[ButtonAt("Select Weapon 6")]);
+    selectWeap7Press = in.GetButtonDown(buttons_[ButtonAt("Select Weapon 7")]);
+    selectWeap8Press = in.GetButtonDown(buttons_[ButtonAt("Select Weapon 8")]);
+    selectWeap9Press = in.GetButtonDown(buttons_[ButtonAt("Select Weapon 9")]);
+    selectWeap0Press = in.GetButtonDown(buttons_[ButtonAt("Select Weapon 0")]);
 }
 
 }  // namespace game

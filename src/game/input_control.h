@@ -8,8 +8,11 @@
 // Drivers: RedCross shown / whiteCross hidden means the crosshair is on an animal, whose root is
 // `currentanimal`; `hit` is the last aim ray's hit; Auto_fire is the switch.
 
+#include <vector>
+
 #include "platform/engine.h"
 #include "platform/fps_kit.h"
+#include "platform/touch_controls.h"
 
 namespace game {
 
@@ -64,7 +67,13 @@ class InputControl : public engine::Component, public fps_kit::InputFields {
     void ReadDpad(float axis, bool& negativeHold, bool& positiveHold, bool& negativePress,
                   bool& positivePress, bool& negativeState, bool& positiveState);
 
+    // Looks the names read every frame up once in the layer `in`, and again only for another.
+    void LookUpNames(const touch_controls::Controls& in);
+
     bool reportedNoCamera_ = false;
+    const touch_controls::Controls* namesOf_ = nullptr;
+    std::vector<const touch_controls::ButtonSlot*> buttons_;
+    std::vector<const touch_controls::AxisSlot*> axes_;
 };
 
 }  // namespace game

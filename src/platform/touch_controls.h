@@ -31,6 +31,10 @@ namespace touch_controls {
 
 inline constexpr float kSmoothingPerSecond = 3.0f;
 
+// A name of the layer looked up once: the layer's own record of that axis or button.
+struct AxisSlot;
+struct ButtonSlot;
+
 class Controls {
   public:
     virtual ~Controls() = default;
@@ -46,6 +50,18 @@ class Controls {
     virtual bool AnyHeld() const = 0;
     // True for every axis and button name the layer defines.
     virtual bool Defines(std::string_view name) const = 0;
+
+    // ---- The same reads by a name looked up once, for a reader of dozens of names every frame.
+    // A slot serves the layer that gave it, for as long as that layer lives. A name the layer
+    // does not define is reported at its look-up, as a read would report it, and its null slot
+    // reads as 0 and false.
+    virtual const AxisSlot* FindAxisSlot(std::string_view name) const = 0;
+    virtual const ButtonSlot* FindButtonSlot(std::string_view name) const = 0;
+    virtual float GetAxis(const AxisSlot* axis) const = 0;
+    virtual float GetAxisRaw(const AxisSlot* axis) const = 0;
+    virtual bool GetButton(const ButtonSlot* button) const = 0;
+    virtual bool GetButtonDown(const ButtonSlot* button) const = 0;
+    virtual bool GetButtonUp(const ButtonSlot* button) const = 0;
 
     // ---- Fed by input sources. A name the layer does not define is ignored with a warning.
     virtual void SetAxis(std::string_view name, float value) = 0;

@@ -11,6 +11,7 @@
 // (generous for turned boxes and for capsules), and count a shape as touching a terrain when the
 // bottom of its box is at or below the terrain's surface under the box's middle.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -63,6 +64,8 @@ class Collider : public Component {
     ColliderShape shape_;
     // Order of joining the world's list, new at every joining; 0 while not on it.
     std::uint64_t registration_ = 0;
+    // Where it stands in the world's list while on it.
+    std::size_t slot_ = 0;
 };
 
 // A box of `size` around `center`, both in the object's own space.

@@ -14,6 +14,9 @@ namespace engine {
 void PhysicsWorld::Add(Collider& collider) {
     if (collider.registration_ != 0) return;
     collider.registration_ = nextRegistration_++;
+    // Gaps left by colliders that come and go without a query in between don't pile up.
+    if (gaps_ > colliders_.size() / 2) Compact();
+    collider.slot_ = colliders_.size();
     colliders_.push_back(&collider);
 }
 
@@ -21,9 +24,24 @@ void PhysicsWorld::Remove(Collider& collider) {
     const std::uint64_t key = collider.registration_;
     if (key == 0) return;
     collider.registration_ = 0;
-    // Erasing keeps the joining order, which the trigger pass relies on.
-    std::erase(colliders_, &collider);
-    std::erase_if(contacts_, [key](const Contact& c) { return c.keyA == key || c.keyB == key; });
+    // Emptying the slot keeps the joining order, which the trigger pass relies on.
+    if (collider.slot_ + 1 == colliders_.size()) {
+        colliders_.pop_back();
+    } else {
+        colliders_[collider.slot_] = nullptr;
+        ++gaps_;
+    }
+    if (!contacts_.empty()) {
+        std::erase_if(contacts_,
+                      [key](const Contact& c) { return c.keyA == key || c.keyB == key; });
+    }
+}
+
+void PhysicsWorld::Compact() {
+    if (gaps_ == 0) return;
+    std::erase(colliders_, nullptr);
+    for (std::size_t slot = 0; slot < colliders_.size(); ++slot) colliders_[slot]->slot_ = slot;
+    gaps_ = 0;
 }
 
 bool PhysicsWorld::Overlap(const Shape& a, const Shape& b) {
@@ -53,6 +71,7 @@ bool PhysicsWorld::Overlap(const Shape& a, const Shape& b) {
 }
 
 void PhysicsWorld::RunTriggers() {
+    Compact();
     const bool anyTrigger = std::any_of(colliders_.begin(), colliders_.end(),
                                         [](const Collider* c) { return c->isTrigger; });
     // Without triggers nothing can begin, and only overlaps still on the books can end.

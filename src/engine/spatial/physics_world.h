@@ -20,7 +20,10 @@ class PhysicsWorld {
     void Add(Collider& collider);
     void Remove(Collider& collider);
     // Enabled colliders of active objects, in the order they were enabled.
-    const std::vector<Collider*>& colliders() const { return colliders_; }
+    const std::vector<Collider*>& colliders() {
+        Compact();
+        return colliders_;
+    }
 
     // The trigger pass of one physics step: finds the overlaps that began and ended since the
     // last pass and calls every component on both objects. Reuses its lists from pass to pass.
@@ -47,12 +50,16 @@ class PhysicsWorld {
         }
     };
 
+    // Closes the gaps that removals left, keeping the joining order. A removal only empties its
+    // slot, so that a level's thousands of colliders leave in linear time, not quadratic.
+    void Compact();
     static bool Overlap(const Shape& a, const Shape& b);
     bool StillCurrent(const Contact& contact) const;
     enum class Crossing { Entered, Exited };
     void Deliver(const Contact& contact, Crossing crossing);
 
-    std::vector<Collider*> colliders_;
+    std::vector<Collider*> colliders_;  // nullptr where a removed collider was
+    std::size_t gaps_ = 0;
     std::uint64_t nextRegistration_ = 1;
     std::vector<Shape> shapes_;
     std::vector<Contact> contacts_;  // overlaps as of the last pass, in key order

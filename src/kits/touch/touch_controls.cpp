@@ -17,9 +17,7 @@
 
 namespace touch_controls {
 
-namespace {
-
-struct Axis {
+struct AxisSlot {
     bool pointer = false;
     float value = 0;  // as last set
     float delta = 0;  // summed pointer motion for deltaFrame
@@ -30,12 +28,17 @@ struct Axis {
     double smoothedAt = 0;
 };
 
-struct Button {
+struct ButtonSlot {
     bool held = false;
     std::vector<std::string> holders;  // the inputs holding it; "" for a plain SetButton
     long long downFrame = -1;          // the frame in which GetButtonDown reads true
     long long upFrame = -1;
 };
+
+namespace {
+
+using Axis = AxisSlot;
+using Button = ButtonSlot;
 
 class Layer final : public Controls {
   public:
@@ -47,27 +50,32 @@ class Layer final : public Controls {
 
     engine::Runtime* runtime() const { return runtime_; }
 
-    float GetAxis(std::string_view name) const override {
-        Axis* axis = FindAxis(name);
-        if (!axis) return 0;
-        if (axis->pointer) return Raw(*axis);
-        CatchUp(*axis);
-        return axis->smoothed;
-    }
-    float GetAxisRaw(std::string_view name) const override {
-        const Axis* axis = FindAxis(name);
-        return axis ? Raw(*axis) : 0;
-    }
-    bool GetButton(std::string_view name) const override {
-        const Button* button = FindButton(name);
-        return button && button->held;
-    }
+    float GetAxis(std::string_view name) const override { return GetAxis(FindAxis(name)); }
+    float GetAxisRaw(std::string_view name) const override { return GetAxisRaw(FindAxis(name)); }
+    bool GetButton(std::string_view name) const override { return GetButton(FindButton(name)); }
     bool GetButtonDown(std::string_view name) const override {
-        const Button* button = FindButton(name);
+        return GetButtonDown(FindButton(name));
+    }
+    bool GetButtonUp(std::string_view name) const override { return GetButtonUp(FindButton(name)); }
+
+    const AxisSlot* FindAxisSlot(std::string_view name) const override { return FindAxis(name); }
+    const ButtonSlot* FindButtonSlot(std::string_view name) const override {
+        return FindButton(name);
+    }
+    // Reads change nothing the layer reports; smoothing is brought up to date (see Axis).
+    float GetAxis(const AxisSlot* slot) const override {
+        if (!slot) return 0;
+        auto& axis = const_cast<Axis&>(*slot);
+        if (axis.pointer) return Raw(axis);
+        CatchUp(axis);
+        return axis.smoothed;
+    }
+    float GetAxisRaw(const AxisSlot* axis) const override { return axis ? Raw(*axis) : 0; }
+    bool GetButton(const ButtonSlot* button) const override { return button && button->held; }
+    bool GetButtonDown(const ButtonSlot* button) const override {
         return button && button->downFrame == Frame();
     }
-    bool GetButtonUp(std::string_view name) const override {
-        const Button* button = FindButton(name);
+    bool GetButtonUp(const ButtonSlot* button) const override {
         return button && button->upFrame == Frame();
     }
     bool Defines(std::string_view name) const override {
@@ -80,6 +88,7 @@ class Layer final : public Controls {
         if (!std::isfinite(value)) value = 0;
         // The old value held until now; the new one counts from here.
         CatchUp(*axis);
+        pushedAxes_ += (value != 0) - (axis->value != 0);
         axis->value = value;
         if (value != 0) runtime_->application().NotePlayerInput();
     }
@@ -106,12 +115,8 @@ class Layer final : public Controls {
         if (!held && found != holders.end()) holders.erase(found);
         Hold(*button, !holders.empty());
     }
-    bool AnyHeld() const override {
-        return std::any_of(buttons_.begin(), buttons_.end(),
-                           [](const auto& entry) { return entry.second.held; }) ||
-               std::any_of(axes_.begin(), axes_.end(),
-                           [](const auto& entry) { return entry.second.value != 0; });
-    }
+    // Counted as they change, since it is asked every frame.
+    bool AnyHeld() const override { return heldButtons_ > 0 || pushedAxes_ > 0; }
     void ReleaseAll() override {
         for (auto& [name, button] : buttons_) {
             button.holders.clear();
@@ -121,6 +126,7 @@ class Layer final : public Controls {
             axis.value = axis.delta = axis.smoothed = 0;
             axis.deltaFrame = -1;
         }
+        pushedAxes_ = 0;
     }
 
   private:
@@ -128,6 +134,7 @@ class Layer final : public Controls {
         if (button.held == held) return;
         (held ? button.downFrame : button.upFrame) = Frame() + 1;
         button.held = held;
+        heldButtons_ += held ? 1 : -1;
     }
     long long Frame() const { return runtime_->time().frameCount(); }
 
@@ -197,6 +204,8 @@ class Layer final : public Controls {
     mutable ByName<Axis> axes_;
     mutable ByName<Button> buttons_;
     mutable std::set<std::string, std::less<>> warned_;
+    int heldButtons_ = 0;  // buttons held
+    int pushedAxes_ = 0;   // axes set to a value other than 0
 };
 
 engine::PerRun<std::shared_ptr<Layer>> gLayer;

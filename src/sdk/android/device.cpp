@@ -69,7 +69,7 @@ RuntimeFigures Device::Runtime() const {
     const DeviceFigures figures = Current();
     RuntimeFigures runtime;
     if (!figures.maxMemory || !figures.totalMemory || !figures.freeMemory) {
-        runtime = ReadProcessRuntime();
+        runtime = MachineRuntime();
     }
     runtime.maxMemory = figures.maxMemory.value_or(runtime.maxMemory);
     runtime.totalMemory = figures.totalMemory.value_or(runtime.totalMemory);
@@ -82,7 +82,7 @@ MemoryInfoFigures Device::MemoryInfo() const {
     if (figures.availMem && figures.totalMem) {
         return {.availMem = *figures.availMem, .totalMem = *figures.totalMem};
     }
-    const engine::Result<MemoryInfoFigures> machine = ReadMemInfo();
+    const engine::Result<MemoryInfoFigures> machine = MachineMemoryInfo();
     if (!machine) {
         throw android::JavaException(
             "java.lang.RuntimeException",
@@ -90,6 +90,38 @@ MemoryInfoFigures Device::MemoryInfo() const {
     }
     return {.availMem = figures.availMem.value_or(machine->availMem),
             .totalMem = figures.totalMem.value_or(machine->totalMem)};
+}
+
+namespace {
+
+bool StillFresh(const std::optional<std::chrono::steady_clock::time_point>& readAt,
+                std::chrono::steady_clock::time_point now) {
+    return readAt && now - *readAt < Device::kMachineReadingLasts;
+}
+
+}  // namespace
+
+RuntimeFigures Device::MachineRuntime() const {
+    const std::lock_guard lock(readingMutex_);
+    const RealClock::time_point now = RealClock::now();
+    if (!StillFresh(runtimeReadAt_, now)) {
+        runtimeReading_ = ReadProcessRuntime();
+        runtimeReadAt_ = now;
+    }
+    return runtimeReading_;
+}
+
+engine::Result<MemoryInfoFigures> Device::MachineMemoryInfo() const {
+    const std::lock_guard lock(readingMutex_);
+    const RealClock::time_point now = RealClock::now();
+    if (StillFresh(memoryInfoReadAt_, now)) return memoryInfoReading_;
+    // A failed reading is not kept: the next ask tries again.
+    engine::Result<MemoryInfoFigures> read = ReadMemInfo();
+    if (read) {
+        memoryInfoReading_ = *read;
+        memoryInfoReadAt_ = now;
+    }
+    return read;
 }
 
 bool Device::Connected() const {

@@ -19,6 +19,7 @@
 #include "engine/data_file.h"
 #include "engine/log.h"
 #include "sdk/backend/handled_messages.h"
+#include "sdk/backend/inbox_watch.h"
 #include "sdk/backend/message_file.h"
 
 namespace local_backend {
@@ -113,6 +114,8 @@ struct LocalMessaging::State {
     // Inbox names that could not be moved aside, so that each is reported once.
     std::set<std::string> stuck;
     bool inboxCrowdedReported = false;
+    // Made at the first look, under `taking`, once the folder is there.
+    std::unique_ptr<InboxWatch> watch;
 
     template <class Handlers, class Entry>
     HandlerId Attach(Handlers& handlers, Entry entry) {
@@ -243,9 +246,11 @@ struct LocalMessaging::State {
                          "); moved aside to " + Shown(aside));
     }
 
-    // The inbox's message files, in name order, at most kMaxTakenPerScan of them.
-    std::vector<fs::path> InboxFiles() {
+    // The inbox's message files, in name order, at most kMaxTakenPerScan of them; `whole` says
+    // whether the folder could be listed to its end.
+    std::vector<fs::path> InboxFiles(bool& whole) {
         std::vector<fs::path> files;
+        whole = true;
         if (inbox.empty()) return files;
         std::error_code error;
         fs::directory_iterator entries(inbox, error);
@@ -266,13 +271,17 @@ struct LocalMessaging::State {
             if (fs::symlink_status(path, kindError).type() == fs::file_type::directory) continue;
             files.push_back(path);
         }
+        if (error || listed > kMaxEntriesListed) whole = false;
         std::sort(files.begin(), files.end());
         if (files.size() > kMaxTakenPerScan) files.resize(kMaxTakenPerScan);
         return files;
     }
 
     void TakeFromInbox() {
-        for (const fs::path& file : InboxFiles()) {
+        bool whole = true;
+        const std::vector<fs::path> files = InboxFiles(whole);
+        watch->Looked(whole && files.empty());
+        for (const fs::path& file : files) {
             engine::Result<std::string> text =
                 engine::ReadCapped(file, kMaxMessageBytes, engine::Links::Refuse);
             if (!text) {
@@ -333,9 +342,17 @@ struct LocalMessaging::State {
     }
 
     // One look at every source; messages are taken only once someone can receive them.
+    bool NothingPushedWaits() {
+        std::lock_guard lock(mutex);
+        return waiting.empty() && pushFilesRead;
+    }
+
     void TakeAll() {
         std::lock_guard lock(taking);
         if (!Deliverable()) return;
+        // Watched from before the listing, so that nothing made after it goes unnoticed.
+        if (!watch) watch = std::make_unique<InboxWatch>(inbox);
+        if (!watch->MayHoldMessages() && NothingPushedWaits()) return;
         const FolderLock folderLock(inbox);
         {
             std::lock_guard stateLock(mutex);

@@ -112,6 +112,43 @@ TEST(RaycastTest, NearestHitAmongTheCollidersThatTakePart) {
     }
 }
 
+// Colliders leaving and joining in any order, with queries between some of the changes and
+// not others: each ray finds exactly the balls that take part.
+TEST(RaycastTest, CollidersThatLeaveAndJoinInAnyOrderAreFoundExactlyWhileTheyTakePart) {
+    EngineHarness engine;
+    constexpr int kBalls = 12;
+    std::vector<SphereCollider*> balls;
+    for (int i = 0; i < kBalls; ++i) {
+        balls.push_back(&Place<SphereCollider>(engine.runtime(), "ball " + std::to_string(i),
+                                               {3.0f * static_cast<float>(i), 0, 5}));
+    }
+    // What a ray along z through each ball's column hits.
+    const auto hits = [&] {
+        std::string seen;
+        for (int i = 0; i < kBalls; ++i) {
+            const std::string hit =
+                FirstHit(engine.runtime(), {{3.0f * static_cast<float>(i), 0, 0}, {0, 0, 1}});
+            seen += hit == "none" ? '.' : 'o';
+        }
+        return seen;
+    };
+    const auto enable = [&](std::initializer_list<int> which, bool on) {
+        for (const int i : which) balls[static_cast<std::size_t>(i)]->SetEnabled(on);
+    };
+    enable({11, 3, 4, 0}, false);  // the last one, two in the middle and the first
+    EXPECT_EQ(hits(), ".oo..oooooo.");
+    enable({10, 9, 8, 7, 6, 5, 2, 1}, false);  // every other one, without a query between
+    enable({4, 11}, true);
+    EXPECT_EQ(hits(), "....o......o");
+    enable({4}, false);
+    enable({0, 6}, true);
+    enable({0}, false);
+    enable({0, 3}, true);
+    EXPECT_EQ(hits(), "o..o..o....o");
+    for (SphereCollider* ball : balls) ball->SetEnabled(true);
+    EXPECT_EQ(hits(), "oooooooooooo");
+}
+
 using RaycastHitTest = EngineTest;
 
 TEST_F(RaycastHitTest, ReportsPointNormalDistanceAndTag) {

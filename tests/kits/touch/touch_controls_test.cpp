@@ -83,6 +83,17 @@ TEST_F(TouchControlsTest, UnknownNamesReadAsNothingAndAreReportedOnce) {
     EXPECT_EQ(controls.GetAxis("Fire"), 0.0f) << "a button is no axis";
     EXPECT_EQ(log().Count(engine::LogLevel::Warning, "Jumpp"), 1);
     EXPECT_EQ(log().Count(engine::LogLevel::Warning, "Mouse X"), 1);
+
+    // Looked up once: the same, and the name's report is not made again.
+    const touch_controls::ButtonSlot* unknown = controls.FindButtonSlot("Jumpp");
+    EXPECT_EQ(unknown, nullptr);
+    EXPECT_FALSE(controls.GetButton(unknown));
+    EXPECT_FALSE(controls.GetButtonDown(unknown));
+    EXPECT_EQ(controls.FindAxisSlot("Fire"), nullptr);
+    EXPECT_EQ(controls.GetAxis(controls.FindAxisSlot("Fire")), 0.0f);
+    EXPECT_EQ(controls.FindAxisSlot("Steer"), nullptr);
+    EXPECT_EQ(log().Count(engine::LogLevel::Warning, "Jumpp"), 1);
+    EXPECT_EQ(log().Count(engine::LogLevel::Warning, "Steer"), 1);
 }
 
 TEST_F(TouchControlsTest, EdgesBelongToTheFrameAfterTheFeed) {
@@ -122,6 +133,11 @@ TEST_F(TouchControlsTest, EdgesBelongToTheFrameAfterTheFeed) {
             EXPECT_EQ(controls.GetButton("Jump"), frame.held);
             EXPECT_EQ(controls.GetButtonDown("Jump"), frame.down);
             EXPECT_EQ(controls.GetButtonUp("Jump"), frame.up);
+            // The same by the name looked up once.
+            const touch_controls::ButtonSlot* jump = controls.FindButtonSlot("Jump");
+            EXPECT_EQ(controls.GetButton(jump), frame.held);
+            EXPECT_EQ(controls.GetButtonDown(jump), frame.down);
+            EXPECT_EQ(controls.GetButtonUp(jump), frame.up);
         }
     }
 }
@@ -164,6 +180,10 @@ TEST_F(TouchControlsTest, SmoothedAxesFollowTheRawValueOnUnscaledTime) {
         Step(c.frames);
         EXPECT_FLOAT_EQ(controls.GetAxis("Joystick Move X"), c.smoothed);
         EXPECT_EQ(controls.GetAxisRaw("Joystick Move X"), c.to);
+        // The same by the name looked up once.
+        const touch_controls::AxisSlot* move = controls.FindAxisSlot("Joystick Move X");
+        EXPECT_FLOAT_EQ(controls.GetAxis(move), c.smoothed);
+        EXPECT_EQ(controls.GetAxisRaw(move), c.to);
     }
     // A frozen game still has a moving stick: menus and pause screens are driven by it.
     auto& controls = GetControls(runtime());
@@ -201,6 +221,37 @@ TEST_F(TouchControlsTest, ReleaseAllLetsGoOfEverything) {
     EXPECT_TRUE(controls.GetButtonUp("Fire"));
     EXPECT_EQ(controls.GetAxis("Joystick Move Y"), 0.0f);
     EXPECT_EQ(controls.GetAxisRaw("Joystick Move Y"), 0.0f);
+}
+
+TEST_F(TouchControlsTest, AnythingHeldIsSeenUntilTheLastHoldLetsGo) {
+    auto& controls = GetControls(runtime());
+    EXPECT_FALSE(controls.AnyHeld());
+    controls.SetButtonFrom("Forward", "key:W", true);
+    controls.SetButtonFrom("Forward", "key:Up", true);
+    controls.SetButton("Fire", true);
+    controls.SetButtonFrom("Forward", "key:W", false);
+    controls.SetButton("Fire", false);
+    EXPECT_TRUE(controls.AnyHeld()) << "the Up arrow still holds Forward";
+    controls.SetButtonFrom("Forward", "key:Up", false);
+    controls.SetButton("Fire", false);  // letting go of a free button changes nothing
+    EXPECT_FALSE(controls.AnyHeld());
+
+    controls.SetAxis("Joystick Move X", 0.4f);
+    controls.SetAxis("Joystick Move X", -0.2f);
+    controls.SetAxis("Joystick Look Y", 1);
+    controls.SetAxis("Joystick Look Y", 0);
+    EXPECT_TRUE(controls.AnyHeld());
+    controls.SetAxis("Joystick Move X", 0);
+    EXPECT_FALSE(controls.AnyHeld());
+    controls.AddAxisDelta("Mouse X", 3);
+    EXPECT_FALSE(controls.AnyHeld()) << "pointer motion is no hold";
+
+    controls.SetAxis("Joystick Move Y", 1);
+    controls.SetButton("Jump", true);
+    controls.ReleaseAll();
+    EXPECT_FALSE(controls.AnyHeld());
+    controls.SetButton("Jump", true);
+    EXPECT_TRUE(controls.AnyHeld());
 }
 
 TEST_F(TouchControlsTest, EachRunHasAFreshLayer) {

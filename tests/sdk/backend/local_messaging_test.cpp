@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -179,6 +180,46 @@ TEST(LocalMessaging, MalformedInboxFilesAreLoggedAndMovedAsideAndTheOthersStillA
     run.Look();
     EXPECT_EQ(ReadFile(run.Rejected() / "list.json-2"), "[]");
     EXPECT_EQ(run.Received(), (std::vector<std::string>{"5", "6"}));
+}
+
+// Looks that find the inbox empty leave it alone until something comes in; however a file
+// comes, it arrives at the next look.
+TEST(LocalMessaging, AFileComingIntoAnInboxThatStayedEmptyArrivesAtTheNextLook) {
+    struct Case {
+        const char* name;
+        std::function<void(MessagingRun&)> bring;
+    };
+    const std::string gift = R"({"money": "9"})";
+    const Case cases[] = {
+        {"written there", [&](MessagingRun& run) { run.Drop("gift.json", gift); }},
+        {"moved in from elsewhere",
+         [&](MessagingRun& run) {
+             Write(run.folder.path() / "outside.json", gift);
+             fs::rename(run.folder.path() / "outside.json", run.Inbox() / "gift.json");
+         }},
+        {"renamed from a name that is no message's",
+         [&](MessagingRun& run) {
+             run.Drop("gift.part", gift);
+             run.Look();
+             fs::rename(run.Inbox() / "gift.part", run.Inbox() / "gift.json");
+         }},
+        {"in an inbox made again",
+         [&](MessagingRun& run) {
+             fs::remove_all(run.Inbox());
+             run.Look();
+             fs::create_directories(run.Inbox());
+             run.Drop("gift.json", gift);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessagingRun run;
+        for (int look = 0; look < 5; ++look) run.Look();
+        c.bring(run);
+        run.Look();
+        EXPECT_EQ(run.Received(), std::vector<std::string>{"9"});
+        EXPECT_EQ(run.log.Count(LogLevel::Error, ""), 0);
+    }
 }
 
 TEST(LocalMessaging, AMessageIsHandedOverOnceInARunAndInTheRunsAfterIt) {
