@@ -8,14 +8,14 @@
 #include <string>
 
 #include "app/autoplay_bot.h"
-#include "support/ads_record.h"
+#include "app/simulate/ads_record.h"
 #include "support/session_run.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 struct AdsRun {
-    testing_support::AdsRecord record;
+    simulate::AdsRecord record;
     nlohmann::json saved;
     int completed = 0;
     bool stuck = false;
@@ -44,7 +44,7 @@ AdsRun PlayThreeLevels(bool removeAds) {
     run.stuck = !session.Drive(bot, 900);
     for (const auto& result : bot.results()) run.completed += result.completed;
     session.End();
-    run.record = testing_support::AdsRecord::Read(session.dataFolder() / "ads.jsonl");
+    run.record = simulate::AdsRecord::Read(session.dataFolder() / "ads.jsonl");
     run.saved = nlohmann::json::parse(
         testing_support::ReadFile(session.dataFolder() / "preferences.json"), nullptr, false);
     return run;
@@ -94,7 +94,7 @@ TEST(AdsPacing, TheRecordReaderTellsOverlapsAndShortGaps) {
     };
     for (const auto& c : cases) {
         std::ofstream(file) << c.lines;
-        const auto record = testing_support::AdsRecord::Read(file);
+        const auto record = simulate::AdsRecord::Read(file);
         EXPECT_EQ(record.PacingViolations(20).size(), c.broken) << c.name;
     }
 }
