@@ -46,6 +46,9 @@ void BannerOverFullScreen(const LaunchCheck& c, std::vector<Violation>& out) {
         const double to = span.to.value_or(last);
         for (const auto& ad : c.records.ads.fullScreen) {
             const double closed = ad.closed.value_or(last);
+            // A banner already up may stay under the ad unless the remote values take banners
+            // down around full-screen ads; none may come up over one.
+            if (!c.hideBanners && span.from + kFrameSlack < ad.shown) continue;
             const double from = std::max(span.from, ad.shown);
             const double until = std::min(to, closed);
             if (until - from > kFrameSlack) {
@@ -131,11 +134,6 @@ void TimeScale(const LaunchCheck& c, std::vector<Violation>& out) {
                            "the game stood at time scale 0 for " + Seconds(frozen) +
                                " with no ad and no pause holding it"});
         }
-    }
-    if (c.records.end && c.records.end->timeScale == 0 && c.exitCode == 0 &&
-        c.records.end->t + kFrameSlack < c.plan.seconds) {
-        out.push_back({"timeScale", c.launch, c.records.end->t,
-                       "the game quit at time scale 0"});
     }
 }
 

@@ -4,7 +4,9 @@
 //   - "gap":       no two full-screen ads on screen at once, and no interstitial or app-open ad
 //                  sooner than the interstitial gap in force after the last one closed;
 //   - "ads-free":  no ad but a rewarded one in a launch that started with "RemoveAds" bought;
-//   - "banner":    no banner or rectangle on screen while a full-screen ad is;
+//   - "banner":    no banner or rectangle shown while a full-screen ad is on screen, and none
+//                  left up under one when the remote values take banners down around
+//                  full-screen ads (HideBannersOnFullScreenAd -1);
 //   - "callback":  each full-screen ad shown ends exactly once (closed or failed to present),
 //                  unless the launch ended first;
 //   - "totalAdImp": the saved impression count grows by the interstitial impressions recorded;
@@ -12,7 +14,7 @@
 //                  the next, and no saved progress found damaged;
 //   - "timeScale": the game is never left frozen (time scale 0) with nothing on screen that
 //                  holds it: not longer than kLongestFreeze outside full-screen ads and pauses,
-//                  and never at a quit;
+//                  up to the end of the launch (a quit from a frozen panel is the player's);
 //   - "exit":      the launch ended with exit code 0.
 
 #include <string>
@@ -38,7 +40,8 @@ struct Violation {
 struct LaunchCheck {
     const LaunchPlan& plan;
     const LaunchRecords& records;
-    double gapSeconds = 0;  // the interstitial gap in force
+    double gapSeconds = 0;     // the interstitial gap in force
+    bool hideBanners = false;  // banners are taken down around full-screen ads
     // How long a full-screen ad may stay up without ending: beyond the player's own habits.
     double adPatience = 300;
     int exitCode = 0;

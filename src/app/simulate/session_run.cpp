@@ -88,25 +88,33 @@ std::string Numbered(const char* stem, int n, const char* tail = "") {
 
 }  // namespace
 
-double GapInForce(const local_backend::RemoteConfigScript& remote, const LaunchRecords& records) {
-    const std::string defaultTimes = CatalogueText("IntAdTimes");
-    const std::int64_t defaultThreshold = WholeOr(CatalogueText("DecInterstImpAfter"), 7);
+RulesInForce PacingInForce(const local_backend::RemoteConfigScript& remote,
+                           const LaunchRecords& records) {
     const auto saved = records.before.find("totalAdImp");
     const std::int32_t impressions = saved == records.before.end() ? 0 : saved->second;
-    double gap = Halvane::Ads::ChooseInterstitialGap(defaultTimes, defaultThreshold, impressions)
-                     .seconds.value_or(0);
     const auto fetched = std::find_if(records.fetches.begin(), records.fetches.end(),
                                       [](const RemoteFetch& f) { return f.succeeded; });
-    if (fetched == records.fetches.end()) return gap;
-    const local_backend::RemoteValues values = remote.ValuesAt(fetched->t);
-    const auto text = values.find("IntAdTimes");
-    const auto threshold = values.find("DecInterstImpAfter");
-    const auto chosen = Halvane::Ads::ChooseInterstitialGap(
-        text == values.end() ? defaultTimes : text->second,
-        threshold == values.end() ? defaultThreshold
-                                  : WholeOr(threshold->second, defaultThreshold),
-        impressions);
-    return chosen.seconds ? *chosen.seconds : gap;
+    const local_backend::RemoteValues values =
+        fetched == records.fetches.end() ? local_backend::RemoteValues{}
+                                         : remote.ValuesAt(fetched->t);
+    const auto value = [&values](std::string_view key) {
+        const auto found = values.find(std::string(key));
+        return found == values.end() ? CatalogueText(key) : found->second;
+    };
+    const std::int64_t defaultThreshold = WholeOr(CatalogueText("DecInterstImpAfter"), 7);
+    // The controller starts from the catalogue's gap and takes the remote one when it reads.
+    const auto gap = [&](const std::string& text, std::int64_t threshold, double fallback) {
+        return static_cast<double>(
+            Halvane::Ads::ChooseInterstitialGap(text, threshold, impressions)
+                .seconds.value_or(static_cast<std::int32_t>(fallback)));
+    };
+    RulesInForce rules;
+    rules.gapSeconds = gap(CatalogueText("IntAdTimes"), defaultThreshold, 0);
+    rules.gapSeconds = gap(value("IntAdTimes"),
+                           WholeOr(value("DecInterstImpAfter"), defaultThreshold),
+                           rules.gapSeconds);
+    rules.hideBanners = WholeOr(value("HideBannersOnFullScreenAd"), 0) == -1;
+    return rules;
 }
 
 SessionResult RunSession(const SimulationInputs& inputs, int index,
@@ -171,10 +179,13 @@ SessionResult RunSession(const SimulationInputs& inputs, int index,
         }
         launch.exitCode = *ran;
         launch.records = LaunchRecords::Read(start, data);
-        launch.gapSeconds = GapInForce(inputs.remote, launch.records);
+        const RulesInForce rules = PacingInForce(inputs.remote, launch.records);
+        launch.gapSeconds = rules.gapSeconds;
+        launch.hideBanners = rules.hideBanners;
         for (Violation& violation : CheckLaunch({.plan = launchPlan,
                                                  .records = launch.records,
                                                  .gapSeconds = launch.gapSeconds,
+                                                 .hideBanners = launch.hideBanners,
                                                  .adPatience = 300 + 2 * LongestHabit(plan),
                                                  .exitCode = launch.exitCode,
                                                  .launch = n})) {

@@ -43,6 +43,7 @@ struct LaunchResult {
     LaunchRecords records;
     int exitCode = 0;
     double gapSeconds = 0;
+    bool hideBanners = false;
     std::vector<std::string> arguments;  // after the program's name
 };
 
@@ -63,9 +64,15 @@ std::string ReplayCommand(const SessionResult& session, int launch,
                           const std::filesystem::path& folder,
                           const std::filesystem::path& workFolder);
 
-// The interstitial gap the ads controller holds a launch to: the remote values' (as the server
-// held them at the first fetch that succeeded, else the catalogue's), with the saved impression
-// count the launch started with.
-double GapInForce(const local_backend::RemoteConfigScript& remote, const LaunchRecords& records);
+// The pacing the ads controller holds a launch to, from the remote values (as the server held
+// them at the first fetch that succeeded, else the catalogue's): the interstitial gap for the
+// saved impression count the launch started with, and whether banners are taken down around
+// full-screen ads.
+struct RulesInForce {
+    double gapSeconds = 0;
+    bool hideBanners = false;
+};
+RulesInForce PacingInForce(const local_backend::RemoteConfigScript& remote,
+                           const LaunchRecords& records);
 
 }  // namespace simulate
