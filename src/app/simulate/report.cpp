@@ -228,11 +228,14 @@ std::string ReportTable(const Report& report) {
         out += "\n";
     }
     out += "(each cell: the median over sessions, and the 5th to the 95th percentile)\n";
+    // The violations: how many of each rule, then the first few in full; the report holds all.
+    std::map<std::string, int> byRule;
     int violations = 0;
     for (const auto& variant : report.variants) {
         for (const auto& session : variant.sessions) {
             for (const auto& v : session.violations) {
-                ++violations;
+                ++byRule[v.rule];
+                if (++violations > kViolationsShown) continue;
                 char moment[64];
                 std::snprintf(moment, sizeof moment, "launch %d at %.2f s", v.launch, v.t);
                 out += "violation [" + v.rule + "] " + variant.name + ", session " +
@@ -241,7 +244,17 @@ std::string ReportTable(const Report& report) {
             }
         }
     }
-    out += std::to_string(violations) + (violations == 1 ? " violation\n" : " violations\n");
+    if (violations > kViolationsShown) {
+        out += "... " + std::to_string(violations - kViolationsShown) +
+               " more, each in the report\n";
+    }
+    out += std::to_string(violations) + (violations == 1 ? " violation" : " violations");
+    std::string separator = ": ";
+    for (const auto& [rule, count] : byRule) {
+        out += separator + std::to_string(count) + " " + rule;
+        separator = ", ";
+    }
+    out += "\n";
     return out;
 }
 

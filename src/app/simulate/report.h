@@ -63,8 +63,10 @@ std::string ReportJson(const Report& report);
 // A report's JSON, as ReportJson writes it; a text that is not one fails with a line saying why.
 engine::Result<Report> ParseReport(std::string_view text, std::string_view name);
 
-// The summary table: a row per figure, a column per variant ("p50 (p5 - p95)"), then the
-// violations, each with its session's seed, moment and replay.
+// The summary table: a row per figure, a column per variant ("p50 (p5 - p95)"), then the first
+// kViolationsShown violations, each with its session's seed, moment and replay, and the count
+// of each rule's.
+inline constexpr int kViolationsShown = 10;
 std::string ReportTable(const Report& report);
 
 }  // namespace simulate

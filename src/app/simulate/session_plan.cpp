@@ -45,6 +45,32 @@ AdHabit FullScreen(Draw& draw, const FullScreenHabit& habit) {
 
 }  // namespace
 
+LaunchPlan DrawLaunch(const PlayerProfile& profile, const SessionPlan& plan, int launch,
+                      double seconds) {
+    // Each launch's own draw, so that a launch added later draws the same whatever came before.
+    Draw draw(plan.seed ^ (0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(launch + 1)));
+    LaunchPlan result;
+    result.seconds = seconds;
+    result.levels = draw.Whole(profile.levelsPerLaunch);
+    result.seed = static_cast<std::uint32_t>(draw.Next() >> 32);
+    result.adsFree = plan.adsFreeAfterFirst && launch > 0;
+    // The expected number of pauses in the launch, its fraction taken by chance; at most
+    // kMaxPauses, so that a script stays a few kilobytes.
+    constexpr double kMaxPauses = 1000;
+    const double expected = profile.pausesPerHour * seconds / 3600;
+    const int pauses = static_cast<int>(std::min(kMaxPauses, std::floor(expected))) +
+                       (expected < kMaxPauses && draw.Chance(expected - std::floor(expected)));
+    double at = 0;
+    for (int p = 0; p < pauses; ++p) {
+        const double after = Tenth(draw.Unit() * seconds / pauses);
+        const double away = Tenth(draw.In(profile.pauseSeconds));
+        if (at + after + away >= seconds) break;
+        result.pauses.push_back({after, away});
+        at += after + away;
+    }
+    return result;
+}
+
 std::string LaunchPlan::Script() const {
     std::string script;
     for (const Pause& pause : pauses) {
@@ -87,6 +113,7 @@ SessionPlan PlanSession(const PlayerProfile& profile, const DeviceMix& devices,
 
     const double minutes = draw.In(profile.sessionMinutes);
     plan.seconds = Tenth(hours ? *hours * 3600 : minutes * 60);
+    plan.adsFreeAfterFirst = buysAdsFree;
     const int launches = draw.Whole(profile.launches);
     // Each launch's share of the time: drawn weights, so launches differ in length.
     std::vector<double> weights;
@@ -94,28 +121,10 @@ SessionPlan PlanSession(const PlayerProfile& profile, const DeviceMix& devices,
     for (int i = 0; i < launches; ++i) total += weights.emplace_back(0.5 + draw.Unit());
     double left = plan.seconds;
     for (int i = 0; i < launches; ++i) {
-        LaunchPlan launch;
-        launch.seconds =
+        const double seconds =
             i + 1 == launches ? left : std::max(0.1, Tenth(plan.seconds * weights[i] / total));
-        left = std::max(0.0, left - launch.seconds);
-        launch.levels = draw.Whole(profile.levelsPerLaunch);
-        launch.seed = static_cast<std::uint32_t>(draw.Next() >> 32);
-        launch.adsFree = buysAdsFree && i > 0;
-        // The expected number of pauses in the launch, its fraction taken by chance.
-        const double expected = profile.pausesPerHour * launch.seconds / 3600;
-        // At most kMaxPauses, so that a script stays a few kilobytes.
-        constexpr double kMaxPauses = 1000;
-        const int pauses = static_cast<int>(std::min(kMaxPauses, std::floor(expected))) +
-                           (expected < kMaxPauses && draw.Chance(expected - std::floor(expected)));
-        double at = 0;
-        for (int p = 0; p < pauses; ++p) {
-            const double after = Tenth(draw.Unit() * launch.seconds / pauses);
-            const double away = Tenth(draw.In(profile.pauseSeconds));
-            if (at + after + away >= launch.seconds) break;
-            launch.pauses.push_back({after, away});
-            at += after + away;
-        }
-        plan.launches.push_back(std::move(launch));
+        left = std::max(0.0, left - seconds);
+        plan.launches.push_back(DrawLaunch(profile, plan, i, seconds));
     }
     return plan;
 }

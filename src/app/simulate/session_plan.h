@@ -45,8 +45,17 @@ struct SessionPlan {
     std::string memory;  // the memory profile's name
     std::string device;  // the device profile's text
     AdHabit interstitial, appOpen, rewarded, banner;
+    bool adsFreeAfterFirst = false;  // the player buys "remove ads" after his first launch
+    // The launches drawn at first, which share the session's time. A launch that ends early (the
+    // player quit after his levels) leaves its time to the next, and the player comes back
+    // for more launches while the session has time left (session_run.h).
     std::vector<LaunchPlan> launches;
 };
+
+// Launch `launch` (from 0) of a session, `seconds` long, drawn from the session's seed and the
+// launch's number alone.
+LaunchPlan DrawLaunch(const PlayerProfile& profile, const SessionPlan& plan, int launch,
+                      double seconds);
 
 std::uint64_t SessionSeed(std::uint64_t baseSeed, int index);
 

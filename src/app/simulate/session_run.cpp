@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <set>
 #include <system_error>
 
@@ -86,6 +87,10 @@ std::string Numbered(const char* stem, int n, const char* tail = "") {
     return std::string(stem) + std::to_string(n) + tail;
 }
 
+// A session's time left shorter than this plays no further launch; nor do more than kMaxLaunches.
+constexpr double kShortestLaunch = 5;
+constexpr std::size_t kMaxLaunches = 1000;
+
 }  // namespace
 
 RulesInForce PacingInForce(const local_backend::RemoteConfigScript& remote,
@@ -137,9 +142,23 @@ SessionResult RunSession(const SimulationInputs& inputs, int index,
         return session;
     }
     std::filesystem::path previous;
-    for (std::size_t i = 0; i < plan.launches.size(); ++i) {
+    // The session's time, launch after launch: the planned ones with what earlier ones left
+    // unplayed, then more while time is left.
+    double planned = 0;  // the planned launches' time so far
+    double played = 0;   // the time the launches played
+    for (std::size_t i = 0; i < kMaxLaunches; ++i) {
         const int n = static_cast<int>(i) + 1;
-        const LaunchPlan& launchPlan = plan.launches[i];
+        LaunchPlan launchPlan;
+        if (i < plan.launches.size()) {
+            launchPlan = plan.launches[i];
+            planned += launchPlan.seconds;
+            if (i + 1 == plan.launches.size()) planned = plan.seconds;
+            launchPlan.seconds = std::max(0.1, std::round((planned - played) * 10) / 10);
+        } else {
+            if (plan.seconds - played < kShortestLaunch) break;
+            launchPlan = DrawLaunch(inputs.profile, plan, static_cast<int>(i),
+                                    std::round((plan.seconds - played) * 10) / 10);
+        }
         const auto start = folder / Numbered("launch-", n, ".start");
         const auto data = folder / Numbered("launch-", n);
         engine::Status ready = CopyState(previous, start);
@@ -191,6 +210,7 @@ SessionResult RunSession(const SimulationInputs& inputs, int index,
                                                  .launch = n})) {
             session.violations.push_back(std::move(violation));
         }
+        played += launch.records.end ? launch.records.end->t : launchPlan.seconds;
         session.launches.push_back(std::move(launch));
         previous = data;
     }
