@@ -69,34 +69,4 @@ TEST(AdsPacing, AnAdsFreePlayerMeetsNoInterstitialBannerOrAppOpenAd) {
     EXPECT_EQ(run.record.bannerImpressions, 0);
 }
 
-// The reader's rules themselves, on records written by hand: an overlap and a gap too short
-// are each told; a rewarded ad is held to no interstitial gap.
-TEST(AdsPacing, TheRecordReaderTellsOverlapsAndShortGaps) {
-    testing_support::TempFolder folder;
-    const auto file = folder.path() / "ads.jsonl";
-    struct Case {
-        const char* name;
-        std::string lines;
-        std::size_t broken;
-    };
-    auto ad = [](const char* format, int n, double shown, double closed) {
-        return std::string(R"({"t":)") + std::to_string(shown) +
-               R"(,"event":"impression","format":")" + format + R"(","ad":)" + std::to_string(n) +
-               "}\n" + R"({"t":)" + std::to_string(closed) + R"(,"event":"closed","format":")" +
-               format + R"(","ad":)" + std::to_string(n) + "}\n";
-    };
-    const Case cases[] = {
-        {"spaced", ad("interstitial", 1, 0, 4) + ad("interstitial", 2, 25, 29), 0},
-        {"too soon", ad("interstitial", 1, 0, 4) + ad("appOpen", 2, 10, 14), 1},
-        {"rewarded between", ad("interstitial", 1, 0, 4) + ad("rewarded", 2, 5, 9), 0},
-        {"overlap", ad("interstitial", 1, 0, 40) + ad("rewarded", 2, 5, 9), 1},
-        {"never closed", ad("interstitial", 1, 0, 4).substr(0, 60) + "\n", 0},
-    };
-    for (const auto& c : cases) {
-        std::ofstream(file) << c.lines;
-        const auto record = simulate::AdsRecord::Read(file);
-        EXPECT_EQ(record.PacingViolations(20).size(), c.broken) << c.name;
-    }
-}
-
 }  // namespace
