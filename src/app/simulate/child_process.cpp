@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,7 +39,7 @@ const std::filesystem::path& SelfExecutable() {
 engine::Result<int> RunChild(const std::filesystem::path& program,
                              const std::vector<std::string>& arguments,
                              const std::filesystem::path& stdoutFile,
-                             const std::filesystem::path& stderrFile) {
+                             const std::filesystem::path& stderrFile, ChildUsage* usage) {
     std::vector<std::string> words;
     words.push_back("hunt");
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -62,11 +63,19 @@ engine::Result<int> RunChild(const std::filesystem::path& program,
                                std::strerror(spawned)};
     }
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
+    rusage used{};
+    while (wait4(child, &status, 0, &used) < 0) {
         if (errno != EINTR) {
             return engine::Failure{std::string("couldn't wait for the launch: ") +
                                    std::strerror(errno)};
         }
+    }
+    if (usage) {
+        usage->userSeconds = static_cast<double>(used.ru_utime.tv_sec) +
+                             static_cast<double>(used.ru_utime.tv_usec) / 1e6;
+        usage->systemSeconds = static_cast<double>(used.ru_stime.tv_sec) +
+                               static_cast<double>(used.ru_stime.tv_usec) / 1e6;
+        usage->peakResidentKiB = used.ru_maxrss;
     }
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return WEXITSTATUS(status);

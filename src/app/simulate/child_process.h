@@ -15,12 +15,21 @@ namespace simulate {
 // a run half way.
 const std::filesystem::path& SelfExecutable();
 
+// What a finished child used: its processor time and its peak resident memory.
+struct ChildUsage {
+    double userSeconds = 0;
+    double systemSeconds = 0;
+    long peakResidentKiB = 0;
+};
+
 // Runs `program` with `arguments` (argv[1...]) and waits for it. The exit code, 128 + N for a
-// child ended by signal N, or why it could not be started.
+// child ended by signal N, or why it could not be started; `usage`, when given, gets what the
+// child used.
 engine::Result<int> RunChild(const std::filesystem::path& program,
                              const std::vector<std::string>& arguments,
                              const std::filesystem::path& stdoutFile,
-                             const std::filesystem::path& stderrFile);
+                             const std::filesystem::path& stderrFile,
+                             ChildUsage* usage = nullptr);
 
 // The command line as a POSIX shell reads it back, each argument quoted when it needs to be:
 // what a violation's replay shows.
