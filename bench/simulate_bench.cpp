@@ -51,12 +51,22 @@ Launch Play(const std::filesystem::path& folder, double seconds, std::uint32_t s
         << R"({"simCountryIso":"us","SDK_INT":34,"maxMemory":536870912,"totalMemory":209715200,)"
            R"("freeMemory":104857600,"availMem":3221225472,"totalMem":6442450944})";
     const auto data = folder / "data";
-    const std::vector<std::string> arguments = {
-        "--headless", "--data-dir", data.string(), "--seed", std::to_string(seed), "--seconds",
-        std::to_string(seconds), "--autoplay", "--levels", "1000000", "--ads-sandbox",
-        (assets / "ads-sandbox.simulate.json").string(), "--remote-config",
-        (assets / "remote-config.simulate.json").string(), "--device",
-        (folder / "device.json").string()};
+    const std::vector<std::string> arguments = {"--headless",
+                                                "--data-dir",
+                                                data.string(),
+                                                "--seed",
+                                                std::to_string(seed),
+                                                "--seconds",
+                                                std::to_string(seconds),
+                                                "--autoplay",
+                                                "--levels",
+                                                "1000000",
+                                                "--ads-sandbox",
+                                                (assets / "ads-sandbox.simulate.json").string(),
+                                                "--remote-config",
+                                                (assets / "remote-config.simulate.json").string(),
+                                                "--device",
+                                                (folder / "device.json").string()};
     std::filesystem::create_directories(data);
     Launch launch;
     const auto start = std::chrono::steady_clock::now();
@@ -105,8 +115,8 @@ int main(int argc, char** argv) {
     double load[3] = {0, 0, 0};
     getloadavg(load, 3);
     std::printf("hunt simulate on %u processors, load average %.2f before\n\n", cores, load[0]);
-    std::printf("| %-58s | %-34s | %-10s | %-4s |\n|%s|%s|%s|%s|\n", "figure", "measured",
-                "target", "mark", std::string(60, '-').c_str(), std::string(36, '-').c_str(),
+    std::printf("| %-58s | %-34s | %-10s | %-4s |\n|%s|%s|%s|%s|\n", "figure", "measured", "target",
+                "mark", std::string(60, '-').c_str(), std::string(36, '-').c_str(),
                 std::string(12, '-').c_str(), std::string(6, '-').c_str());
 
     // Speed, beside the frame and the process start that bound it.
@@ -122,11 +132,11 @@ int main(int argc, char** argv) {
         Number("%.1f us", typical.wallSeconds / static_cast<double>(typical.frames) * 1e6) +
             Number(" x %.0f frames", static_cast<double>(typical.frames)),
         "", true);
-    Row("  a launch's start and end (a run of 0 s)", Number("%.0f ms", idle.wallSeconds * 1e3),
-        "", true);
+    Row("  a launch's start and end (a run of 0 s)", Number("%.0f ms", idle.wallSeconds * 1e3), "",
+        true);
     Row("  bound by the frames: 30 frames per simulated s",
-        Number("%.0f simulated s per wall s", 1.0 / (30 * typical.wallSeconds /
-                                                     static_cast<double>(typical.frames))),
+        Number("%.0f simulated s per wall s",
+               1.0 / (30 * typical.wallSeconds / static_cast<double>(typical.frames))),
         "", true);
 
     // Scaling: k at once against one alone.
@@ -136,9 +146,8 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> threads;
     for (unsigned i = 0; i < cores; ++i) {
-        threads.emplace_back([&, i] {
-            together[i] = Play(work / ("k-" + std::to_string(i)), part, 2);
-        });
+        threads.emplace_back(
+            [&, i] { together[i] = Play(work / ("k-" + std::to_string(i)), part, 2); });
     }
     for (auto& thread : threads) thread.join();
     const double kWall =
@@ -157,7 +166,8 @@ int main(int argc, char** argv) {
                           static_cast<double>(shortRun.usage.peakResidentKiB);
     Row(("peak resident memory, " + Number("%g", longHours) + " h / " + Number("%g", hours) + " h")
             .c_str(),
-        Number("%.3f", growth) + Number(" (%.1f MiB / ", static_cast<double>(longRun.usage.peakResidentKiB) / 1024.0) +
+        Number("%.3f", growth) +
+            Number(" (%.1f MiB / ", static_cast<double>(longRun.usage.peakResidentKiB) / 1024.0) +
             Number("%.1f MiB)", static_cast<double>(shortRun.usage.peakResidentKiB) / 1024.0),
         "<= 1.1", growth <= 1.1);
     getloadavg(load, 3);

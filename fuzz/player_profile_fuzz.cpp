@@ -16,7 +16,9 @@ bool Within(const simulate::Range& range, double low, double high) {
     return range.low >= low && range.low <= range.high && range.high <= high;
 }
 
-bool Share(double share) { return share >= 0 && share <= 1; }
+bool Share(double share) {
+    return share >= 0 && share <= 1;
+}
 
 }  // namespace
 
@@ -33,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const simulate::PlayerProfile& p = *profile;
     HUNT_FUZZ_CHECK(Within(p.sessionMinutes, 0.1, 14400) && Within(p.launches, 1, 100) &&
-                        Within(p.levelsPerLaunch, 1, 1000000) &&
-                        Within(p.pauseSeconds, 0, 86400) &&
+                        Within(p.levelsPerLaunch, 1, 1000000) && Within(p.pauseSeconds, 0, 86400) &&
                         Within(p.interstitial.closeSeconds, 0, 86400) &&
                         Within(p.appOpen.closeSeconds, 0, 86400) &&
                         Within(p.rewardedLeaveSeconds, 0, 86400),

@@ -69,8 +69,8 @@ struct RunLoop {
     // nullptr: the run is on the real clock, and its frames are paced to that rate instead.
     engine::VirtualClock* virtualClock = nullptr;
     ScriptedDriver& driver;
-    AutoplayBot* bot = nullptr;  // nullptr: no bot plays
-    FrameHook* hook = nullptr;   // nullptr: nothing beyond the step, the script and the bot
+    AutoplayBot* bot = nullptr;   // nullptr: no bot plays
+    FrameHook* hook = nullptr;    // nullptr: nothing beyond the step, the script and the bot
     RunRecord* record = nullptr;  // nullptr: the run keeps no run record (app/run_record.h)
     bool (*stopRequested)() = StopRequested;
 

@@ -29,7 +29,9 @@ RunRecord::RunRecord(engine::Runtime& runtime)
     });
 }
 
-RunRecord::~RunRecord() { Halvane::Quality::MemoryAdvisor::RemoveOnMemoryStateChanged(this); }
+RunRecord::~RunRecord() {
+    Halvane::Quality::MemoryAdvisor::RemoveOnMemoryStateChanged(this);
+}
 
 void RunRecord::Note(bool away) {
     const engine::Scene* active = runtime_.activeScene();

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ads/ads_controller.h"
+#include "app/simulate/ads_record.h"
 #include "game/scene_flow.h"
 #include "sdk/ads/ads_sandbox.h"
-#include "app/simulate/ads_record.h"
 #include "support/session_run.h"
 #include "support/temp_folder.h"
 

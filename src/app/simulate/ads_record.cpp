@@ -44,9 +44,8 @@ AdsRecord AdsRecord::Parse(std::string_view text) {
         record.lastMoment = t;
         if (!entry.contains("format") || !entry["format"].is_string()) continue;
         const std::string format = entry["format"].get<std::string>();
-        const int ad = entry.contains("ad") && entry["ad"].is_number_integer()
-                           ? entry["ad"].get<int>()
-                           : 0;
+        const int ad =
+            entry.contains("ad") && entry["ad"].is_number_integer() ? entry["ad"].get<int>() : 0;
         FormatFigures& figures = record.formats[format];
         const bool fullScreen = IsFullScreen(format);
         if (entry.contains("call") && entry["call"].is_string()) {

@@ -40,9 +40,9 @@ struct BannerSpan {
 };
 
 struct FormatFigures {
-    int loads = 0;     // Load calls
-    int loaded = 0;    // fills
-    int failed = 0;    // failed loads
+    int loads = 0;   // Load calls
+    int loaded = 0;  // fills
+    int failed = 0;  // failed loads
     int impressions = 0;
     double paidMicros = 0;
     int rewards = 0;  // rewardEarned events

@@ -28,8 +28,7 @@ struct ChildUsage {
 engine::Result<int> RunChild(const std::filesystem::path& program,
                              const std::vector<std::string>& arguments,
                              const std::filesystem::path& stdoutFile,
-                             const std::filesystem::path& stderrFile,
-                             ChildUsage* usage = nullptr);
+                             const std::filesystem::path& stderrFile, ChildUsage* usage = nullptr);
 
 // The command line as a POSIX shell reads it back, each argument quoted when it needs to be:
 // what a violation's replay shows.

@@ -10,8 +10,7 @@ namespace simulate {
 namespace {
 
 bool IsCountryCode(std::string_view code) {
-    return code.size() == 2 && code[0] >= 'a' && code[0] <= 'z' && code[1] >= 'a' &&
-           code[1] <= 'z';
+    return code.size() == 2 && code[0] >= 'a' && code[0] <= 'z' && code[1] >= 'a' && code[1] <= 'z';
 }
 
 engine::Status ReadCountries(const json::Value& value, const std::string& where, DeviceMix& mix) {

@@ -27,8 +27,7 @@ engine::Result<Range> ReadRange(const json::Value& value, double lowest, double 
     if (!high) return engine::Failure{high.error()};
     if (*high < *low) {
         return engine::Failure{std::string(where) + " must not end below its start (" +
-                               engine::ShowNumber(*low) + " to " + engine::ShowNumber(*high) +
-                               ")"};
+                               engine::ShowNumber(*low) + " to " + engine::ShowNumber(*high) + ")"};
     }
     return Range{*low, *high};
 }

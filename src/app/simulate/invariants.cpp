@@ -67,9 +67,9 @@ void Callbacks(const LaunchCheck& c, std::vector<Violation>& out) {
         // An ad still up when the launch ended may end yet: only one left up far longer than
         // any player keeps it has missed its call.
         if (ad.endings == 1 || (ad.endings == 0 && end - ad.shown <= c.adPatience)) return;
-        out.push_back({"callback", c.launch, ad.shown,
-                       AdsRecord::Describe(ad) + " ended " + std::to_string(ad.endings) +
-                           " times"});
+        out.push_back(
+            {"callback", c.launch, ad.shown,
+             AdsRecord::Describe(ad) + " ended " + std::to_string(ad.endings) + " times"});
     };
     for (const auto& ad : c.records.ads.fullScreen) check(ad);
     for (const auto& ad : c.records.ads.unshown) check(ad);

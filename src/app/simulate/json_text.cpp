@@ -17,8 +17,8 @@ std::string JsonText(const json::Value& value) {
             return nlohmann::json(number.number()).dump();
         }
         case json::Value::Kind::Text:
-            return nlohmann::json(value.TextOr("")).dump(-1, ' ', false,
-                                                        nlohmann::json::error_handler_t::replace);
+            return nlohmann::json(value.TextOr(""))
+                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         case json::Value::Kind::Array: {
             std::string text = "[";
             for (const json::Value& element : value.elements()) {
@@ -31,8 +31,8 @@ std::string JsonText(const json::Value& value) {
             std::string text = "{";
             for (const json::Member& member : value.members()) {
                 if (text.size() > 1) text += ",";
-                text += nlohmann::json(member.name).dump(-1, ' ', false,
-                                                         nlohmann::json::error_handler_t::replace) +
+                text += nlohmann::json(member.name)
+                            .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
                         ":" + JsonText(member.value);
             }
             return text + "}";

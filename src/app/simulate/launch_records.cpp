@@ -46,9 +46,9 @@ void ReadRunRecord(const std::filesystem::path& file, LaunchRecords& records) {
         const double t = Number(entry, "t", -1);
         if (t < 0) return;
         if (entry.contains("end")) {
-            records.end = RunEnd{t, Number(entry, "timeScale", 1),
-                                 static_cast<int>(Number(entry, "exit", 0)),
-                                 static_cast<long long>(Number(entry, "frames", 0))};
+            records.end =
+                RunEnd{t, Number(entry, "timeScale", 1), static_cast<int>(Number(entry, "exit", 0)),
+                       static_cast<long long>(Number(entry, "frames", 0))};
         } else if (entry.contains("scene") && entry["scene"].is_string()) {
             records.scenes.push_back({t, entry["scene"].get<std::string>()});
         } else if (entry.contains("timeScale")) {

@@ -54,7 +54,7 @@ struct LaunchRecords {
     std::vector<Moment<std::string>> levelEvents;  // "Level 01 Select", "... Completed"
     std::vector<RemoteFetch> fetches;
     std::vector<LevelLine> levels;
-    bool progressKeptAside = false;  // the game found its saved progress damaged
+    bool progressKeptAside = false;            // the game found its saved progress damaged
     std::map<std::string, int> before, after;  // the saved whole-number preferences
 
     static LaunchRecords Read(const std::filesystem::path& startFolder,

@@ -16,8 +16,9 @@ engine::Result<Report> MergeReports(const std::vector<Report>& reports) {
         const std::string which = "report " + std::to_string(r + 1);
         if (report.seed != merged.seed || report.sessions != merged.sessions ||
             report.hours != merged.hours || report.variants.size() != merged.variants.size()) {
-            return engine::Failure{which + " is of another run (its seed, sessions, hours or "
-                                           "variants differ from the first report's)"};
+            return engine::Failure{which +
+                                   " is of another run (its seed, sessions, hours or "
+                                   "variants differ from the first report's)"};
         }
         for (std::size_t v = 0; v < report.variants.size(); ++v) {
             const Variant& variant = report.variants[v];
@@ -31,14 +32,15 @@ engine::Result<Report> MergeReports(const std::vector<Report>& reports) {
         }
     }
     for (auto& variant : merged.variants) {
-        std::sort(variant.sessions.begin(), variant.sessions.end(),
-                  [](const SessionSummary& a, const SessionSummary& b) { return a.index < b.index; });
+        std::sort(
+            variant.sessions.begin(), variant.sessions.end(),
+            [](const SessionSummary& a, const SessionSummary& b) { return a.index < b.index; });
         std::set<int> seen;
         for (const auto& session : variant.sessions) {
             if (session.index < 0 || session.index >= merged.sessions) {
                 return engine::Failure{"session " + std::to_string(session.index) +
-                                       " is outside the run's " +
-                                       std::to_string(merged.sessions) + " sessions"};
+                                       " is outside the run's " + std::to_string(merged.sessions) +
+                                       " sessions"};
             }
             if (!seen.insert(session.index).second) {
                 return engine::Failure{"session " + std::to_string(session.index) + " of '" +

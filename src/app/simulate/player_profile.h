@@ -58,8 +58,7 @@ struct PlayerProfile {
     friend bool operator==(const PlayerProfile&, const PlayerProfile&) = default;
 };
 
-engine::Result<PlayerProfile> ReadPlayerProfile(const json::Value& document,
-                                                std::string_view name);
+engine::Result<PlayerProfile> ReadPlayerProfile(const json::Value& document, std::string_view name);
 engine::Result<PlayerProfile> LoadPlayerProfile(const std::filesystem::path& file);
 
 }  // namespace simulate

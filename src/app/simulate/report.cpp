@@ -163,8 +163,10 @@ engine::Result<Report> ParseReport(std::string_view text, std::string_view name)
         variant.name = read.Text(v, "name");
         if (const json* remote = read.Member(v, "remote", &json::is_object)) {
             for (const auto& [key, value] : remote->items()) {
-                if (!value.is_string()) read.fault = std::string(name) + ": a bad remote value";
-                else variant.remote[key] = value.get<std::string>();
+                if (!value.is_string())
+                    read.fault = std::string(name) + ": a bad remote value";
+                else
+                    variant.remote[key] = value.get<std::string>();
             }
         }
         const json* sessions = read.Member(v, "sessions", &json::is_array);
@@ -176,14 +178,15 @@ engine::Result<Report> ParseReport(std::string_view text, std::string_view name)
             session.memory = read.Text(s, "memory");
             if (const json* figures = read.Member(s, "figures", &json::is_object)) {
                 for (const auto& [key, value] : figures->items()) {
-                    if (!value.is_number()) read.fault = std::string(name) + ": a bad figure";
-                    else session.figures[key] = value.get<double>();
+                    if (!value.is_number())
+                        read.fault = std::string(name) + ": a bad figure";
+                    else
+                        session.figures[key] = value.get<double>();
                 }
             }
             const json* violations = read.Member(s, "violations", &json::is_array);
             for (const json& x : violations ? *violations : json::array()) {
-                session.violations.push_back({read.Text(x, "rule"),
-                                              read.Whole(x, "launch"),
+                session.violations.push_back({read.Text(x, "rule"), read.Whole(x, "launch"),
                                               read.Number(x, "t"), read.Text(x, "what"),
                                               read.Text(x, "replay")});
             }
@@ -245,8 +248,8 @@ std::string ReportTable(const Report& report) {
         }
     }
     if (violations > kViolationsShown) {
-        out += "... " + std::to_string(violations - kViolationsShown) +
-               " more, each in the report\n";
+        out +=
+            "... " + std::to_string(violations - kViolationsShown) + " more, each in the report\n";
     }
     out += std::to_string(violations) + (violations == 1 ? " violation" : " violations");
     std::string separator = ": ";

@@ -62,8 +62,8 @@ void SetUser(nlohmann::json& unit, const AdHabit* habit) {
 
 std::string SessionSandboxText(const json::Value& sandbox, const SessionPlan& plan,
                                const local_backend::RemoteValues& remote) {
-    nlohmann::json file = sandbox.IsObject() ? nlohmann::json::parse(JsonText(sandbox))
-                                             : nlohmann::json::object();
+    nlohmann::json file =
+        sandbox.IsObject() ? nlohmann::json::parse(JsonText(sandbox)) : nlohmann::json::object();
     nlohmann::json& units = file["units"];
     if (!units.is_object()) units = nlohmann::json::object();
     for (auto& [id, unit] : units.items()) {

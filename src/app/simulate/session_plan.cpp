@@ -26,8 +26,8 @@ class Draw {
     int Whole(const Range& range) {
         const auto low = static_cast<long long>(std::ceil(range.low));
         const auto high = std::max(low, static_cast<long long>(std::floor(range.high)));
-        return static_cast<int>(low + static_cast<long long>(Unit() * static_cast<double>(
-                                                                          high - low + 1)));
+        return static_cast<int>(
+            low + static_cast<long long>(Unit() * static_cast<double>(high - low + 1)));
     }
     bool Chance(double share) { return Unit() < share; }
 
@@ -36,7 +36,9 @@ class Draw {
 };
 
 // Times in the script to a tenth of a second, as the plan is drawn to.
-double Tenth(double seconds) { return std::round(seconds * 10) / 10; }
+double Tenth(double seconds) {
+    return std::round(seconds * 10) / 10;
+}
 
 AdHabit FullScreen(Draw& draw, const FullScreenHabit& habit) {
     const bool leaves = draw.Chance(habit.leaveShare);
@@ -107,8 +109,8 @@ SessionPlan PlanSession(const PlayerProfile& profile, const DeviceMix& devices,
     plan.rewarded = draw.Chance(profile.rewardedWatchShare)
                         ? AdHabit{"watch", 0}
                         : AdHabit{"leave", Tenth(draw.In(profile.rewardedLeaveSeconds))};
-    plan.banner = draw.Chance(profile.bannerTapShare) ? AdHabit{"tap", Tenth(draw.In({5, 60}))}
-                                                      : AdHabit{};
+    plan.banner =
+        draw.Chance(profile.bannerTapShare) ? AdHabit{"tap", Tenth(draw.In({5, 60}))} : AdHabit{};
     const bool buysAdsFree = draw.Chance(profile.removeAdsShare);
 
     const double minutes = draw.In(profile.sessionMinutes);

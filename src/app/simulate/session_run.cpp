@@ -99,9 +99,9 @@ RulesInForce PacingInForce(const local_backend::RemoteConfigScript& remote,
     const std::int32_t impressions = saved == records.before.end() ? 0 : saved->second;
     const auto fetched = std::find_if(records.fetches.begin(), records.fetches.end(),
                                       [](const RemoteFetch& f) { return f.succeeded; });
-    const local_backend::RemoteValues values =
-        fetched == records.fetches.end() ? local_backend::RemoteValues{}
-                                         : remote.ValuesAt(fetched->t);
+    const local_backend::RemoteValues values = fetched == records.fetches.end()
+                                                   ? local_backend::RemoteValues{}
+                                                   : remote.ValuesAt(fetched->t);
     const auto value = [&values](std::string_view key) {
         const auto found = values.find(std::string(key));
         return found == values.end() ? CatalogueText(key) : found->second;
@@ -109,15 +109,14 @@ RulesInForce PacingInForce(const local_backend::RemoteConfigScript& remote,
     const std::int64_t defaultThreshold = WholeOr(CatalogueText("DecInterstImpAfter"), 7);
     // The controller starts from the catalogue's gap and takes the remote one when it reads.
     const auto gap = [&](const std::string& text, std::int64_t threshold, double fallback) {
-        return static_cast<double>(
-            Halvane::Ads::ChooseInterstitialGap(text, threshold, impressions)
-                .seconds.value_or(static_cast<std::int32_t>(fallback)));
+        return static_cast<double>(Halvane::Ads::ChooseInterstitialGap(text, threshold, impressions)
+                                       .seconds.value_or(static_cast<std::int32_t>(fallback)));
     };
     RulesInForce rules;
     rules.gapSeconds = gap(CatalogueText("IntAdTimes"), defaultThreshold, 0);
-    rules.gapSeconds = gap(value("IntAdTimes"),
-                           WholeOr(value("DecInterstImpAfter"), defaultThreshold),
-                           rules.gapSeconds);
+    rules.gapSeconds =
+        gap(value("IntAdTimes"), WholeOr(value("DecInterstImpAfter"), defaultThreshold),
+            rules.gapSeconds);
     rules.hideBanners = WholeOr(value("HideBannersOnFullScreenAd"), 0) == -1;
     return rules;
 }
@@ -202,12 +201,12 @@ SessionResult RunSession(const SimulationInputs& inputs, int index,
         launch.gapSeconds = rules.gapSeconds;
         launch.hideBanners = rules.hideBanners;
         for (Violation& violation : CheckLaunch({.plan = launchPlan,
-                                                 .records = launch.records,
-                                                 .gapSeconds = launch.gapSeconds,
-                                                 .hideBanners = launch.hideBanners,
-                                                 .adPatience = 300 + 2 * LongestHabit(plan),
-                                                 .exitCode = launch.exitCode,
-                                                 .launch = n})) {
+                                    .records = launch.records,
+                                    .gapSeconds = launch.gapSeconds,
+                                    .hideBanners = launch.hideBanners,
+                                    .adPatience = 300 + 2 * LongestHabit(plan),
+                                    .exitCode = launch.exitCode,
+                                    .launch = n})) {
             session.violations.push_back(std::move(violation));
         }
         played += launch.records.end ? launch.records.end->t : launchPlan.seconds;

@@ -154,8 +154,8 @@ SessionSummary Summarize(const SessionResult& result, const std::filesystem::pat
             {v.rule, v.launch, v.t, v.what, ReplayCommand(result, v.launch, folder, work)});
     }
     if (!result.failure.empty()) {
-        summary.violations.push_back({"exit", 0, 0, "the session could not be played: " +
-                                                        result.failure, ""});
+        summary.violations.push_back(
+            {"exit", 0, 0, "the session could not be played: " + result.failure, ""});
     }
     summary.figures["violations"] = static_cast<double>(summary.violations.size());
     return summary;
@@ -164,13 +164,12 @@ SessionSummary Summarize(const SessionResult& result, const std::filesystem::pat
 engine::Status WritePlots(const Report& report, const std::filesystem::path& folder) {
     for (std::size_t v = 0; v < report.variants.size(); ++v) {
         const Variant& variant = report.variants[v];
-        const auto into = report.variants.size() == 1
-                              ? folder
-                              : folder / ("variant-" + std::to_string(v + 1));
+        const auto into =
+            report.variants.size() == 1 ? folder : folder / ("variant-" + std::to_string(v + 1));
         for (const Plot& plot : kPlots) {
             Histogram histogram;
-            histogram.title = std::string(plot.title) +
-                              (report.variants.size() == 1 ? "" : ", " + variant.name);
+            histogram.title =
+                std::string(plot.title) + (report.variants.size() == 1 ? "" : ", " + variant.name);
             histogram.unit = plot.unit;
             for (const auto& session : variant.sessions) {
                 const auto found = session.figures.find(plot.figure);
@@ -204,8 +203,8 @@ int RunSimulateCommand(const std::vector<std::string>& arguments) {
     auto devices = LoadDeviceMix(OrAsset(options.devices, "device-mix.json"));
     if (!devices) return Fail(devices.error(), 2);
     base.devices = *devices;
-    auto sandbox = ParseFile(OrAsset(options.adsSandbox, "ads-sandbox.simulate.json"),
-                             kMaxSandboxBytes);
+    auto sandbox =
+        ParseFile(OrAsset(options.adsSandbox, "ads-sandbox.simulate.json"), kMaxSandboxBytes);
     if (!sandbox) return Fail(sandbox.error(), 2);
     base.sandbox = *sandbox;
     base.hours = options.hours;
@@ -283,7 +282,8 @@ int RunSimulateCommand(const std::vector<std::string>& arguments) {
     }
     if (!options.timeline.empty()) {
         if (!pictured) return Fail("the timeline's session was not played in this shard", 1);
-        if (engine::Status written = Write(options.timeline, TimelineSvg(SessionTimeline(*pictured)));
+        if (engine::Status written =
+                Write(options.timeline, TimelineSvg(SessionTimeline(*pictured)));
             !written) {
             return Fail(written.error(), 1);
         }
@@ -295,8 +295,10 @@ int RunSimulateCommand(const std::vector<std::string>& arguments) {
     }
     const int code = Finish(report, options);
     if (keepWork) {
-        std::fprintf(stderr, "hunt simulate: the sessions' folders are kept in %s; replay "
-                     "commands run from there\n", work->c_str());
+        std::fprintf(stderr,
+                     "hunt simulate: the sessions' folders are kept in %s; replay "
+                     "commands run from there\n",
+                     work->c_str());
     } else {
         // Only what this run made: its variants' folders, and the work folder when it is a
         // temporary one.

@@ -17,7 +17,7 @@ inline constexpr double kMaxHours = 240;  // ten days of play in one session
 inline constexpr int kMaxJobs = 1024;
 
 struct SimulateOptions {
-    bool merge = false;  // `hunt simulate merge REPORTS...`
+    bool merge = false;                          // `hunt simulate merge REPORTS...`
     std::vector<std::filesystem::path> reports;  // merge's inputs
     int sessions = 100;
     std::optional<double> hours;
@@ -31,9 +31,9 @@ struct SimulateOptions {
     bool strict = false;
     int shard = 1, shards = 1;  // --shard i/n, i from 1
     std::vector<Sweep> sweeps;
-    int jobs = 0;                  // 0: every core
-    std::filesystem::path work;    // empty: a temporary folder
-    bool keep = false;             // keep the work folder
+    int jobs = 0;                // 0: every core
+    std::filesystem::path work;  // empty: a temporary folder
+    bool keep = false;           // keep the work folder
     bool progress = true;
     bool help = false;
 };

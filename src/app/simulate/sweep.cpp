@@ -47,8 +47,8 @@ engine::Result<Sweep> ParseSweep(std::string_view text) {
         const std::size_t bar = values.find('|');
         const std::string_view value = values.substr(0, bar);
         if (value.size() > kMaxSweepValueBytes || !Printable(value)) {
-            return engine::Failure{"a value of the sweep of " + *key +
-                                   " is longer than " + std::to_string(kMaxSweepValueBytes) +
+            return engine::Failure{"a value of the sweep of " + *key + " is longer than " +
+                                   std::to_string(kMaxSweepValueBytes) +
                                    " bytes or holds control characters"};
         }
         if (!seen.insert(value).second) {

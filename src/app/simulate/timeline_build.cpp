@@ -6,7 +6,9 @@ namespace simulate {
 
 namespace {
 
-std::string Lane(const std::string& format) { return format == "appOpen" ? "app-open" : format; }
+std::string Lane(const std::string& format) {
+    return format == "appOpen" ? "app-open" : format;
+}
 
 // Spans between the changes of a record: each value from its moment to the next one's.
 template <class T, class Label>
@@ -27,8 +29,8 @@ Timeline SessionTimeline(const SessionResult& session) {
     timeline.title = "session " + std::to_string(session.plan.index) + ", seed " +
                      std::to_string(session.plan.seed) + ", " + session.plan.country + ", " +
                      session.plan.memory + " memory";
-    timeline.lanes = {"launch", "scene",  "level",  "pause",  "interstitial", "rewarded",
-                      "app-open", "banner", "rectangle", "memory", "remote",   "violation"};
+    timeline.lanes = {"launch",   "scene",  "level",     "pause",  "interstitial", "rewarded",
+                      "app-open", "banner", "rectangle", "memory", "remote",       "violation"};
     double offset = 0;
     std::vector<double> starts;
     for (std::size_t i = 0; i < session.launches.size(); ++i) {
@@ -36,17 +38,23 @@ Timeline SessionTimeline(const SessionResult& session) {
         const LaunchRecords& r = launch.records;
         const double end = r.end ? r.end->t : std::max(r.ads.lastMoment, 0.0);
         starts.push_back(offset);
-        const std::string name = "launch " + std::to_string(i + 1) +
-                                 (launch.plan.adsFree ? " (ads-free)" : "");
+        const std::string name =
+            "launch " + std::to_string(i + 1) + (launch.plan.adsFree ? " (ads-free)" : "");
         timeline.spans.push_back({"launch", name, offset, offset + end});
         timeline.marks.push_back({"launch", name + " starts", offset});
-        Changes(r.scenes, offset, end, "scene",
-                [](const std::string& s) { return std::optional<std::string>(s); }, timeline);
-        Changes(r.away, offset, end, "pause",
-                [](bool away) { return away ? std::optional<std::string>("away") : std::nullopt; },
-                timeline);
-        Changes(r.memory, offset, end, "memory",
-                [](const std::string& s) { return std::optional<std::string>(s); }, timeline);
+        Changes(
+            r.scenes, offset, end, "scene",
+            [](const std::string& s) { return std::optional<std::string>(s); }, timeline);
+        Changes(
+            r.away, offset, end, "pause",
+            [](bool away) { return away ? std::optional<std::string>("away") : std::nullopt; },
+            timeline);
+        // The advisor starts OK and records its changes only.
+        std::vector<Moment<std::string>> memory = {{0, "OK"}};
+        memory.insert(memory.end(), r.memory.begin(), r.memory.end());
+        Changes(
+            memory, offset, end, "memory",
+            [](const std::string& s) { return std::optional<std::string>(s); }, timeline);
         // A level from its select to the event that ends it.
         for (std::size_t e = 0; e < r.levelEvents.size(); ++e) {
             const auto& event = r.levelEvents[e];
@@ -60,10 +68,10 @@ Timeline SessionTimeline(const SessionResult& session) {
             timeline.spans.push_back({"level", label, offset + event.t, offset + until});
         }
         for (const auto& ad : r.ads.fullScreen) {
-            timeline.spans.push_back({Lane(ad.format),
-                                      ad.format + " " + std::to_string(ad.ad) +
-                                          (ad.rewardEarned ? " (rewarded)" : ""),
-                                      offset + ad.shown, offset + ad.closed.value_or(end)});
+            timeline.spans.push_back(
+                {Lane(ad.format),
+                 ad.format + " " + std::to_string(ad.ad) + (ad.rewardEarned ? " (rewarded)" : ""),
+                 offset + ad.shown, offset + ad.closed.value_or(end)});
         }
         for (const auto& span : r.ads.banners) {
             timeline.spans.push_back({span.format, span.format + " " + std::to_string(span.ad),

@@ -123,7 +123,9 @@ TEST(SimulateRules, EachRuleCatchesItsPlantedViolationAndPassesACleanLaunch) {
          [](LaunchRecords& r, auto&, auto&) { r.progressKeptAside = true; },
          {"progress"}},
         {"the game left frozen with nothing holding it",
-         [](LaunchRecords& r, auto&, auto&) { r.timeScale = {{0, 1}, {100, 0}, {200, 1}}; },
+         [](LaunchRecords& r, auto&, auto&) {
+             r.timeScale = {{0, 1}, {100, 0}, {200, 1}};
+         },
          {"timeScale"}},
         {"frozen under an ad and away is held",
          [](LaunchRecords& r, auto&, auto&) {
@@ -137,9 +139,7 @@ TEST(SimulateRules, EachRuleCatchesItsPlantedViolationAndPassesACleanLaunch) {
              r.end->timeScale = 0;
          },
          {"timeScale"}},
-        {"a launch that failed",
-         [](auto&, auto&, LaunchCheck& c) { c.exitCode = 1; },
-         {"exit"}},
+        {"a launch that failed", [](auto&, auto&, LaunchCheck& c) { c.exitCode = 1; }, {"exit"}},
     };
     for (const Case& c : cases) {
         LaunchRecords records = Clean();
@@ -157,7 +157,8 @@ TEST(SimulateRules, EachRuleCatchesItsPlantedViolationAndPassesACleanLaunch) {
 TEST(SimulateRules, AViolationCarriesItsLaunchAndMoment) {
     LaunchRecords records = Clean();
     LaunchPlan plan;
-    const auto found = CheckLaunch({.plan = plan, .records = records, .gapSeconds = 45, .launch = 3});
+    const auto found =
+        CheckLaunch({.plan = plan, .records = records, .gapSeconds = 45, .launch = 3});
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].launch, 3);
     EXPECT_DOUBLE_EQ(found[0].t, 54);

@@ -74,15 +74,20 @@ TEST(SimulateReport, MergingRefusesReportsOfAnotherRunAndSessionsTwice) {
     variantRenamed.variants[0].name = "base";
     Report outside = RunOf({1});
     outside.variants[0].sessions[0].index = 6;
-    const std::vector<std::vector<Report>> cases = {
-        {RunOf({0}), other}, {RunOf({0}), variantRenamed}, {RunOf({0, 1}), RunOf({1})}, {outside}, {}};
+    const std::vector<std::vector<Report>> cases = {{RunOf({0}), other},
+                                                    {RunOf({0}), variantRenamed},
+                                                    {RunOf({0, 1}), RunOf({1})},
+                                                    {outside},
+                                                    {}};
     for (const auto& reports : cases) EXPECT_FALSE(MergeReports(reports));
 }
 
 TEST(SimulateReport, ABrokenReportIsRefusedInOneLine) {
     const std::string good = ReportJson(RunOf({0}));
     const std::string cases[] = {
-        "", "[]", "{\"report\": \"hunt simulate\", \"version\": 2}",
+        "",
+        "[]",
+        "{\"report\": \"hunt simulate\", \"version\": 2}",
         good.substr(0, good.size() / 2),
         [&] {
             std::string text = good;

@@ -39,8 +39,8 @@ class SimulateRun : public ::testing::Test {
     }
     std::string Path(const std::string& name) const { return (folder_.path() / name).string(); }
     std::vector<std::string> Small(const std::string& report) const {
-        return {"--sessions", "3", "--hours", "0.02", "--seed", "11", "--report", Path(report),
-                "--work", Path("work")};
+        return {"--sessions", "3",        "--hours",    "0.02",   "--seed",
+                "11",         "--report", Path(report), "--work", Path("work")};
     }
 
     testing_support::TempFolder folder_;

@@ -14,15 +14,15 @@ TEST(SimulateSweep, AKeyOrItsParameterNameAndItsValues) {
     ASSERT_TRUE(byName) << byName.error();
     EXPECT_EQ(*byName, (Sweep{"IntAdTimes", {"10,45", "30,90"}}));
     EXPECT_EQ(*ParseSweep("IntAdTimes=5,30"), (Sweep{"IntAdTimes", {"5,30"}}));
-    for (const char* bad : {"IntAdTimes", "NoSuchKey=1", "RewardAdsTime=2|2", "=1",
-                            "RewardAdsTime=1\n|2"}) {
+    for (const char* bad :
+         {"IntAdTimes", "NoSuchKey=1", "RewardAdsTime=2|2", "=1", "RewardAdsTime=1\n|2"}) {
         EXPECT_FALSE(ParseSweep(bad)) << bad;
     }
 }
 
 TEST(SimulateSweep, SweepsRunEveryCombination) {
-    const auto variants = Variants({{"IntAdTimes", {"10,45", "30,90"}},
-                                    {"DecInterstImpAfter", {"3", "7", "20"}}});
+    const auto variants =
+        Variants({{"IntAdTimes", {"10,45", "30,90"}}, {"DecInterstImpAfter", {"3", "7", "20"}}});
     ASSERT_TRUE(variants);
     ASSERT_EQ(variants->size(), 6u);
     EXPECT_EQ((*variants)[0].name, "IntAdTimes=10,45 DecInterstImpAfter=3");
