@@ -88,9 +88,13 @@ Launch Play(const std::filesystem::path& folder, double seconds, std::uint32_t s
     return launch;
 }
 
+// A row with a target is marked ok or over; one without (what the figure above is made of) is
+// marked "-".
 void Row(const char* figure, const std::string& measured, const char* target, bool ok) {
     std::printf("| %-58s | %-34s | %-10s | %-4s |\n", figure, measured.c_str(), target,
-                ok ? "ok" : "over");
+                *target == '\0' ? "-"
+                : ok            ? "ok"
+                                : "over");
 }
 
 std::string Number(const char* format, double value) {
@@ -134,10 +138,8 @@ int main(int argc, char** argv) {
         "", true);
     Row("  a launch's start and end (a run of 0 s)", Number("%.0f ms", idle.wallSeconds * 1e3), "",
         true);
-    Row("  bound by the frames: 30 frames per simulated s",
-        Number("%.0f simulated s per wall s",
-               1.0 / (30 * typical.wallSeconds / static_cast<double>(typical.frames))),
-        "", true);
+    Row("  the start's share of the launch's wall time",
+        Number("%.2f %%", 100 * idle.wallSeconds / typical.wallSeconds), "", true);
 
     // Scaling: k at once against one alone.
     const double part = hours * 3600 / 4;

@@ -8,6 +8,7 @@
 #include <map>
 #include <type_traits>
 
+#include "app/option_numbers.h"
 #include "engine/log.h"
 
 namespace app {
@@ -16,26 +17,6 @@ namespace {
 
 // How much of an argument a failure quotes: enough to recognise it.
 constexpr std::size_t kQuotedBytes = 64;
-
-template <class Number>
-bool ParseNumber(const std::string& text, Number& out) {
-    const char* end = text.data() + text.size();
-    const auto [rest, error] = std::from_chars(text.data(), end, out);
-    return error == std::errc() && rest == end;
-}
-
-// Reads the whole of a value into `out` when it is a number from `low` to `high`; NaN and the
-// infinities are never in range.
-template <class Number>
-bool ReadInRange(const std::string& text, Number& out, Number low, Number high) {
-    Number value{};
-    if (!ParseNumber(text, value) || !(value >= low && value <= high)) return false;
-    if constexpr (std::is_floating_point_v<Number>) {
-        if (!std::isfinite(value)) return false;
-    }
-    out = value;
-    return true;
-}
 
 // An option's value: how it is read, and what a bad one is told ("" for text).
 struct Reader {

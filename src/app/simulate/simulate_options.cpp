@@ -6,26 +6,16 @@
 #include <limits>
 #include <map>
 
+#include "app/option_numbers.h"
 #include "engine/log.h"
 
 namespace simulate {
 
 namespace {
 
-constexpr std::size_t kQuotedBytes = 64;
+using app::ReadInRange;
 
-template <class Number>
-bool ReadInRange(const std::string& text, Number& out, Number low, Number high) {
-    Number value{};
-    const char* end = text.data() + text.size();
-    const auto [rest, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || rest != end || !(value >= low && value <= high)) return false;
-    if constexpr (std::is_floating_point_v<Number>) {
-        if (!std::isfinite(value)) return false;
-    }
-    out = value;
-    return true;
-}
+constexpr std::size_t kQuotedBytes = 64;
 
 std::string Whole(long long low, long long high) {
     return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
