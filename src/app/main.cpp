@@ -8,6 +8,7 @@
 
 #include "app/desktop_host.h"
 #include "app/headless_host.h"
+#include "app/lint_remote.h"
 #include "app/options.h"
 #include "app/remote_values.h"
 #include "app/stop_signal.h"
@@ -16,6 +17,9 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!arguments.empty() && arguments.front() == "lint-remote") {
+        return app::LintRemote({arguments.begin() + 1, arguments.end()});
+    }
     const engine::Result<app::Options> parsed = app::ParseOptions(arguments);
     if (!parsed) {
         std::fprintf(stderr, "hunt: %s\n\n%s", parsed.error().c_str(), app::Usage().c_str());
