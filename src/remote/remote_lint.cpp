@@ -27,9 +27,6 @@ constexpr double kHour = 3600;
 constexpr double kDay = 24 * kHour;
 // A quoted value is cut to this many bytes, so that a line stays readable.
 constexpr std::size_t kQuotedBytes = 60;
-// A key's findings beyond this many are counted in one last line: a country list of thousands of
-// bad pieces needs a few examples, not thousands of lines.
-constexpr std::size_t kMostFindingsPerKey = 20;
 
 std::string Quoted(std::string_view text) {
     return "\"" + engine::OneLine(text, kQuotedBytes) + "\"";

@@ -7,6 +7,7 @@
 // seconds, the interstitial gap and placement readers, the memory advisor's thresholds and the
 // country tiers' list matching.
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ struct LintFinding {
     LintSeverity severity = LintSeverity::Error;
     std::string text;
 };
+
+// A key's findings beyond this many are counted in one last warning: a country list of thousands
+// of bad pieces needs a few examples, not thousands of lines.
+inline constexpr std::size_t kMostFindingsPerKey = 20;
 
 // Key to text, as the remote-configuration service stores every value.
 using RemoteTexts = std::map<std::string, std::string>;
