@@ -16,33 +16,13 @@ using simulate::Timeline;
 using simulate::TimelineSvg;
 using simulate::testing::Document;
 using simulate::testing::Element;
-using simulate::testing::IsFiniteNumber;
 using simulate::testing::ReadSvg;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// A picture that must be well formed, with every coordinate a finite number.
 Document Drawn(const Timeline& timeline) {
-    const std::string svg = TimelineSvg(timeline);
-    Document document = ReadSvg(svg);
-    EXPECT_EQ(document.fault, "") << svg.substr(0, 2000);
-    EXPECT_EQ(document.root.name, "svg");
-    EXPECT_EQ(document.root.attributes["xmlns"], "http://www.w3.org/2000/svg");
-    EXPECT_EQ(document.root.attributes["version"], "1.1");
-    for (const char* name : {"rect", "line", "text"}) {
-        for (const Element* element : document.root.All(name)) {
-            for (const auto& [attribute, value] : element->attributes) {
-                if (attribute.size() <= 2 && attribute != "id") {  // x, y, x1, y2, ...
-                    EXPECT_TRUE(IsFiniteNumber(value)) << name << " " << attribute << "=" << value;
-                }
-            }
-            if (element->attributes.contains("width")) {
-                EXPECT_TRUE(IsFiniteNumber(element->attributes.at("width")));
-            }
-        }
-    }
-    return document;
+    return simulate::testing::ExpectSvgPicture(TimelineSvg(timeline));
 }
 
 // The tooltips of the spans (rectangles) and marks (diamonds), in drawing order.
