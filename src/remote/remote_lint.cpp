@@ -12,6 +12,7 @@
 #include "ads/networks/ads_utilties.h"
 #include "ads/remote_seconds.h"
 #include "platform/engine.h"
+#include "promo/cross_promo_descriptor.h"
 #include "remote/firebase_remote_adapter.h"
 #include "remote/remote_config_catalogue.h"
 #include "world/memory_thresholds.h"
@@ -301,6 +302,16 @@ void ValueChecks(const CatalogueEntry& entry, const std::string& text,
                 findings.Error(Quoted(text) +
                                " is not an http or https address: the cross "
                                "promotion's download refuses it");
+            }
+            break;
+        case Name::CrossPromoJSON:
+            if (!text.empty()) {
+                // Used when no CrossPromoURL is set; the app's own id only drops an app.
+                const auto descriptor = Quorvex::SelfCrossPromo::ParseDescriptor(text, "");
+                if (!descriptor) {
+                    findings.Error("not a cross-promotion descriptor (" + descriptor.error() +
+                                   "): the promotion keeps the one it has");
+                }
             }
             break;
         default:

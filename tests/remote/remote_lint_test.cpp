@@ -143,8 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
              {{"T2Countries", "fr,us"}},
              {{"T2Countries", W, "country 2 \"us\" is in T1Countries too"}}},
         Case{"promotion",
-             {{"CrossPromoURL", "file:///etc/passwd"}},
-             {{"CrossPromoURL", E, "not an http or https address"}}}),
+             {{"CrossPromoURL", "file:///etc/passwd"},
+              {"CrossPromoJSON", "{\"Version\": 2, \"AppsAndroid\": ["}},
+             {{"CrossPromoJSON", E, "not a cross-promotion descriptor ("},
+              {"CrossPromoURL", E, "not an http or https address"}}},
+        Case{"promotionDescriptor",
+             {{"CrossPromoJSON", R"({"Version": 2, "AppsAndroid": []})"}},
+             {}}),
     [](const testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
 
 TEST(RemoteLintLimits, AKeyWithThousandsOfFaultsNamesAFewAndCountsTheRest) {

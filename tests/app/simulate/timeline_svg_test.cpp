@@ -239,6 +239,24 @@ TEST(TimelineSvg, ATenHourSessionWithThousandsOfSpansStaysSmall) {
     EXPECT_EQ(marks, timeline.marks.size());
 }
 
+TEST(TimelineSvg, ShapesAndTextAreBoundedWhateverTheData) {
+    // Every lane full of wide spans and marks whose labels are all quotes, each of which escapes
+    // to six bytes.
+    Timeline timeline;
+    timeline.seconds = 36000;
+    const std::string quotes(5000, '"');
+    for (int lane = 0; lane < 32; ++lane) {
+        const std::string name = std::string(300, '&') + std::to_string(lane);
+        for (int i = 0; i < 3000; ++i) {
+            timeline.spans.push_back({name, quotes, i * 12.0, i * 12.0 + 11});
+            timeline.marks.push_back({name, quotes, i * 12.0});
+        }
+    }
+    const std::string svg = TimelineSvg(timeline);
+    EXPECT_LT(svg.size(), 12u * 1024 * 1024);
+    EXPECT_EQ(ReadSvg(svg).fault, "");
+}
+
 TEST(TimelineSvg, LanesBeyondWhatAPictureShowsAreLeftOut) {
     Timeline timeline;
     timeline.seconds = 10;
