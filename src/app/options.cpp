@@ -83,7 +83,11 @@ std::string Usage() {
            "                        appOpen, banner[:POSITION], rectangle[:POSITION], "
            "comma-separated\n"
            "  --bindings            print the controls of every device and exit\n"
-           "  --help                this text\n";
+           "  --help                this text\n"
+           "\n"
+           "       hunt lint-remote FILE\n"
+           "  checks a remote-config file against the catalogue of remote parameters: one line\n"
+           "  per finding, exit code 1 on an error, 2 when FILE can't be read as JSON\n";
 }
 
 engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) {

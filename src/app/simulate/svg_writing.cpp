@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -76,16 +77,16 @@ std::string Fixed(double value, int decimals) {
 }  // namespace
 
 std::string Escaped(std::string_view text, std::size_t maxBytes) {
-    const std::string valid = ValidUtf8(text);
-    std::size_t kept = valid.size();
-    if (kept > maxBytes) {
-        const std::size_t room = maxBytes > kEllipsis.size() ? maxBytes - kEllipsis.size() : 0;
-        kept = room;
-        while (kept > 0 && IsContinuation(static_cast<unsigned char>(valid[kept]))) --kept;
-    }
+    // Every byte writes at least one, so the rest could not be kept anyway; a character cut in
+    // two here starts past the cut below.
+    const std::size_t read = maxBytes < text.size() ? maxBytes + 4 : text.size();
+    const std::string valid = ValidUtf8(text.substr(0, read));
     std::string out;
-    out.reserve(kept + 16);
-    for (std::size_t i = 0; i < kept; ++i) {
+    out.reserve(valid.size() + 16);
+    // Where each character's escaped form starts, to cut before a whole one.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < valid.size(); ++i) {
+        if (!IsContinuation(static_cast<unsigned char>(valid[i]))) starts.push_back(out.size());
         if (IsNonCharacterAt(valid, i)) {
             out += kReplacement;
             i += 2;
@@ -93,7 +94,11 @@ std::string Escaped(std::string_view text, std::size_t maxBytes) {
         }
         AppendEscaped(out, valid[i]);
     }
-    if (kept < valid.size()) out += kEllipsis;
+    if (out.size() <= maxBytes) return out;
+    const std::size_t room = maxBytes > kEllipsis.size() ? maxBytes - kEllipsis.size() : 0;
+    const auto cut = std::upper_bound(starts.begin(), starts.end(), room);
+    out.resize(cut == starts.begin() ? 0 : *(cut - 1));
+    out += kEllipsis;
     return out;
 }
 
@@ -169,7 +174,7 @@ void AppendRect(std::string& out, double x, double y, double width, double heigh
         out += "/>\n";
         return;
     }
-    out += "><title>" + Escaped(tooltip, 2 * kMaxTextBytes) + "</title></rect>\n";
+    out += "><title>" + Escaped(tooltip, kMaxTooltipBytes) + "</title></rect>\n";
 }
 
 void AppendLine(std::string& out, double x1, double y1, double x2, double y2,

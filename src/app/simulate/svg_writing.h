@@ -12,12 +12,14 @@
 
 namespace simulate::svg {
 
-// The most bytes of one text the pictures write, so that no label makes them grow without end.
+// The most bytes of one text, and of one tooltip, the pictures write (escaped), so that no label
+// makes them grow without end.
 inline constexpr std::size_t kMaxTextBytes = 200;
+inline constexpr std::size_t kMaxTooltipBytes = 400;
 
 // `text` as XML character data or an attribute value (both quotes escaped): valid UTF-8 (bad
-// bytes replaced), control characters as spaces, at most `maxBytes` bytes of it (never half a
-// character), ending in "…" when it was cut.
+// bytes replaced), control characters as spaces, at most `maxBytes` bytes once escaped (cut
+// before a whole character, never inside one or its escape), ending in "…" when it was cut.
 std::string Escaped(std::string_view text, std::size_t maxBytes = kMaxTextBytes);
 
 // A coordinate or length: at most two decimals, no exponent, "0" for anything not finite.

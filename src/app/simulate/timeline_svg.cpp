@@ -25,10 +25,11 @@ constexpr double kLaneHeight = 26;
 constexpr double kBottom = 48;
 constexpr double kLabelSize = 11;
 
-// Bounds for data of any size: more lanes than a picture can show are left out, and a lane's
-// spans and marks beyond these counts are drawn into its last one.
+// Bounds for data of any size: more lanes than a picture can show are left out, and a picture
+// draws at most so many shapes, shared among its lanes' spans and marks; a lane's beyond its
+// share are drawn into its last one.
 constexpr std::size_t kMaxLanes = 32;
-constexpr std::size_t kMaxDrawnPerLane = 1500;
+constexpr std::size_t kMaxShapes = 16000;
 // Spans closer than a pixel are merged when one of them is narrower than this: they could not be
 // told apart anyway, and a long session has thousands of them.
 constexpr double kThinSpan = 3;
@@ -217,6 +218,10 @@ class Picture {
             {*lane, std::clamp(start, 0.0, seconds_), std::clamp(end, 0.0, seconds_), &label});
     }
 
+    std::size_t ShapesPerLane() const {
+        return kMaxShapes / (2 * std::max<std::size_t>(lanes_.size(), 1));
+    }
+
     double X(double seconds) const {
         return seconds_ > 0 ? kLaneNames + seconds / seconds_ * kPlot : kLaneNames;
     }
@@ -281,7 +286,7 @@ class Picture {
                 const bool touching = X(span->start) <= X(run.end) + 1;
                 const bool thin = X(run.end) - X(run.start) < kThinSpan ||
                                   X(span->end) - X(span->start) < kThinSpan;
-                if ((touching && thin) || runs.size() >= kMaxDrawnPerLane) {
+                if ((touching && thin) || runs.size() >= ShapesPerLane()) {
                     run.end = std::max(run.end, span->end);
                     ++run.count;
                     ++merged_;
@@ -325,7 +330,7 @@ class Picture {
         std::vector<Run> runs;
         for (const Item* mark : on) {
             if (!runs.empty() &&
-                (X(mark->start) - X(runs.back().start) < 1 || runs.size() >= kMaxDrawnPerLane)) {
+                (X(mark->start) - X(runs.back().start) < 1 || runs.size() >= ShapesPerLane())) {
                 ++runs.back().count;
                 ++merged_;
                 continue;
@@ -351,7 +356,7 @@ class Picture {
                    svg::Escaped(run.count == 1 ? label + " at " + Clock(run.start)
                                                : std::to_string(run.count) + " marks at " +
                                                      Clock(run.start) + ", the first: " + label,
-                                2 * svg::kMaxTextBytes) +
+                                svg::kMaxTooltipBytes) +
                    "</title></path>\n";
             // The label beside the diamond when it has room before the next one.
             const double room =

@@ -5,8 +5,8 @@
 //
 // The data may be anything: times that are NaN are left out, negative or infinite ones are held
 // to the session, text is escaped and cut. Spans and marks closer than a pixel are drawn merged
-// (their tooltip says how many), so that a ten-hour session with thousands of them stays a picture
-// of a few hundred kilobytes per lane.
+// (their tooltip says how many), and a picture draws at most 16,000 shapes, so that a ten-hour
+// session with thousands of spans stays a picture of a few megabytes at most.
 
 #include <string>
 

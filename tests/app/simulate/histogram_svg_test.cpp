@@ -16,7 +16,6 @@ using simulate::Histogram;
 using simulate::HistogramSvg;
 using simulate::testing::Document;
 using simulate::testing::Element;
-using simulate::testing::IsFiniteNumber;
 using simulate::testing::ReadSvg;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -72,21 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BinCase>& test) { return std::string(test.param.name); });
 
 Document Drawn(const Histogram& histogram) {
-    const std::string svg = HistogramSvg(histogram);
-    Document document = ReadSvg(svg);
-    EXPECT_EQ(document.fault, "") << svg.substr(0, 2000);
-    EXPECT_EQ(document.root.attributes["xmlns"], "http://www.w3.org/2000/svg");
-    for (const char* name : {"rect", "line", "text"}) {
-        for (const Element* element : document.root.All(name)) {
-            for (const char* attribute : {"x", "y", "x1", "x2", "y1", "y2", "width", "height"}) {
-                const auto found = element->attributes.find(attribute);
-                if (found == element->attributes.end()) continue;
-                EXPECT_TRUE(IsFiniteNumber(found->second))
-                    << name << " " << attribute << "=" << found->second;
-            }
-        }
-    }
-    return document;
+    return simulate::testing::ExpectSvgPicture(HistogramSvg(histogram));
 }
 
 std::string Summary(const Document& document) {

@@ -3,6 +3,8 @@
 // well-formed XML document (one root, matched tags, quoted and unrepeated attributes, only the
 // predefined and numeric entities, valid UTF-8 without control characters), read into a tree.
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -215,6 +217,27 @@ inline bool IsFiniteNumber(const std::string& text) {
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
     return end == text.c_str() + text.size() && value - value == 0;
+}
+
+// The picture read, expected well formed, standalone SVG 1.1, with every coordinate and size
+// one finite number.
+inline Document ExpectSvgPicture(const std::string& svg) {
+    Document document = ReadSvg(svg);
+    EXPECT_EQ(document.fault, "") << svg.substr(0, 2000);
+    EXPECT_EQ(document.root.name, "svg");
+    EXPECT_EQ(document.root.attributes["xmlns"], "http://www.w3.org/2000/svg");
+    EXPECT_EQ(document.root.attributes["version"], "1.1");
+    for (const char* name : {"rect", "line", "text"}) {
+        for (const Element* element : document.root.All(name)) {
+            for (const char* attribute : {"x", "y", "x1", "x2", "y1", "y2", "width", "height"}) {
+                const auto found = element->attributes.find(attribute);
+                if (found == element->attributes.end()) continue;
+                EXPECT_TRUE(IsFiniteNumber(found->second))
+                    << name << " " << attribute << "=" << found->second;
+            }
+        }
+    }
+    return document;
 }
 
 }  // namespace simulate::testing

@@ -34,7 +34,9 @@ INSTANTIATE_TEST_SUITE_P(
                     EscapeCase{"abcdef", 5, "ab\xE2\x80\xA6"},
                     EscapeCase{"\xC3\xA9\xC3\xA9\xC3\xA9", 6, "\xC3\xA9\xC3\xA9\xC3\xA9"},
                     EscapeCase{"\xC3\xA9\xC3\xA9\xC3\xA9", 5, "\xC3\xA9\xE2\x80\xA6"},
-                    EscapeCase{"&&&&&&", 4, "&amp;\xE2\x80\xA6"}));
+                    EscapeCase{"&&&&&&", 8, "&amp;\xE2\x80\xA6"},
+                    EscapeCase{"&&&&&&", 30, "&amp;&amp;&amp;&amp;&amp;&amp;"},
+                    EscapeCase{"\"\"", 5, "\xE2\x80\xA6"}));
 
 TEST(SvgNumbers, AreShortFiniteAndWithoutExponentForCoordinates) {
     const struct {

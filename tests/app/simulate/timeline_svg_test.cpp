@@ -16,33 +16,13 @@ using simulate::Timeline;
 using simulate::TimelineSvg;
 using simulate::testing::Document;
 using simulate::testing::Element;
-using simulate::testing::IsFiniteNumber;
 using simulate::testing::ReadSvg;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// A picture that must be well formed, with every coordinate a finite number.
 Document Drawn(const Timeline& timeline) {
-    const std::string svg = TimelineSvg(timeline);
-    Document document = ReadSvg(svg);
-    EXPECT_EQ(document.fault, "") << svg.substr(0, 2000);
-    EXPECT_EQ(document.root.name, "svg");
-    EXPECT_EQ(document.root.attributes["xmlns"], "http://www.w3.org/2000/svg");
-    EXPECT_EQ(document.root.attributes["version"], "1.1");
-    for (const char* name : {"rect", "line", "text"}) {
-        for (const Element* element : document.root.All(name)) {
-            for (const auto& [attribute, value] : element->attributes) {
-                if (attribute.size() <= 2 && attribute != "id") {  // x, y, x1, y2, ...
-                    EXPECT_TRUE(IsFiniteNumber(value)) << name << " " << attribute << "=" << value;
-                }
-            }
-            if (element->attributes.contains("width")) {
-                EXPECT_TRUE(IsFiniteNumber(element->attributes.at("width")));
-            }
-        }
-    }
-    return document;
+    return simulate::testing::ExpectSvgPicture(TimelineSvg(timeline));
 }
 
 // The tooltips of the spans (rectangles) and marks (diamonds), in drawing order.
@@ -257,6 +237,24 @@ TEST(TimelineSvg, ATenHourSessionWithThousandsOfSpansStaysSmall) {
         marks += tooltip.starts_with("mark ") ? 1 : std::stoul(tooltip);
     }
     EXPECT_EQ(marks, timeline.marks.size());
+}
+
+TEST(TimelineSvg, ShapesAndTextAreBoundedWhateverTheData) {
+    // Every lane full of wide spans and marks whose labels are all quotes, each of which escapes
+    // to six bytes.
+    Timeline timeline;
+    timeline.seconds = 36000;
+    const std::string quotes(5000, '"');
+    for (int lane = 0; lane < 32; ++lane) {
+        const std::string name = std::string(300, '&') + std::to_string(lane);
+        for (int i = 0; i < 3000; ++i) {
+            timeline.spans.push_back({name, quotes, i * 12.0, i * 12.0 + 11});
+            timeline.marks.push_back({name, quotes, i * 12.0});
+        }
+    }
+    const std::string svg = TimelineSvg(timeline);
+    EXPECT_LT(svg.size(), 12u * 1024 * 1024);
+    EXPECT_EQ(ReadSvg(svg).fault, "");
 }
 
 TEST(TimelineSvg, LanesBeyondWhatAPictureShowsAreLeftOut) {
