@@ -8,6 +8,7 @@
 
 #include "ads/interstitial_gap.h"
 #include "app/run_record.h"
+#include "app/stop_signal.h"
 #include "app/simulate/child_process.h"
 #include "app/simulate/sandbox_file.h"
 #include "engine/data_file.h"
@@ -145,7 +146,8 @@ SessionResult RunSession(const SimulationInputs& inputs, int index,
     // unplayed, then more while time is left.
     double planned = 0;  // the planned launches' time so far
     double played = 0;   // the time the launches played
-    for (std::size_t i = 0; i < kMaxLaunches; ++i) {
+    // A stop signal reaches the launch playing (it ends as a quit does); no other starts.
+    for (std::size_t i = 0; i < kMaxLaunches && !app::StopRequested(); ++i) {
         const int n = static_cast<int>(i) + 1;
         LaunchPlan launchPlan;
         if (i < plan.launches.size()) {
