@@ -22,13 +22,10 @@ bool InRange(double value, double low, double high) {
 // know.
 bool NamesWhatWasRefused(const std::string& error) {
     if (error.starts_with("unknown option '")) return true;
-    for (const char* option :
-         {"--seconds",  "--frames", "--fps",           "--data-dir",      "--seed",
-          "--script",   "--levels", "--backend-delay", "--screenshot",    "--after",
-          "--log-file", "--push",   "--remote-config", "--device",        "--ads-sandbox",
-          "--ads-demo", "--screen", "--dpi",           "--remote-loader", "--more-apps-url"}) {
-        if (error.starts_with(std::string(option) + " ") ||
-            error.starts_with(std::string("bad value for ") + option + ": '")) {
+    static const std::vector<std::string> kOptions = app::ValueOptionNames();
+    for (const std::string& option : kOptions) {
+        if (error.starts_with(option + " ") ||
+            error.starts_with("bad value for " + option + ": '")) {
             return true;
         }
     }

@@ -90,9 +90,16 @@ std::string Usage() {
            "  per finding, exit code 1 on an error, 2 when FILE can't be read as JSON\n";
 }
 
-engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
-    Options o;
-    constexpr double kLongest = static_cast<double>(kMaxSeconds);
+namespace {
+
+// The ads debug switch, whose value is optional: the only option read outside the table below.
+constexpr const char* kAdsDemoOption = "--ads-demo";
+
+constexpr double kLongest = static_cast<double>(kMaxSeconds);
+
+// The options that take a value, each with the reader that takes it into `o`. The readers keep
+// `o` (and only `o`) by reference: this function's own locals are gone when they run.
+std::map<std::string, Reader> ValueReaders(Options& o) {
     const auto text = [](std::filesystem::path& into) {
         return Reader{[&into](const std::string& v) {
                           into = v;
@@ -100,7 +107,7 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) 
                       },
                       ""};
     };
-    const std::map<std::string, Reader> withValue = {
+    return {
         {"--seconds",
          {[&](const std::string& v) {
               double s = 0;
@@ -197,6 +204,20 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) 
           "a number from 0 to " + std::to_string(kMaxDpi)}},
         {"--ads-sandbox", text(o.adsSandbox)},
     };
+}
+
+}  // namespace
+
+std::vector<std::string> ValueOptionNames() {
+    Options unused;
+    std::vector<std::string> names{kAdsDemoOption};
+    for (const auto& entry : ValueReaders(unused)) names.push_back(entry.first);
+    return names;
+}
+
+engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) {
+    Options o;
+    const std::map<std::string, Reader> withValue = ValueReaders(o);
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--headless") {
@@ -211,7 +232,7 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) 
             o.fullscreen = true;
         } else if (argument == "--remote-values") {
             o.remoteValues = true;
-        } else if (argument == "--ads-demo") {
+        } else if (argument == kAdsDemoOption) {
             // The debug switch, and with a value the test ads to ask for at start: a value is
             // the next argument unless that is an option.
             o.adsDemoPanel = true;
@@ -219,7 +240,7 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) 
                 const std::string& value = arguments[++i];
                 auto ads = ParseAdsDemo(value);
                 if (!ads) {
-                    return engine::Failure{"bad value for --ads-demo: '" +
+                    return engine::Failure{"bad value for " + std::string(kAdsDemoOption) + ": '" +
                                            engine::OneLine(value, kQuotedBytes) +
                                            "' (formats separated by commas: interstitial, "
                                            "rewarded, appOpen, banner[:POSITION], "

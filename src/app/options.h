@@ -78,6 +78,9 @@ struct Options {
 // quoted in it is written out as the log writes text (engine::OneLine) and cut short.
 engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments);
 std::string Usage();
+// The options that take a value (--ads-demo's is optional), as ParseOptions reads them: the names
+// its failures start with, besides "unknown option".
+std::vector<std::string> ValueOptionNames();
 
 // $XDG_DATA_HOME/hunt, else ~/.local/share/hunt, else ./hunt-data.
 std::filesystem::path DefaultDataFolder();

@@ -60,6 +60,29 @@ TutorialView::Pointer AddPointer(engine::Object& root, TutorialPointerType type,
     return pointer;
 }
 
+// A skip button in a top corner of the overlay (`corner`: (1, 1) top right, (0, 1) top left),
+// hidden until a screen asks for it. Pressed, it closes the overlay and hides itself; the screen
+// that showed it hears the press and ends its tutorial.
+engine::Ref<engine::Button> AddSkipButton(engine::Object& root, const std::string& operation,
+                                          const std::string& caption, engine::Vector2 corner,
+                                          TutorialView& view) {
+    const engine::Vector2 size{300, 90};
+    engine::Button& button =
+        AddButton(root, operation, caption, {{0, 0}, size}, [view = view.ref<TutorialView>()] {
+            if (TutorialView* live = view.Get()) {
+                live->Close();
+                live->ToggleSkipTutorialButton(false);
+                live->ToggleGameTutorialSkipButton(false);
+            }
+        });
+    auto* rect = button.object().GetComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = corner;
+    constexpr float kMargin = 30;
+    rect->anchoredPosition = {corner.x > 0.5f ? -kMargin : kMargin, -kMargin};
+    button.object().SetActive(false);
+    return button.ref<engine::Button>();
+}
+
 }  // namespace
 
 TutorialView& AddTutorialOverlay(engine::Scene& scene) {
@@ -79,7 +102,7 @@ TutorialView& AddTutorialOverlay(engine::Scene& scene) {
         ripple.object().GetComponent<engine::RectTransform>()->ref<engine::RectTransform>();
     ripple.object().SetActive(false);
 
-    engine::Image& arrow = AddImage(root, "Arrow", {{0, 0}, {28, 28}}, {1, 1, 1, 1}, "dot");
+    engine::Image& arrow = AddImage(root, "Arrow", {{0, 0}, {56, 56}}, {1, 1, 1, 1}, "arrow");
     arrow.raycastTarget = false;
     view.descriptionArrow =
         arrow.object().GetComponent<engine::RectTransform>()->ref<engine::RectTransform>();
@@ -94,6 +117,12 @@ TutorialView& AddTutorialOverlay(engine::Scene& scene) {
         bubble.GetComponent<engine::RectTransform>()->ref<engine::RectTransform>();
     view.descriptionText = text.ref<engine::Text>();
     view.descriptionSizeFitter = fitter.ref<engine::ContentSizeFitter>();
+
+    // Over the shades, so that they can be pressed while the rest of the screen is held back.
+    view.skipTutorialButton =
+        AddSkipButton(root, kSkipTutorialOperation, "SKIP TUTORIAL", {1, 1}, view);
+    view.gameTutorialSkipButton =
+        AddSkipButton(root, kSkipGameTutorialOperation, "SKIP", {0, 1}, view);
 
     engine::Object& blocker = root.scene().CreateObject("ClickBlocker", &root);
     Stretched(blocker);

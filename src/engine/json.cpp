@@ -392,16 +392,18 @@ std::optional<NumberReading> AsNumber(const Data& data) {
 }
 }  // namespace
 
-std::int64_t Value::LongOr(std::int64_t fallback) const {
+std::optional<std::int64_t> Value::Long() const {
     const auto number = AsNumber<Number>(data_);
-    if (!number) return fallback;
-    return Truncated(*number).value_or(fallback);
+    if (!number) return std::nullopt;
+    return Truncated(*number);
+}
+
+std::int64_t Value::LongOr(std::int64_t fallback) const {
+    return Long().value_or(fallback);
 }
 
 std::int32_t Value::IntOr(std::int32_t fallback) const {
-    const auto number = AsNumber<Number>(data_);
-    if (!number) return fallback;
-    const auto whole = Truncated(*number);
+    const auto whole = Long();
     if (!whole || *whole < std::numeric_limits<std::int32_t>::min() ||
         *whole > std::numeric_limits<std::int32_t>::max()) {
         return fallback;
@@ -409,19 +411,29 @@ std::int32_t Value::IntOr(std::int32_t fallback) const {
     return static_cast<std::int32_t>(*whole);
 }
 
-double Value::DoubleOr(double fallback) const {
+std::optional<double> Value::Double() const {
     const auto number = AsNumber<Number>(data_);
-    return number ? number->value : fallback;
+    if (!number) return std::nullopt;
+    return number->value;
 }
 
-bool Value::BoolOr(bool fallback) const {
+double Value::DoubleOr(double fallback) const {
+    return Double().value_or(fallback);
+}
+
+std::optional<bool> Value::Bool() const {
     if (const auto* boolean = std::get_if<bool>(&data_)) return *boolean;
     if (const auto* text = std::get_if<std::string>(&data_)) {
         if (EqualsIgnoringCase(*text, "true")) return true;
         if (EqualsIgnoringCase(*text, "false")) return false;
     }
     const auto number = AsNumber<Number>(data_);
-    return number ? number->value != 0.0 : fallback;
+    if (!number) return std::nullopt;
+    return number->value != 0.0;
+}
+
+bool Value::BoolOr(bool fallback) const {
+    return Bool().value_or(fallback);
 }
 
 engine::OutsideValue Value::AsOutside() const {

@@ -10,13 +10,18 @@ void GunSelectionTutorial::OnFirstFrame() {
     // Remembered as soon as it shows, so a player who leaves half-way is not shown it again; it
     // reaches the disk with the next save, as opening a screen writes nothing by itself.
     store.SetInt(kGunTutorialShownKey, 1);
-    // A tap on the overlay's bubble, or on the control pointed at, moves the tutorial on.
-    for (engine::Button* bubble :
-         view->object().GetComponentsInChildren<engine::Button>(engine::Inactive::Include)) {
-        bubble->onClick().AddListener([self = ref<GunSelectionTutorial>()] {
-            if (GunSelectionTutorial* live = self.Get()) live->Advance();
+    // A tap on the overlay's bubble, or on the control pointed at, moves the tutorial on; its
+    // skip button ends it.
+    const auto listen = [this](engine::Button* button, void (GunSelectionTutorial::*move)()) {
+        if (button == nullptr) return;
+        button->onClick().AddListener([self = ref<GunSelectionTutorial>(), move] {
+            if (GunSelectionTutorial* live = self.Get()) (live->*move)();
         });
+    };
+    if (engine::RectTransform* bubble = view->descriptionPanel.Get()) {
+        listen(bubble->object().GetComponent<engine::Button>(), &GunSelectionTutorial::Advance);
     }
+    listen(view->skipTutorialButton.Get(), &GunSelectionTutorial::Skip);
     for (const auto& target : {buyButton, nextButton}) {
         if (engine::Object* object = target.Get()) {
             if (auto* button = object->GetComponent<engine::Button>()) {
@@ -27,7 +32,17 @@ void GunSelectionTutorial::OnFirstFrame() {
             }
         }
     }
+    view->ToggleSkipTutorialButton(true);
     Advance();
+}
+
+void GunSelectionTutorial::Skip() {
+    if (step == 0 || step >= kDone) return;
+    step = kDone;
+    if (Halvane::Tutorial::TutorialView* overlay = view.Get()) {
+        overlay->Close();
+        overlay->ToggleSkipTutorialButton(false);
+    }
 }
 
 void GunSelectionTutorial::PointAt(engine::Object* target, TutorialPointerType type,
@@ -44,7 +59,7 @@ void GunSelectionTutorial::PointAt(engine::Object* target, TutorialPointerType t
 
 void GunSelectionTutorial::Advance() {
     Halvane::Tutorial::TutorialView* overlay = view.Get();
-    if (overlay == nullptr) return;
+    if (overlay == nullptr || step >= kDone) return;
     ++step;
     if (step == 1) {
         engine::Object* buy = buyButton.Get();
@@ -54,7 +69,9 @@ void GunSelectionTutorial::Advance() {
     } else if (step == 2) {
         PointAt(exitButton.Get(), TutorialPointerType::ShopExit, "Back takes you to the menu");
     } else {
+        step = kDone;
         overlay->Close();
+        overlay->ToggleSkipTutorialButton(false);
     }
 }
 

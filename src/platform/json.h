@@ -86,6 +86,12 @@ class Value {
     // number: whether it is not 0.
     bool BoolOr(bool fallback) const;
 
+    // The same reads without a fallback: nullopt where those give theirs, so that a caller can
+    // tell a value read from one that was not there to read.
+    std::optional<std::int64_t> Long() const;
+    std::optional<double> Double() const;
+    std::optional<bool> Bool() const;
+
     // ---- The checked read. The number within `range` (whole numbers for an integer type), or
     // one line: `<name> must be a whole number from 1 to 99, not 2.5`. Nothing is converted, as
     // the typed reads convert: a text holding a number, a boolean and an absent value are no

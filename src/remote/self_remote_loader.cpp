@@ -58,36 +58,44 @@ void SelfRemoteLoader::OnRemoteDataLoaded(bool isCached) {
 void SelfRemoteLoader::ReadConfig(RemoteConfigParameters& parameters) {
     if (!isInisialized) return;
     for (auto& entry : parameters) {
+        const RemoteConfigParameterName name = entry.first;
         RemoteConfigParameter& parameter = entry.second;
         const json::Value* member = mRemoteNode.Find(parameter.Key);
         if (!member) {
             if (auto converted = ConvertTo(parameter.Value, parameter.ParameterType)) {
                 parameter.Value = std::move(*converted);
             }
+            sources[name] = RemoteConfigValueSource::Default;
             continue;
         }
+        // A value the descriptor's member gave is the remote one; one it could not give leaves
+        // the record as it was, with the source it had.
+        const auto taken = [&](auto read) {
+            if (!read) return;
+            parameter.Value = std::move(*read);
+            sources[name] = RemoteConfigValueSource::Remote;
+        };
         const json::Value& value = (*member)["value"];
         switch (parameter.ParameterType) {
             case RemoteConfigParameterType::String:
-                if (auto text = value.Text()) parameter.Value = std::move(*text);
+                taken(value.Text());
                 break;
             case RemoteConfigParameterType::Long:
-                if (const auto* old = std::get_if<std::int64_t>(&parameter.Value)) {
-                    parameter.Value = value.LongOr(*old);
-                }
+                if (std::holds_alternative<std::int64_t>(parameter.Value)) taken(value.Long());
                 break;
             case RemoteConfigParameterType::Double:
-                if (const auto* old = std::get_if<double>(&parameter.Value)) {
-                    parameter.Value = value.DoubleOr(*old);
-                }
+                if (std::holds_alternative<double>(parameter.Value)) taken(value.Double());
                 break;
             case RemoteConfigParameterType::Boolean:
-                if (const auto* old = std::get_if<bool>(&parameter.Value)) {
-                    parameter.Value = value.BoolOr(*old);
-                }
+                if (std::holds_alternative<bool>(parameter.Value)) taken(value.Bool());
                 break;
         }
     }
+}
+
+RemoteConfigValueSource SelfRemoteLoader::SourceOf(RemoteConfigParameterName name) const {
+    const auto found = sources.find(name);
+    return found == sources.end() ? RemoteConfigValueSource::Default : found->second;
 }
 
 }  // namespace Halvane::RemoteData::Adapters

@@ -5,6 +5,7 @@
 // time with isUpdatedValues false.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 #include "platform/json.h"
@@ -24,6 +25,8 @@ class SelfRemoteLoader final : public RemoteConfigLoader {
     void ReadConfig(RemoteConfigParameters& parameters) override;
     bool IsUpdatedValues() const override { return isUpdatedValues; }
     std::int32_t TryCount() const override { return tryCount; }
+    // Remote for a record the descriptor's remote data gave its value, Default for the others.
+    RemoteConfigValueSource SourceOf(RemoteConfigParameterName name) const override;
 
     void OnRemoteDataLoaded(bool isCached);
 
@@ -36,6 +39,7 @@ class SelfRemoteLoader final : public RemoteConfigLoader {
     std::int32_t tryCount = 0;
     RemoteConfigLoadedAction onRemoteConfigLoaded;
     json::Value mRemoteNode = json::Value::EmptyObject();
+    std::map<RemoteConfigParameterName, RemoteConfigValueSource> sources;
     // Read by the delayed report and the notification, which may outlive the loader.
     std::shared_ptr<SelfRemoteLoader*> self_ = std::make_shared<SelfRemoteLoader*>(this);
 };

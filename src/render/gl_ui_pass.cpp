@@ -171,13 +171,19 @@ void main() {
 #elif KIND == 15
     float t = param * 0.5;
     a = Cover(abs(Box(p, extent - t, param * 2.0)) - t);
+#elif KIND == 17
+    // Apex at the top edge, base across the lower part: the sides' distance is that to their
+    // lines, exact near the edges, where it matters.
+    vec2 q = vec2(abs(p.x), p.y);
+    vec2 side = normalize(vec2(1.6, 1.0));
+    a = Cover(max(dot(q - vec2(0.0, m), side), -p.y - 0.6 * m));
 #endif
     fragColor = vec4(c.rgb, c.a * a);
 #endif
 }
 )";
 
-static_assert(GlUiPass::kShapes == static_cast<std::size_t>(UiShape::Picture) + 1);
+static_assert(GlUiPass::kShapes == static_cast<std::size_t>(UiShape::Arrow) + 1);
 
 // The program a quad of `shape` draws with: shapes the shaders don't know draw as rectangles, as
 // they did when one program drew them all.

@@ -32,7 +32,7 @@ class GlUiPass {
     void Draw(const UiDrawList& list, const TextAtlas& atlas, int widthPixels, int heightPixels);
 
     // The shapes with a program of their own, numbered as UiShape numbers them.
-    static constexpr std::size_t kShapes = 17;
+    static constexpr std::size_t kShapes = 18;
 
   private:
     struct ShapeProgram {

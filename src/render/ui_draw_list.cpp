@@ -74,6 +74,7 @@ UiShape ShapeOfSprite(std::string_view sprite) {
     if (sprite == "button_crouch") return UiShape::CrouchButton;
     if (sprite == "knob" || sprite == "handle") return UiShape::Knob;
     if (sprite == "circle" || sprite == "dot") return UiShape::Disc;
+    if (sprite == "arrow") return UiShape::Arrow;
     if (StartsWith(sprite, "crosshair")) return UiShape::Crosshair;
     if (StartsWith(sprite, "stick")) return UiShape::Ring;
     if (StartsWith(sprite, "button")) return UiShape::Disc;
@@ -148,6 +149,7 @@ void UiDrawList::Visit(const engine::Object& object, const Style& style) {
         return rect;
     };
 
+    const std::size_t ownFirst = vertices_.size();
     for (const auto& component : object.components()) {
         if (!component->enabled()) continue;
         if (const auto* image = dynamic_cast<const engine::Image*>(component.get())) {
@@ -252,6 +254,19 @@ void UiDrawList::Visit(const engine::Object& object, const Style& style) {
         }
     }
 
+    // A turned element turns what it draws itself about its pivot; its children keep their own
+    // placement.
+    if (vertices_.size() > ownFirst) {
+        const auto* placed = object.GetComponent<engine::RectTransform>();
+        if (placed && placed->rotation != 0) {
+            const engine::Rect& whole = area();
+            Turn(ownFirst,
+                 {whole.min.x + whole.size.x * placed->pivot.x,
+                  whole.min.y + whole.size.y * placed->pivot.y},
+                 placed->rotation);
+        }
+    }
+
     // A scroll view shows its content only inside its view.
     const bool clips = scroll != nullptr;
     if (clips) {
@@ -273,6 +288,19 @@ void UiDrawList::Visit(const engine::Object& object, const Style& style) {
         const engine::Rect frame{{inner.min.x - margin, inner.min.y - margin},
                                  {inner.size.x + 2 * margin, inner.size.y + 2 * margin}};
         AddShape(frame, frame, kFocusFrame, UiShape::Frame, thickness);
+    }
+}
+
+void UiDrawList::Turn(std::size_t first, engine::Vector2 pivot, float degrees) {
+    const float radians = degrees * engine::kDegreesToRadians;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    for (std::size_t i = first; i < vertices_.size(); ++i) {
+        UiVertex& vertex = vertices_[i];
+        const float x = vertex.x - pivot.x;
+        const float y = vertex.y - pivot.y;
+        vertex.x = pivot.x + c * x - s * y;
+        vertex.y = pivot.y + s * x + c * y;
     }
 }
 

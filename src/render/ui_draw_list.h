@@ -47,6 +47,7 @@ enum class UiShape : std::int32_t {
     Gun = 14,      // rifle silhouette
     Frame = 15,    // a rounded outline of `param` pixels: the gamepad's focus
     Picture = 16,  // a decoded picture of the engine's store (engine/picture.h), tinted
+    Arrow = 17,    // a triangle pointing up the quad: turned with its element to point anywhere
 };
 
 UiShape ShapeOfSprite(std::string_view sprite);
@@ -114,6 +115,8 @@ class UiDrawList {
     void AddPicture(engine::Rect rect, engine::Rect visible, engine::Color color,
                     const engine::Picture& picture, std::string_view name);
     void PushClip(engine::Rect clip);
+    // Turns the vertices from `first` on by `degrees` anticlockwise about `pivot`.
+    void Turn(std::size_t first, engine::Vector2 pivot, float degrees);
 
     TextAtlas& atlas_;
     InterfaceState state_;

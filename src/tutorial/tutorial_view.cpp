@@ -147,6 +147,9 @@ void TutorialView::UpdatePointerPosition() {
     engine::RectTransform* cutRect =
         cutOut ? cutOut->object().GetComponent<engine::RectTransform>() : nullptr;
     Show(clickBlocker.Get(), false);
+    // Closed while it waited: the overlay stays closed, its ripple too.
+    engine::RectTransform* panel = pointer ? pointer->PointerPanel.Get() : nullptr;
+    if (panel != nullptr && !panel->object().activeSelf()) return;
     if (cutRect == nullptr || target == nullptr || !target->object().activeInHierarchy()) {
         // The target went away while the pointer waited: nothing to point at, and nothing to
         // hold the screen's clicks back for.
@@ -203,7 +206,7 @@ void TutorialView::UpdateDescriptionPanelPosition() {
         PlaceAtPixel(*arrow, arrowAt);
         const engine::Vector2 towards = at - arrowAt;
         const float length = std::sqrt(towards.x * towards.x + towards.y * towards.y);
-        arrowUp = length > 0.00001f ? towards * (1.0f / length) : engine::Vector2{};
+        arrow->SetUp(length > 0.00001f ? towards * (1.0f / length) : engine::Vector2{});
     }
     SetVisibilityOfDescription(true);
 }

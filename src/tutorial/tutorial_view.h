@@ -66,11 +66,10 @@ class TutorialView : public engine::Component {
     engine::Ref<engine::Text> descriptionText;
     engine::Ref<engine::ContentSizeFitter> descriptionSizeFitter;
     engine::Ref<engine::Button> skipTutorialButton, gameTutorialSkipButton;
+    // Turned so that its up direction points from it to the anchor.
     engine::Ref<engine::RectTransform> descriptionArrow;
     engine::Ref<engine::RectTransform> rippleTf;
     engine::Ref<engine::Object> clickBlocker;
-    // The direction the arrow points in, from the arrow to the anchor (a unit vector, or zero).
-    engine::Vector2 arrowUp;
 
     // Index into `pointers`, or -1.
     int currentPointer = -1;

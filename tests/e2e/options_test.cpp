@@ -176,6 +176,23 @@ TEST(Options, TheHeadlessScreenTakesASizeAndADensity) {
     EXPECT_EQ(o.dpi, 420.5f);
 }
 
+// Each option that takes a value says so when it is given none, by the name the fuzz target of
+// the command line expects its failures to start with, and Usage lists it.
+TEST(Options, EveryOptionWithAValueNamesItselfWhenTheValueIsMissing) {
+    const std::vector<std::string> names = app::ValueOptionNames();
+    ASSERT_GE(names.size(), 20u);
+    for (const std::string& name : names) {
+        EXPECT_NE(app::Usage().find("  " + name + " "), std::string::npos) << name;
+        const auto parsed = app::ParseOptions({name});
+        if (name == "--ads-demo") {
+            EXPECT_TRUE(parsed) << "its value is optional";
+            continue;
+        }
+        ASSERT_FALSE(parsed) << name;
+        EXPECT_EQ(parsed.error(), name + " needs a value");
+    }
+}
+
 }  // namespace
 
 TEST(Options, ADeviceProfileIsAFileNamed) {

@@ -116,6 +116,25 @@ TEST(RemoteConfigRun, RemoteValuesListsTheFilesValuesAsRemoteAndTheRestAsDefault
     EXPECT_EQ(Count(listing, "\n"), 42) << "the heading, the columns' names and 40 names";
 }
 
+// The self-hosted loader: the values of the main menu's built-in descriptor's remote data are
+// listed as remote, the others as defaults.
+TEST(RemoteConfigRun, RemoteValuesOfTheSelfLoaderListTheDescriptorsValuesAsRemote) {
+    testing_support::TempFolder data;
+    const auto out = data.path() / "out.txt";
+    ASSERT_EQ(
+        RunHunt("--remote-values --remote-loader self --data-dir " + (data.path() / "D").string(),
+                data.path() / "run.log", out),
+        0);
+    const std::string listing = ReadFile(out);
+    EXPECT_EQ(ListedRow(listing, "IntAdTimes"),
+              (std::vector<std::string>{"IntAdTimes", "String", "10,45", "5,30", "remote"}))
+        << listing;
+    EXPECT_EQ(ListedRow(listing, "ShowMiniGame"),
+              (std::vector<std::string>{"ShowMiniGame", "Boolean", "false", "true", "remote"}));
+    EXPECT_EQ(ListedRow(listing, "incFreqTime"),
+              (std::vector<std::string>{"incFreqTime", "Long", "2", "2", "default"}));
+}
+
 // A file that is not JSON is logged and the game goes on with every default; so does a value
 // the file gives of the wrong type.
 TEST(RemoteConfigRun, ABadFileOrABadValueLeavesTheDefaultsAndTheRunGoesOn) {

@@ -41,6 +41,15 @@ bool CutOutOver(GameRun& run, const std::string& operation) {
            std::abs(hole.size.x - target.size.x) < 1;
 }
 
+// Whether the overlay's skip button shows, and its other one (for a game's own tutorial) does
+// not.
+bool SkipShown() {
+    TutorialView* view = TutorialView::Instance();
+    if (view == nullptr) return false;
+    EXPECT_FALSE(view->gameTutorialSkipButton->object().activeInHierarchy());
+    return view->skipTutorialButton->object().activeInHierarchy();
+}
+
 TEST(GunSelectionTutorialTest, TheFirstVisitPointsAtBuyingThenAtTheExitAndLaterVisitsDoNot) {
     GameRun run;
     run.Open("GunSelection");
@@ -53,6 +62,7 @@ TEST(GunSelectionTutorialTest, TheFirstVisitPointsAtBuyingThenAtTheExitAndLaterV
     const engine::Button* way = engine::FindReachableButton(run.runtime(), content::IsWayBack);
     ASSERT_TRUE(way);
     EXPECT_EQ(way->operation, "CloseTutorial");
+    EXPECT_TRUE(SkipShown()) << "offered while the tutorial runs";
     ASSERT_TRUE(run.Press("CloseTutorial"));
     run.Run(1);
     EXPECT_EQ(Shown(), "ShopExit");
@@ -60,6 +70,7 @@ TEST(GunSelectionTutorialTest, TheFirstVisitPointsAtBuyingThenAtTheExitAndLaterV
     ASSERT_TRUE(run.Press("CloseTutorial"));
     run.Run(1);
     EXPECT_EQ(Shown(), "");
+    EXPECT_FALSE(SkipShown()) << "gone with the tutorial";
     EXPECT_EQ(run.store().GetInt(game::kGunTutorialShownKey), 1);
 
     run.Open("GunSelection");
@@ -70,6 +81,36 @@ TEST(GunSelectionTutorialTest, TheFirstVisitPointsAtBuyingThenAtTheExitAndLaterV
     run.Open("GunSelection");
     run.Run(1);
     EXPECT_EQ(Shown(), "") << "remembered by the next process";
+}
+
+// The skip button ends the tutorial at any step, whether a step's placement is still to come or
+// has been made, and the bubble moves nothing on afterwards.
+TEST(GunSelectionTutorialTest, SkipEndsTheTutorialAtEveryStep) {
+    const struct {
+        int advances;    // bubble taps before the skip
+        double settled;  // seconds from the step's start to the skip
+    } cases[] = {{0, 1}, {0, 0.2}, {1, 1}, {1, 0.2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.advances) + " taps, " + std::to_string(c.settled) + " s");
+        GameRun run;
+        run.Open("GunSelection");
+        for (int i = 0; i < c.advances; ++i) {
+            run.Run(1);
+            ASSERT_TRUE(run.Press("CloseTutorial"));
+        }
+        // Less than the overlay's 0.6 s: its placement comes due after the skip.
+        run.Run(c.settled);
+        ASSERT_TRUE(SkipShown());
+        ASSERT_TRUE(run.Press("SkipTutorial"));
+        run.Run(1);
+        EXPECT_EQ(Shown(), "");
+        EXPECT_FALSE(SkipShown());
+        TutorialView* view = TutorialView::Instance();
+        EXPECT_FALSE(view->rippleTf->object().activeSelf());
+        EXPECT_FALSE(view->descriptionPanel->object().activeSelf());
+        EXPECT_EQ(run.store().GetInt(game::kGunTutorialShownKey), 1);
+        EXPECT_FALSE(run.Press("CloseTutorial")) << "the bubble is gone with the tutorial";
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 namespace {
 
 using Halvane::RemoteData::RemoteConfigManager;
+using Halvane::RemoteData::RemoteConfigValueSource;
 using Name = Halvane::RemoteData::RemoteConfigParameterName;
 namespace adapters = Halvane::RemoteData::Adapters;
 using Quorvex::SelfCrossPromo::CrossPromoController;
@@ -66,6 +67,21 @@ TEST_F(LoadersWithoutBackendTest, TheSelfLoaderReadsTheDescriptorsRemoteData) {
     EXPECT_EQ(manager->GetLongValue(Name::DecInterstImpAfter), 7)
         << "a value that is no number keeps the record's own";
     EXPECT_TRUE(manager->GetBoolValue(Name::ShowMiniGame));
+    // Where each value came from: the descriptor's members that gave one, else the defaults.
+    const struct {
+        Name name;
+        RemoteConfigValueSource source;
+    } sources[] = {
+        {Name::InterstitialAdTimes, RemoteConfigValueSource::Remote},
+        {Name::ShowMiniGame, RemoteConfigValueSource::Remote},
+        {Name::DecInterstImpAfter, RemoteConfigValueSource::Default},  // "many": no number
+        {Name::MemAdvisorMB, RemoteConfigValueSource::Default},        // a member with no "value"
+        {Name::incFreqTime, RemoteConfigValueSource::Default},         // not in the descriptor
+    };
+    for (const auto& c : sources) {
+        EXPECT_EQ(manager->GetValueSource(c.name), c.source)
+            << Halvane::RemoteData::NameText(c.name);
+    }
 }
 
 TEST_F(LoadersWithoutBackendTest, WithNoDescriptorConfiguredTheSelfLoaderReportsTheDefaults) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -106,6 +107,7 @@ TEST(SpriteShapeTest, KnownNamesPickTheirShapesAndOthersARoundedRectangle) {
         {"button_other", UiShape::Disc},
         {"animal_deer", UiShape::Animal},
         {"gun_0", UiShape::Gun},
+        {"arrow", UiShape::Arrow},
         {"look_pad", UiShape::RoundedRect},
         {"anything else", UiShape::RoundedRect},
     };
@@ -204,6 +206,43 @@ TEST_F(UiDrawListTest, PicturesOfTheStoreDrawInBatchesOfTheirOwn) {
         EXPECT_EQ(batch.count, 6u) << "the picture's quad alone";
     }
     EXPECT_EQ(withPicture, 1u);
+}
+
+// A turned element (the tutorial's arrow) turns its own quad about its pivot, corner by corner,
+// and leaves its children's placement alone.
+TEST_F(UiDrawListTest, ATurnedElementTurnsItsQuadAboutItsPivot) {
+    engine::Canvas& canvas = AddCanvas(runtime(), "Canvas");
+    auto& arrow = AddImage(canvas.object(), "Arrow", {{100, 200}, {40, 20}}, {1, 1, 1, 1}, "arrow");
+    auto* rect = arrow.object().GetComponent<engine::RectTransform>();
+    rect->pivot = {0.5f, 0.5f};
+    rect->anchoredPosition = {120, 210};  // the same place, now about its centre
+    AddImage(arrow.object(), "Child", {{0, 0}, {4, 4}}, {0, 1, 0, 1});
+    rect->SetUp({-1, 0});  // pointing left: a quarter turn anticlockwise
+
+    list_.Build(runtime(), 800, 600);
+    const auto& v = list_.vertices();
+    ASSERT_EQ(v.size(), 12u);
+    EXPECT_EQ(static_cast<UiShape>(v[0].shape), UiShape::Arrow);
+    // The lower-left corner (100, 200) turns about the centre (120, 210) to (130, 190), the
+    // upper-right one (140, 220) to (110, 230); the shape keeps its own size.
+    EXPECT_NEAR(v[0].x, 130, 1e-3);
+    EXPECT_NEAR(v[0].y, 190, 1e-3);
+    EXPECT_NEAR(v[2].x, 110, 1e-3);
+    EXPECT_NEAR(v[2].y, 230, 1e-3);
+    EXPECT_FLOAT_EQ(v[0].width, 40);
+    EXPECT_FLOAT_EQ(v[0].height, 20);
+    const auto quads = Quads(list_);
+    ExpectRect(quads[1].pixels, {{100, 200}, {4, 4}});
+
+    const struct {
+        engine::Vector2 direction;
+        float degrees;
+    } turns[] = {{{0, 1}, 0}, {{-1, 0}, 90}, {{0, -1}, 180}, {{1, 0}, -90}, {{0, 0}, 0}};
+    for (const auto& t : turns) {
+        rect->SetUp(t.direction);
+        EXPECT_NEAR(std::remainder(rect->rotation - t.degrees, 360.0f), 0, 1e-3)
+            << t.direction.x << "," << t.direction.y;
+    }
 }
 
 TEST_F(UiDrawListTest, TheInterfaceIsStretchedToTheDrawable) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "support/engine_fixture.h"
@@ -149,8 +150,13 @@ TEST(TutorialViewTest, TheBubbleSitsBesideTheTargetOnTheSideWithRoomAtEverySize)
             EXPECT_FALSE(Overlaps(bubble, target)) << what;
             EXPECT_TRUE(OnScreen(bubble, overlay.Screen())) << what;
             // The arrow points from the bubble's edge towards the target.
-            EXPECT_GT(overlay.view->arrowUp.x * -t.dx, 0) << what;
-            EXPECT_GT(overlay.view->arrowUp.y * -t.dy, 0) << what;
+            const engine::Vector2 up = overlay.arrow->up();
+            const engine::Vector2 towards = at - overlay.arrow->ScreenRect().center();
+            const float length = std::hypot(towards.x, towards.y);
+            EXPECT_NEAR(up.x, towards.x / length, 1e-4) << what;
+            EXPECT_NEAR(up.y, towards.y / length, 1e-4) << what;
+            EXPECT_GT(up.x * -t.dx, 0) << what;
+            EXPECT_GT(up.y * -t.dy, 0) << what;
             EXPECT_EQ(overlay.shade->color.a, TutorialView::DEFAULT_POINTER_ALPHA) << what;
         }
     }
@@ -183,6 +189,25 @@ TEST(TutorialViewTest, PlacementWaitsOnRealTimeBehindTheClickBlocker) {
     EXPECT_EQ(overlay.shade->color.a, TutorialView::DEFAULT_POINTER_ALPHA);
     overlay.view->Close();
     EXPECT_FALSE(overlay.view->pointers[0].PointerPanel->object().activeSelf());
+    EXPECT_FALSE(overlay.bubble->object().activeSelf());
+}
+
+// Closed (skipped) before the placement comes due: the placement still runs, as the overlay's
+// waits do, but shows nothing of a closed overlay.
+TEST(TutorialViewTest, AnOverlayClosedWhileItWaitsStaysClosed) {
+    Overlay overlay(1280, 720);
+    engine::Object& root = overlay.view->object();
+    engine::Object& ripple = root.scene().CreateObject("Ripple", &root);
+    overlay.view->rippleTf =
+        ripple.AddComponent<engine::RectTransform>().ref<engine::RectTransform>();
+    ASSERT_TRUE(overlay.view->Open(overlay.target->rootCanvas(), overlay.target,
+                                   TutorialPointerType::ShopBuy, {0, 0}, "Buy here"));
+    overlay.Run(0.3);
+    overlay.view->Close();
+    overlay.Run(0.7);
+    EXPECT_FALSE(ripple.activeSelf());
+    EXPECT_FALSE(overlay.view->pointers[0].PointerPanel->object().activeSelf());
+    EXPECT_FALSE(overlay.view->clickBlocker->activeSelf());
     EXPECT_FALSE(overlay.bubble->object().activeSelf());
 }
 

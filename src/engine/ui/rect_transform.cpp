@@ -1,5 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
+#include <cmath>
+
 #include "engine/object.h"
 #include "engine/runtime.h"
 #include "engine/ui/canvas.h"
@@ -99,6 +101,17 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     const float pivotOnAxis = AlongAxis(pivot, axis);
     SetAlongAxis(anchoredPosition, axis,
                  farEdge ? -inset - size * (1 - pivotOnAxis) : inset + size * pivotOnAxis);
+}
+
+Vector2 RectTransform::up() const {
+    const float radians = rotation * kDegreesToRadians;
+    return {-std::sin(radians), std::cos(radians)};
+}
+
+void RectTransform::SetUp(Vector2 direction) {
+    const bool usable = std::isfinite(direction.x) && std::isfinite(direction.y) &&
+                        (direction.x != 0 || direction.y != 0);
+    rotation = usable ? std::atan2(-direction.x, direction.y) * kRadiansToDegrees : 0.0f;
 }
 
 }  // namespace engine

@@ -39,6 +39,9 @@ class RectTransform : public Component {
     Vector2 pivot{0.5f, 0.5f};
     Vector2 sizeDelta{100, 100};
     Vector2 anchoredPosition;
+    // A turn about the pivot, in degrees anticlockwise, for drawing only: layout and hit tests
+    // take the rectangle as it lies unturned.
+    float rotation = 0;
 
     // The size of the rectangle this one is laid out in.
     Vector2 ParentSize() const;
@@ -64,6 +67,11 @@ class RectTransform : public Component {
 
     // The outermost canvas on or above this object; nullptr outside any canvas.
     Canvas* rootCanvas() const;
+
+    // The element's up direction as turned by `rotation` (a unit vector; (0, 1) unturned), and
+    // the turn that points it along `direction` (a zero or non-finite direction: unturned).
+    Vector2 up() const;
+    void SetUp(Vector2 direction);
 
   private:
     static Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }

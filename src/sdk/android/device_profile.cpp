@@ -13,8 +13,9 @@ namespace {
 
 using Figures = DeviceFigures;
 
+// Keys come from the file: a warning quotes them on one line, cut to a readable length.
 std::string Named(std::string_view where, std::string_view key) {
-    return std::string(where) + ": \"" + std::string(key) + "\"";
+    return std::string(where) + ": \"" + engine::OneLine(key, 80) + "\"";
 }
 
 engine::Status ReadBytes(const json::Value& value, std::int64_t least, std::string_view name,

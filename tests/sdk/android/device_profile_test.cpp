@@ -83,14 +83,14 @@ TEST(DeviceProfileTest, BadInputIsRefusedWithOneLineNamingTheKey) {
 
 TEST(DeviceProfileTest, UnknownKeysAreReportedAndSkipped) {
     const auto profile =
-        ReadDeviceProfile(R"({"availmem": 1, "changes": [{"at": 3, "SDK_INT": 2, "x": 1}]})", "p");
+        ReadDeviceProfile(R"({"availmem": 1, "changes": [{"at": 3, "SDK_INT": 2, "x\ny": 1}]})", "p");
     ASSERT_TRUE(profile) << profile.error();
     EXPECT_FALSE(profile->figures.availMem);
     EXPECT_EQ(profile->At(3).sdkInt, 2);
     EXPECT_EQ(profile->warnings,
               (std::vector<std::string>{
                   R"(p: "availmem" is not a figure of the device; it is skipped)",
-                  R"(p: change 0: "x" is not a figure of the device; it is skipped)"}));
+                  R"(p: change 0: "x\ny" is not a figure of the device; it is skipped)"}));
 }
 
 TEST(DeviceProfileTest, AFileThatCantBeUsedIsLoggedAndTheMachineIsServed) {
