@@ -21,15 +21,14 @@
 #include "app/stop_signal.h"
 #include "content/assets.h"
 #include "engine/data_file.h"
+#include "sdk/ads/sandbox_config.h"
+#include "sdk/backend/remote_config_file.h"
 
 #include <nlohmann/json.hpp>
 
 namespace simulate {
 
 namespace {
-
-constexpr std::size_t kMaxSandboxBytes = 256 * 1024;
-constexpr std::size_t kMaxRemoteConfigBytes = 1024 * 1024;
 
 // The figures drawn by --plots, with their units.
 struct Plot {
@@ -111,7 +110,7 @@ engine::Result<std::filesystem::path> VariantRemoteConfig(const std::filesystem:
                                                           const std::filesystem::path& folder) {
     std::error_code error;
     if (variant.values.empty()) return std::filesystem::absolute(given, error);
-    auto document = ParseFile(given, kMaxRemoteConfigBytes);
+    auto document = ParseFile(given, local_backend::kMaxRemoteConfigBytes);
     if (!document) return engine::Failure{document.error()};
     nlohmann::json file = document->IsObject() ? nlohmann::json::parse(JsonText(*document))
                                                : nlohmann::json::object();
@@ -203,8 +202,8 @@ int RunSimulateCommand(const std::vector<std::string>& arguments) {
     auto devices = LoadDeviceMix(OrAsset(options.devices, "device-mix.json"));
     if (!devices) return Fail(devices.error(), 2);
     base.devices = *devices;
-    auto sandbox =
-        ParseFile(OrAsset(options.adsSandbox, "ads-sandbox.simulate.json"), kMaxSandboxBytes);
+    auto sandbox = ParseFile(OrAsset(options.adsSandbox, "ads-sandbox.simulate.json"),
+                             ads_sandbox::kMaxFileBytes);
     if (!sandbox) return Fail(sandbox.error(), 2);
     base.sandbox = *sandbox;
     base.hours = options.hours;
