@@ -270,7 +270,13 @@ int RunSimulateCommand(const std::vector<std::string>& arguments) {
     std::vector<std::thread> workers;
     for (std::size_t t = 0; t < threads; ++t) workers.emplace_back(worker);
     for (auto& thread : workers) thread.join();
-    if (app::StopRequested()) return Fail("stopped before every session was played", 1);
+    if (app::StopRequested()) {
+        if (options.work.empty() && !options.keep) {
+            std::error_code error;
+            std::filesystem::remove_all(*work, error);
+        }
+        return Fail("stopped before every session was played", 1);
+    }
 
     Report report;
     report.seed = options.seed;
