@@ -10,16 +10,11 @@
 #include <vector>
 
 #include "app/simulate/simulate_options.h"
+#include "fuzz_arguments.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    std::vector<std::string> arguments;
-    for (std::size_t start = 0; start <= bytes.size();) {
-        const std::size_t end = std::min(bytes.find('\0', start), bytes.size());
-        arguments.emplace_back(bytes.substr(start, end - start));
-        start = end + 1;
-    }
+    const std::vector<std::string> arguments = ArgumentsOf(data, size);
     const auto parsed = simulate::ParseSimulateOptions(arguments);
     if (!parsed) {
         const std::string& error = parsed.error();
@@ -35,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     "--hours in range");
     HUNT_FUZZ_CHECK(o.shards >= 1 && o.shard >= 1 && o.shard <= o.shards, "--shard I/N");
     HUNT_FUZZ_CHECK(o.jobs >= 0 && o.jobs <= simulate::kMaxJobs, "--jobs in range");
-    HUNT_FUZZ_CHECK(!o.timelineSession ||
-                        (*o.timelineSession >= 0 && *o.timelineSession < o.sessions),
-                    "the timeline's session is one of the sessions");
+    HUNT_FUZZ_CHECK(
+        !o.timelineSession || (*o.timelineSession >= 0 && *o.timelineSession < o.sessions),
+        "the timeline's session is one of the sessions");
     HUNT_FUZZ_CHECK(!o.merge || !o.reports.empty() || o.help, "merge has reports");
     for (const auto& sweep : o.sweeps) {
         HUNT_FUZZ_CHECK(!sweep.values.empty() && sweep.values.size() <= simulate::kMaxSweepValues,

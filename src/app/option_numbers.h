@@ -29,4 +29,9 @@ bool ReadInRange(const std::string& text, Number& out, Number low, Number high) 
     return true;
 }
 
+// What a bad whole number is told: "a whole number from 1 to 1000".
+inline std::string WholeNumber(long long low, long long high) {
+    return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+}
+
 }  // namespace app

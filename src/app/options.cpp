@@ -28,10 +28,6 @@ std::string Seconds() {
     return "a number of seconds from 0 to " + std::to_string(kMaxSeconds);
 }
 
-std::string WholeNumber(long long low, long long high) {
-    return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
-}
-
 }  // namespace
 
 std::string Usage() {

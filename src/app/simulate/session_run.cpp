@@ -8,9 +8,9 @@
 
 #include "ads/interstitial_gap.h"
 #include "app/run_record.h"
-#include "app/stop_signal.h"
 #include "app/simulate/child_process.h"
 #include "app/simulate/sandbox_file.h"
+#include "app/stop_signal.h"
 #include "engine/data_file.h"
 #include "engine/number_format.h"
 #include "engine/preferences.h"

@@ -14,12 +14,9 @@ namespace simulate {
 namespace {
 
 using app::ReadInRange;
+using app::WholeNumber;
 
 constexpr std::size_t kQuotedBytes = 64;
-
-std::string Whole(long long low, long long high) {
-    return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
-}
 
 }  // namespace
 
@@ -73,7 +70,7 @@ engine::Result<SimulateOptions> ParseSimulateOptions(const std::vector<std::stri
         withValue.insert({
             {"--sessions",
              {[&](const std::string& v) { return ReadInRange(v, o.sessions, 1, kMaxSessions); },
-              Whole(1, kMaxSessions)}},
+              WholeNumber(1, kMaxSessions)}},
             {"--hours",
              {[&](const std::string& v) {
                   double hours = 0;
@@ -102,10 +99,10 @@ engine::Result<SimulateOptions> ParseSimulateOptions(const std::vector<std::stri
                   o.timelineSession = index;
                   return true;
               },
-              Whole(0, kMaxSessions - 1)}},
+              WholeNumber(0, kMaxSessions - 1)}},
             {"--jobs",
              {[&](const std::string& v) { return ReadInRange(v, o.jobs, 1, kMaxJobs); },
-              Whole(1, kMaxJobs)}},
+              WholeNumber(1, kMaxJobs)}},
             {"--shard",
              {[&](const std::string& v) {
                   const auto slash = v.find('/');
