@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -212,6 +213,15 @@ int RunSimulateCommand(const std::vector<std::string>& arguments) {
     const auto remoteConfig = OrAsset(options.remoteConfig, "remote-config.simulate.json");
     auto variants = Variants(options.sweeps);
     if (!variants) return Fail(variants.error(), 2);
+    const std::vector<int> indices = ShardSessions(options.sessions, options.shard, options.shards);
+    const int timelineSession =
+        options.timelineSession.value_or(indices.empty() ? 0 : indices.front());
+    if (!options.timeline.empty() &&
+        std::find(indices.begin(), indices.end(), timelineSession) == indices.end()) {
+        return Fail("--timeline-session " + std::to_string(timelineSession) +
+                        " is not played by this shard",
+                    2);
+    }
     auto work = MakeWorkFolder(options);
     if (!work) return Fail(work.error(), 2);
 
@@ -228,14 +238,11 @@ int RunSimulateCommand(const std::vector<std::string>& arguments) {
         runs.push_back(std::move(run));
     }
 
-    const std::vector<int> indices = ShardSessions(options.sessions, options.shard, options.shards);
     std::vector<Job> jobs;
     for (std::size_t v = 0; v < runs.size(); ++v) {
         for (int index : indices) jobs.push_back({v, index});
         runs[v].sessions.resize(indices.size());
     }
-    const int timelineSession =
-        options.timelineSession.value_or(indices.empty() ? 0 : indices.front());
     std::optional<SessionResult> pictured;
     std::mutex picturedMutex;
     std::atomic<std::size_t> next{0};
