@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "app/simulate/child_process.h"
+#include "content/assets.h"
+#include "support/temp_folder.h"
 
 namespace simulate {
 namespace {
@@ -163,6 +169,38 @@ TEST(SimulateRules, AViolationCarriesItsLaunchAndMoment) {
     EXPECT_EQ(found[0].launch, 3);
     EXPECT_DOUBLE_EQ(found[0].t, 54);
     EXPECT_NE(found[0].what.find("within the gap of 45 s"), std::string::npos) << found[0].what;
+}
+
+// A real launch that keeps the rules passes them all: a player who bought "remove ads" plays two
+// minutes of hunts on the simulator's sandbox, and the checks of his records find nothing.
+TEST(SimulateRules, AnAdsFreeLaunchOfTheRealGamePassesEveryRule) {
+    testing_support::TempFolder folder;
+    const auto start = folder.path() / "start";
+    const auto data = folder.path() / "data";
+    std::filesystem::create_directories(start);
+    std::ofstream(start / "preferences.json") << R"({"RemoveAds": {"type": "int", "value": 1}})";
+    std::filesystem::copy(start, data);
+    const auto assets = content::AssetsFolder();
+    const auto ran =
+        RunChild(HUNT_BINARY,
+                 {"--headless", "--data-dir", data.string(), "--seconds", "120", "--autoplay",
+                  "--levels", "1000", "--ads-sandbox",
+                  (assets / "ads-sandbox.simulate.json").string(), "--script", "wait 30; pause 20"},
+                 data / kLaunchOut, data / kLaunchLog);
+    ASSERT_TRUE(ran && *ran == 0);
+    const LaunchRecords records = LaunchRecords::Read(start, data);
+    ASSERT_TRUE(records.end);
+    EXPECT_NEAR(records.end->t, 120, 0.1);
+    EXPECT_FALSE(records.levels.empty());
+    EXPECT_EQ(records.away.size(), 2u);
+    LaunchPlan plan;
+    plan.seconds = 120;
+    plan.adsFree = true;
+    std::vector<std::string> found;
+    for (const Violation& v : CheckLaunch({.plan = plan, .records = records, .gapSeconds = 10})) {
+        found.push_back(v.rule + ": " + v.what);
+    }
+    EXPECT_EQ(found, std::vector<std::string>{});
 }
 
 }  // namespace
