@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "fuzz_arguments.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -35,13 +36,7 @@ bool NamesWhatWasRefused(const std::string& error) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    std::vector<std::string> arguments;
-    for (std::size_t start = 0; start <= bytes.size();) {
-        const std::size_t end = std::min(bytes.find('\0', start), bytes.size());
-        arguments.emplace_back(bytes.substr(start, end - start));
-        start = end + 1;
-    }
+    const std::vector<std::string> arguments = ArgumentsOf(data, size);
     const auto parsed = app::ParseOptions(arguments);
     if (!parsed) {
         const std::string& error = parsed.error();

@@ -7,6 +7,7 @@
 #include "ads/interstitial_gap.h"
 #include "ads/networks/admob_ads_network.h"
 #include "ads/networks/admob_ads_network_empty.h"
+#include "ads/remote_seconds.h"
 #include "platform/engine.h"
 #include "remote/remote_config_manager.h"
 #include "world/on0_time_scale_handler.h"
@@ -18,16 +19,9 @@ using RemoteData::RemoteConfigManager;
 using Name = RemoteData::RemoteConfigParameterName;
 using Quality::MemoryAdvisor;
 
-// Remote times beyond this many seconds (about four months) are taken as a slip of the finger;
-// within it, any value is the operator's choice, negative ones meaning "no gap".
-constexpr float kLongestRemoteSeconds = 1e7f;
-
-// A remote time as a float, or `previous` (logged) when it is not a number or far out of reach;
-// a NaN or infinite gate would never open again.
+// A remote time as a float, or `previous` (logged) when it is not a number or far out of reach.
 float RemoteSeconds(double value, float previous, std::string_view name) {
-    const auto checked = engine::CheckNumber(
-        engine::OutsideValue::Number(value),
-        engine::NumberRange<float>{-kLongestRemoteSeconds, kLongestRemoteSeconds}, name);
+    const auto checked = CheckRemoteSeconds(value, name);
     if (!checked) {
         engine::LogError(std::string("aaa ") + checked.error());
         return previous;

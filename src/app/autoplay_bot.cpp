@@ -117,6 +117,11 @@ bool AutoplayBot::Update(engine::Runtime& runtime) {
     return true;
 }
 
+void AutoplayBot::Away(engine::Runtime& runtime) {
+    ReleaseInput(runtime);
+    sceneSince_ = runtime.time().unscaledTime();
+}
+
 void AutoplayBot::OnGunScreen(engine::Runtime& runtime) {
     auto* screen = runtime.FindObjectOfType<game::GunSelection>();
     if (!screen) return;

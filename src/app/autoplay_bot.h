@@ -39,6 +39,9 @@ class AutoplayBot {
     // Called once per frame after the frame step. Returns false when the bot is stuck (a screen
     // did not answer in time); the reason is logged.
     bool Update(engine::Runtime& runtime);
+    // Instead of Update while the player is out of the app (a script's pause): lets go of the
+    // controls and holds the bot's patience, as nothing on the screens can move meanwhile.
+    void Away(engine::Runtime& runtime);
     bool finished() const { return finished_; }
     const std::vector<LevelResult>& results() const { return results_; }
 

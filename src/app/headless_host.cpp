@@ -5,6 +5,7 @@
 
 #include "app/autoplay_bot.h"
 #include "app/run_loop.h"
+#include "app/run_record.h"
 #include "app/scripted_driver.h"
 #include "app/session.h"
 #include "engine/clock.h"
@@ -41,11 +42,13 @@ int RunHeadless(const Options& options) {
 
     std::optional<AutoplayBot> bot;
     if (options.autoplay) bot.emplace(AutoplayBot::Options{options.levels, options.autoplayIdle});
+    RunRecord record(runtime);
     const RunLoop loop{.host = Host::Headless,
                        .runtime = runtime,
                        .virtualClock = virtualClock,
                        .driver = driver,
-                       .bot = bot ? &*bot : nullptr};
+                       .bot = bot ? &*bot : nullptr,
+                       .record = &record};
     return loop.Run(BudgetFor(options, Host::Headless));
 }
 

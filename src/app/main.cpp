@@ -8,14 +8,23 @@
 
 #include "app/desktop_host.h"
 #include "app/headless_host.h"
+#include "app/lint_remote.h"
 #include "app/options.h"
 #include "app/remote_values.h"
+#include "app/simulate/simulate_command.h"
 #include "app/stop_signal.h"
 #include "engine/log.h"
 #include "kits/touch/touch_binding_table.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // `hunt simulate ...` plays whole sessions, each launch a run of this program.
+    if (!arguments.empty() && arguments.front() == "simulate") {
+        return simulate::RunSimulateCommand({arguments.begin() + 1, arguments.end()});
+    }
+    if (!arguments.empty() && arguments.front() == "lint-remote") {
+        return app::LintRemote({arguments.begin() + 1, arguments.end()});
+    }
     const engine::Result<app::Options> parsed = app::ParseOptions(arguments);
     if (!parsed) {
         std::fprintf(stderr, "hunt: %s\n\n%s", parsed.error().c_str(), app::Usage().c_str());

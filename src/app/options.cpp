@@ -8,6 +8,7 @@
 #include <map>
 #include <type_traits>
 
+#include "app/option_numbers.h"
 #include "engine/log.h"
 
 namespace app {
@@ -17,26 +18,6 @@ namespace {
 // How much of an argument a failure quotes: enough to recognise it.
 constexpr std::size_t kQuotedBytes = 64;
 
-template <class Number>
-bool ParseNumber(const std::string& text, Number& out) {
-    const char* end = text.data() + text.size();
-    const auto [rest, error] = std::from_chars(text.data(), end, out);
-    return error == std::errc() && rest == end;
-}
-
-// Reads the whole of a value into `out` when it is a number from `low` to `high`; NaN and the
-// infinities are never in range.
-template <class Number>
-bool ReadInRange(const std::string& text, Number& out, Number low, Number high) {
-    Number value{};
-    if (!ParseNumber(text, value) || !(value >= low && value <= high)) return false;
-    if constexpr (std::is_floating_point_v<Number>) {
-        if (!std::isfinite(value)) return false;
-    }
-    out = value;
-    return true;
-}
-
 // An option's value: how it is read, and what a bad one is told ("" for text).
 struct Reader {
     std::function<bool(const std::string&)> read;
@@ -45,10 +26,6 @@ struct Reader {
 
 std::string Seconds() {
     return "a number of seconds from 0 to " + std::to_string(kMaxSeconds);
-}
-
-std::string WholeNumber(long long low, long long high) {
-    return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
 }
 
 }  // namespace
@@ -102,7 +79,11 @@ std::string Usage() {
            "                        appOpen, banner[:POSITION], rectangle[:POSITION], "
            "comma-separated\n"
            "  --bindings            print the controls of every device and exit\n"
-           "  --help                this text\n";
+           "  --help                this text\n"
+           "\n"
+           "       hunt lint-remote FILE\n"
+           "  checks a remote-config file against the catalogue of remote parameters: one line\n"
+           "  per finding, exit code 1 on an error, 2 when FILE can't be read as JSON\n";
 }
 
 namespace {

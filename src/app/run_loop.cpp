@@ -6,6 +6,7 @@
 
 #include "app/autoplay_bot.h"
 #include "app/frame_pacer.h"
+#include "app/run_record.h"
 #include "app/scripted_driver.h"
 #include "engine/clock.h"
 #include "engine/log.h"
@@ -45,10 +46,14 @@ int RunLoop::Run(const RunBudget& budget) const {
         if (hook) hook->BeforeStep();
         runtime.Step();
         // The script and the bot read the frame just stepped, as a player looks at the screen.
-        if (!driver.Update(runtime) || (bot && !bot->Update(runtime))) {
+        // While a script has the app in the background the player is away: the bot waits.
+        const bool away = driver.appPaused();
+        if (bot && away) bot->Away(runtime);
+        if (!driver.Update(runtime) || (bot && !away && !bot->Update(runtime))) {
             exitCode = kExitFailed;
             break;
         }
+        if (record) record->Note(driver.appPaused());
         // Shown last, so that the picture is of everything the frame did.
         if (hook && !hook->AfterStep()) {
             exitCode = kExitFailed;
@@ -61,6 +66,7 @@ int RunLoop::Run(const RunBudget& budget) const {
         if (runtime.time().unscaledTime() >= budget.seconds - 1e-9) break;
     }
     const engine::Status saved = runtime.Shutdown();
+    if (record) record->End(saved || exitCode != kExitFinished ? exitCode : kExitUnsaved);
     engine::LogInfo(std::string(host == Host::Headless ? "Headless" : "Desktop") +
                     " run ended after " + std::to_string(runtime.time().frameCount()) +
                     " frames, " + std::to_string(runtime.time().unscaledTime()) + " s");

@@ -28,6 +28,7 @@ class VirtualClock;
 namespace app {
 
 class AutoplayBot;
+class RunRecord;
 class ScriptedDriver;
 
 enum class Host { Headless, Desktop };
@@ -68,8 +69,9 @@ struct RunLoop {
     // nullptr: the run is on the real clock, and its frames are paced to that rate instead.
     engine::VirtualClock* virtualClock = nullptr;
     ScriptedDriver& driver;
-    AutoplayBot* bot = nullptr;  // nullptr: no bot plays
-    FrameHook* hook = nullptr;   // nullptr: nothing beyond the step, the script and the bot
+    AutoplayBot* bot = nullptr;   // nullptr: no bot plays
+    FrameHook* hook = nullptr;    // nullptr: nothing beyond the step, the script and the bot
+    RunRecord* record = nullptr;  // nullptr: the run keeps no run record (app/run_record.h)
     bool (*stopRequested)() = StopRequested;
 
     // Runs frames until a stop condition holds, then ends the run. Returns the exit code: 0 for

@@ -101,6 +101,8 @@ class ScriptedDriver {
     // The steps read, in order.
     const std::vector<Step>& steps() const { return steps_; }
     bool finished() const { return next_ >= steps_.size(); }
+    // A pause step has the app in the background now.
+    bool appPaused() const { return paused_; }
     bool failed() const { return failed_; }
     const std::string& failure() const { return failure_; }
 

@@ -242,37 +242,44 @@ void FirebaseRemoteAdapter::ReadConfig(RemoteConfigParameters& parameters) {
             parameter.Value = std::move(converted);
             sources[name] = SourceFrom(value.source);
         };
-        // A typed read of the SDK's: its value, or the line saying why the record keeps its own.
-        const auto takenOrLogged = [&](const auto& read) {
-            if (read) {
-                taken(*read);
-                return;
-            }
+        const auto converted = ConvertServiceValue(value, parameter.ParameterType);
+        if (converted) {
+            taken(*converted);
+        } else if (parameter.ParameterType == RemoteConfigParameterType::Double) {
+            log("Fail parse " + parameter.Key);
+        } else {
             log("Remote config error while parsing " + std::string(NameText(name)) +
                 ", with value: " + engine::OneLine(value.text, kQuotedValueBytes) + " to type " +
-                std::string(TypeText(parameter.ParameterType)) + " exception:\n" + read.error());
-        };
-        switch (parameter.ParameterType) {
-            case RemoteConfigParameterType::String:
-                taken(value.StringValue());
-                break;
-            case RemoteConfigParameterType::Long:
-                takenOrLogged(value.LongValue());
-                break;
-            case RemoteConfigParameterType::Double: {
-                double number = 0;
-                if (InvariantParseDouble(value.StringValue(), number)) {
-                    taken(number);
-                } else {
-                    log("Fail parse " + parameter.Key);
-                }
-                break;
-            }
-            case RemoteConfigParameterType::Boolean:
-                takenOrLogged(value.BooleanValue());
-                break;
+                std::string(TypeText(parameter.ParameterType)) + " exception:\n" +
+                converted.error());
         }
     }
+}
+
+engine::Result<RemoteConfigValue> FirebaseRemoteAdapter::ConvertServiceValue(
+    const backend_sdk::ConfigValue& value, RemoteConfigParameterType type) {
+    const auto typed = [](const auto& read) -> engine::Result<RemoteConfigValue> {
+        if (!read) return engine::Failure{read.error()};
+        return RemoteConfigValue{*read};
+    };
+    switch (type) {
+        case RemoteConfigParameterType::String:
+            return RemoteConfigValue{value.StringValue()};
+        case RemoteConfigParameterType::Long:
+            return typed(value.LongValue());
+        case RemoteConfigParameterType::Double: {
+            double number = 0;
+            if (!InvariantParseDouble(value.StringValue(), number)) {
+                return engine::Failure{"the value \"" +
+                                       engine::OneLine(value.text, kQuotedValueBytes) +
+                                       "\" is not a finite number"};
+            }
+            return RemoteConfigValue{number};
+        }
+        case RemoteConfigParameterType::Boolean:
+            return typed(value.BooleanValue());
+    }
+    return engine::Failure{"no such type"};
 }
 
 bool FirebaseRemoteAdapter::InvariantParseDouble(std::string_view text, double& result) {

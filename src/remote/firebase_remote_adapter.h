@@ -54,6 +54,12 @@ class FirebaseRemoteAdapter final : public RemoteConfigLoader {
     std::int32_t TryCount() const override;
     RemoteConfigValueSource SourceOf(RemoteConfigParameterName name) const override;
 
+    // The service's value as a record of `type` takes it, the conversion ReadConfig applies: the
+    // text for a String, the SDK's typed reads for a Long or a Boolean, InvariantParseDouble for
+    // a Double. The failure says why the record would keep its value instead.
+    static engine::Result<RemoteConfigValue> ConvertServiceValue(
+        const backend_sdk::ConfigValue& value, RemoteConfigParameterType type);
+
     // `text` as a number: commas read as decimal points, white space around it, a sign before or
     // after it, parentheses for a negative number, an exponent and the currency sign are allowed;
     // NaN, the infinities and numbers beyond the double range are refused.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ads/ads_controller.h"
-#include "support/ads_record.h"
+#include "app/simulate/ads_record.h"
 #include "support/ads_session.h"
 #include "support/session_run.h"
 #include "support/temp_folder.h"
@@ -48,7 +48,7 @@ TEST_P(AdsAppOpen, NoBannerShowsOverTheStartUpAdAndTheControllerIsFreeAfterIt) {
     EXPECT_EQ(heard, std::vector<AdsResult>{AdsResult::Finished});
     run.End();
 
-    const auto record = testing_support::AdsRecord::Read(run.dataFolder() / "ads.jsonl");
+    const auto record = simulate::AdsRecord::Read(run.dataFolder() / "ads.jsonl");
     EXPECT_EQ(record.Count("appOpen"), c.appOpenImpressions);
     EXPECT_EQ(record.Count("interstitial"), 1);
     EXPECT_EQ(record.BannersOverFullScreen(), std::vector<std::string>{});
@@ -61,7 +61,7 @@ TEST_P(AdsAppOpen, NoBannerShowsOverTheStartUpAdAndTheControllerIsFreeAfterIt) {
         if (ad.format == "interstitial") interstitialShown = ad.shown;
     }
     bool bannerAfter = false;
-    for (const auto& banner : record.bannersVisible) {
+    for (const auto& banner : record.banners) {
         bannerAfter = bannerAfter || (banner.format == "banner" && banner.from > startUpAdGone &&
                                       banner.from < interstitialShown);
     }

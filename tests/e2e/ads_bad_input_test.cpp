@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ads/ads_controller.h"
+#include "app/simulate/ads_record.h"
 #include "game/scene_flow.h"
 #include "sdk/ads/ads_sandbox.h"
-#include "support/ads_record.h"
 #include "support/session_run.h"
 #include "support/temp_folder.h"
 
@@ -123,7 +123,7 @@ TEST_P(AdsBadInput, TheCallerHearsOnceNoSecondAdOverlapsAndTheGameKeepsStepping)
     }
 
     run.End();
-    const auto record = testing_support::AdsRecord::Read(run.dataFolder() / "ads.jsonl");
+    const auto record = simulate::AdsRecord::Read(run.dataFolder() / "ads.jsonl");
     EXPECT_EQ(record.PacingViolations(0), std::vector<std::string>{});
     EXPECT_EQ(record.BannersOverFullScreen(), std::vector<std::string>{});
 }

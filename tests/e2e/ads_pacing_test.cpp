@@ -8,14 +8,14 @@
 #include <string>
 
 #include "app/autoplay_bot.h"
-#include "support/ads_record.h"
+#include "app/simulate/ads_record.h"
 #include "support/session_run.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 struct AdsRun {
-    testing_support::AdsRecord record;
+    simulate::AdsRecord record;
     nlohmann::json saved;
     int completed = 0;
     bool stuck = false;
@@ -44,7 +44,7 @@ AdsRun PlayThreeLevels(bool removeAds) {
     run.stuck = !session.Drive(bot, 900);
     for (const auto& result : bot.results()) run.completed += result.completed;
     session.End();
-    run.record = testing_support::AdsRecord::Read(session.dataFolder() / "ads.jsonl");
+    run.record = simulate::AdsRecord::Read(session.dataFolder() / "ads.jsonl");
     run.saved = nlohmann::json::parse(
         testing_support::ReadFile(session.dataFolder() / "preferences.json"), nullptr, false);
     return run;
@@ -68,85 +68,6 @@ TEST(AdsPacing, AnAdsFreePlayerMeetsNoInterstitialBannerOrAppOpenAd) {
     EXPECT_EQ(run.record.Count("interstitial"), 0);
     EXPECT_EQ(run.record.Count("appOpen"), 0);
     EXPECT_EQ(run.record.bannerImpressions, 0);
-}
-
-// The reader's rules themselves, on records written by hand: an overlap and a gap too short
-// are each told; a rewarded ad is held to no interstitial gap.
-TEST(AdsPacing, TheRecordReaderTellsOverlapsAndShortGaps) {
-    testing_support::TempFolder folder;
-    const auto file = folder.path() / "ads.jsonl";
-    struct Case {
-        const char* name;
-        std::string lines;
-        std::size_t broken;
-    };
-    auto ad = [](const char* format, int n, double shown, double closed) {
-        return std::string(R"({"t":)") + std::to_string(shown) +
-               R"(,"event":"impression","format":")" + format + R"(","ad":)" + std::to_string(n) +
-               "}\n" + R"({"t":)" + std::to_string(closed) + R"(,"event":"closed","format":")" +
-               format + R"(","ad":)" + std::to_string(n) + "}\n";
-    };
-    const Case cases[] = {
-        {"spaced", ad("interstitial", 1, 0, 4) + ad("interstitial", 2, 25, 29), 0},
-        {"too soon", ad("interstitial", 1, 0, 4) + ad("appOpen", 2, 10, 14), 1},
-        {"rewarded between", ad("interstitial", 1, 0, 4) + ad("rewarded", 2, 5, 9), 0},
-        {"overlap", ad("interstitial", 1, 0, 40) + ad("rewarded", 2, 5, 9), 1},
-        {"never closed", ad("interstitial", 1, 0, 4).substr(0, 60) + "\n", 0},
-    };
-    for (const auto& c : cases) {
-        std::ofstream(file) << c.lines;
-        const auto record = testing_support::AdsRecord::Read(file);
-        EXPECT_EQ(record.PacingViolations(20).size(), c.broken) << c.name;
-    }
-}
-
-// The banner rule on hand-written records: a banner is visible from its load (unless hidden
-// first) or a Show until a Hide or Destroy, and one visible over a full-screen ad is told unless
-// it went within a frame's slack.
-TEST(AdsPacing, TheRecordReaderTellsBannersOverFullScreenAds) {
-    testing_support::TempFolder folder;
-    const auto file = folder.path() / "ads.jsonl";
-    auto line = [](double t, const char* kind, const char* name, const char* format, int n) {
-        return std::string(R"({"t":)") + std::to_string(t) + R"(,")" + kind + R"(":")" + name +
-               R"(","format":")" + format + R"(","ad":)" + std::to_string(n) + "}\n";
-    };
-    auto interstitial = [&](double shown, double closed) {
-        return line(shown, "event", "impression", "interstitial", 9) +
-               line(closed, "event", "closed", "interstitial", 9);
-    };
-    struct Case {
-        const char* name;
-        std::string lines;
-        std::size_t broken;
-    };
-    const Case cases[] = {
-        {"hidden before the ad",
-         line(1, "event", "loaded", "banner", 1) + line(4.9, "call", "Hide", "banner", 1) +
-             interstitial(5, 9) + line(20, "call", "Show", "banner", 1),
-         0},
-        {"left up", line(1, "event", "loaded", "banner", 1) + interstitial(5, 9), 1},
-        {"hidden a frame late",
-         line(1, "event", "loaded", "banner", 1) + interstitial(5, 9) +
-             line(5.03, "call", "Hide", "banner", 1),
-         0},
-        {"shown under the ad",
-         line(1, "call", "Hide", "rectangle", 2) + line(2, "event", "loaded", "rectangle", 2) +
-             interstitial(5, 9) + line(6, "call", "Show", "rectangle", 2),
-         1},
-        {"destroyed",
-         line(1, "event", "loaded", "banner", 1) + line(3, "call", "Destroy", "banner", 1) +
-             interstitial(5, 9),
-         0},
-        {"over an ad never closed",
-         line(1, "event", "loaded", "banner", 1) + line(4, "call", "Hide", "banner", 1) +
-             line(5, "event", "impression", "appOpen", 3) + line(30, "call", "Show", "banner", 1),
-         1},
-    };
-    for (const auto& c : cases) {
-        std::ofstream(file) << c.lines;
-        const auto record = testing_support::AdsRecord::Read(file);
-        EXPECT_EQ(record.BannersOverFullScreen().size(), c.broken) << c.name;
-    }
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ads/ads_controller.h"
-#include "support/ads_record.h"
+#include "app/simulate/ads_record.h"
 #include "support/ads_session.h"
 #include "support/session_run.h"
 #include "support/temp_folder.h"
@@ -63,7 +63,7 @@ TEST_P(AdsPresentFailure, TheCallerHearsFailedOnceAndTheNextAdShows) {
     EXPECT_EQ(heard.size(), 1u) << "told once";
     run.End();
 
-    const auto record = testing_support::AdsRecord::Read(run.dataFolder() / "ads.jsonl");
+    const auto record = simulate::AdsRecord::Read(run.dataFolder() / "ads.jsonl");
     EXPECT_EQ(record.Count(c.format), 0);
     EXPECT_EQ(record.Count(c.other), 1);
     EXPECT_EQ(record.BannersOverFullScreen(), std::vector<std::string>{});

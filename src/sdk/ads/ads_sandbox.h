@@ -53,8 +53,11 @@ struct Creative {
 
 class AdsSandbox final : public ads_sdk::MobileAds {
   public:
-    // Caps what one run writes to ads.jsonl (and keeps in memory).
+    // Caps what one run writes to ads.jsonl.
     static constexpr std::size_t kMaxRecordBytes = 16 * 1024 * 1024;
+    // Caps the lines kept in memory (Records()), so that a long run's memory stays flat: the file
+    // holds the rest.
+    static constexpr std::size_t kMaxKeptRecordBytes = 1024 * 1024;
 
     struct Options {
         SandboxConfig config{};
@@ -90,7 +93,7 @@ class AdsSandbox final : public ads_sdk::MobileAds {
     bool CloseByPerson();
 
     // Every line written so far (each one JSON object), oldest first, also those the file no
-    // longer took.
+    // longer took, up to kMaxKeptRecordBytes.
     std::vector<std::string> Records() const;
     std::filesystem::path RecordPath() const;
 

@@ -45,11 +45,11 @@ void Core::Record(const Line& fields) {
     // Bytes that are not UTF-8 (an ad unit id from a remote value) are replaced, not thrown on.
     std::string text = line.dump(-1, ' ', false, Line::error_handler_t::replace);
     if (!keptFull_) {
-        if (keptBytes_ + text.size() > AdsSandbox::kMaxRecordBytes) {
+        if (keptBytes_ + text.size() > AdsSandbox::kMaxKeptRecordBytes) {
             keptFull_ = true;
             engine::LogWarning("ads sandbox: this run's records passed " +
-                               std::to_string(AdsSandbox::kMaxRecordBytes) +
-                               " bytes; later ones are not kept");
+                               std::to_string(AdsSandbox::kMaxKeptRecordBytes) +
+                               " bytes; later ones are kept in ads.jsonl only");
         } else {
             keptBytes_ += text.size();
             lines_.push_back(text);

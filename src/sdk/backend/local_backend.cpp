@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -121,6 +122,7 @@ class LocalAnalytics final : public backend_sdk::Analytics {
                                 !problems.empty()};
             fileError = file_.Append(LineFor(event));
             recorded_.push_back(std::move(event));
+            if (recorded_.size() > LocalBackend::kMaxTappedEvents) recorded_.pop_front();
             // Once per problem, so that an event logged again and again does not flood the log.
             for (auto& problem : problems) {
                 if (warned_.insert(problem).second) warnings.push_back(std::move(problem));
@@ -133,7 +135,7 @@ class LocalAnalytics final : public backend_sdk::Analytics {
 
     std::vector<RecordedEvent> Recorded() const {
         std::lock_guard lock(mutex_);
-        return recorded_;
+        return {recorded_.begin(), recorded_.end()};
     }
 
   private:
@@ -157,7 +159,7 @@ class LocalAnalytics final : public backend_sdk::Analytics {
     engine::RecordFile file_;
     bool enabled_ = true;  // as in the real SDK
     std::string userId_;
-    std::vector<RecordedEvent> recorded_;
+    std::deque<RecordedEvent> recorded_;
     std::set<std::string> warned_;
 };
 

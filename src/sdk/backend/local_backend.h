@@ -72,7 +72,9 @@ class LocalBackend final : public backend_sdk::BackendSdk {
     // The same, with what only the local backend has: pushing a message, the inbox.
     LocalMessaging& localMessaging();
 
-    // Every event recorded so far (while collection was on), oldest first.
+    // The events recorded so far (while collection was on), oldest first: the latest
+    // kMaxTappedEvents, so that a long run's memory stays flat (analytics.jsonl holds them all).
+    static constexpr std::size_t kMaxTappedEvents = 4096;
     std::vector<RecordedEvent> RecordedEvents() const;
     // The file events are appended to; empty when there is no data folder.
     std::filesystem::path AnalyticsFile() const;

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/result.h"
 #include "platform/backend_sdk.h"
 
 namespace local_backend {
@@ -57,6 +58,7 @@ struct RemoteConfigScript {
     struct Change {
         double at = 0.0;  // seconds on the run's clock
         RemoteValues values;
+        std::size_t number = 0;  // its place in the file's list of changes, from 0
     };
     // In the order of their moments.
     std::vector<Change> changes;
@@ -65,9 +67,24 @@ struct RemoteConfigScript {
     RemoteValues ValuesAt(double time) const;
 };
 
+// One thing of a file that is not what it must be.
+struct RemoteConfigWarning {
+    // What it is about, as the file names it: a key ("IntAdTimes"), a setting of the service
+    // ("$service.fetchSeconds"), a change or its key ("$service.changes[0].IntAdTimes"); empty
+    // for the file as a whole.
+    std::string key;
+    std::string text;
+    // The file as a whole was refused (not JSON, not an object): no remote values at all.
+    bool refusedFile = false;
+};
+
 // The script in `text`; `source` names it in the warnings (the file's path). A text that is not
-// JSON, or not a JSON object, is one warning and an empty script.
-RemoteConfigScript ParseRemoteConfig(std::string_view text, std::string_view source);
+// JSON, or not a JSON object, is one warning and an empty script. The warnings go to the log, or
+// into `warnings` instead when it is given.
+RemoteConfigScript ParseRemoteConfig(std::string_view text, std::string_view source,
+                                     std::vector<RemoteConfigWarning>* warnings = nullptr);
+// The file's text, read up to kMaxRemoteConfigBytes; the failure says why it can't be read.
+engine::Result<std::string> ReadRemoteConfigText(const std::filesystem::path& file);
 // The file's script, read up to kMaxRemoteConfigBytes. A file that can't be read is one warning
 // and an empty script.
 RemoteConfigScript ReadRemoteConfigFile(const std::filesystem::path& file);
