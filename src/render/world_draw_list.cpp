@@ -179,7 +179,13 @@ void WorldDrawList::Cull(const WorldView& view) {
         if (x.mirrored != y.mirrored) return y.mirrored;
         return a < b;
     };
-    std::sort(opaque_.begin(), opaque_.end(), byGroup);
+    // Broad surfaces after everything else: what stands on the ground, and the gun before it,
+    // takes its pixels first, so the ground's costly shading runs only where nothing hides it.
+    const auto groundLast = [this, &byGroup](std::uint32_t a, std::uint32_t b) {
+        if (items_[a].broad != items_[b].broad) return items_[b].broad;
+        return byGroup(a, b);
+    };
+    std::sort(opaque_.begin(), opaque_.end(), groundLast);
     std::sort(outlined_.begin(), outlined_.end(), byGroup);
 }
 

@@ -73,9 +73,9 @@ class WorldDrawList {
     const std::vector<WorldItem>& items() const { return items_; }
 
     // The items whose bounds touch `view`'s frustum: the opaque ones grouped by mesh (and, within
-    // a mesh, by winding), so that each group draws in one call; the transparent ones farthest
-    // first; and the outlined ones among either, grouped like the opaque ones. Indices into
-    // items().
+    // a mesh, by winding), so that each group draws in one call, broad ones last; the
+    // transparent ones farthest first; and the outlined ones among either, grouped like the opaque
+    // ones. Indices into items().
     void Cull(const WorldView& view);
     const std::vector<std::uint32_t>& opaque() const { return opaque_; }
     const std::vector<std::uint32_t>& transparent() const { return transparent_; }
