@@ -323,8 +323,11 @@ bool GlWorldPass::MakeShadowMap(int which) {
     const Lighting& light = kLighting;
     glGenTextures(1, &shadowMap);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, light.shadowMapSize, light.shadowMapSize,
-                 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // 16 bits: steps of under 5 mm over the map's 300 m of depth, far finer than the bias of
+    // the test, and half the memory that every lit pixel reads from (a software rasterizer's
+    // reads of a 4 MB map miss its caches).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, light.shadowMapSize, light.shadowMapSize,
+                 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     // Linear comparison: the driver blends four neighbouring tests, softening the edges.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -547,7 +550,9 @@ void GlWorldPass::DrawShadowMap(int which) {
     // shadowing themselves where they slope away from the sun.
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
+    // The constant part counts steps of the map's depth: 4/256 of a 16-bit step is the four
+    // 24-bit steps the offset was made for.
+    glPolygonOffset(2.0f, 4.0f / 256);
     depth_.Use();
     SetUniform(depthWorldToMap_, shadow_.worldToMap);
     DrawRuns(casters_, depthBase_);
