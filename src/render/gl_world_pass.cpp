@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 #include "engine/log.h"
@@ -376,6 +377,7 @@ void GlWorldPass::SetWinding(Winding winding) {
 void GlWorldPass::Prepare(WorldDrawList& list, GlMeshCache& meshes) {
     instances_.clear();
     runs_.clear();
+    ranges_.clear();
     views_.clear();
     shadowed_ = false;
     renderedThisFrame_ = false;
@@ -393,11 +395,11 @@ void GlWorldPass::Prepare(WorldDrawList& list, GlMeshCache& meshes) {
         ViewRecord record;
         record.view = view;
         record.opaque.first = runs_.size();
-        Gather(list, list.opaque(), meshes, Look::Shape);
+        Gather(list, list.opaque(), meshes, Look::Shape, view.viewProjection);
         record.opaque.second = record.transparent.first = runs_.size();
-        Gather(list, list.transparent(), meshes, Look::Shape);
+        Gather(list, list.transparent(), meshes, Look::Shape, view.viewProjection);
         record.transparent.second = record.outline.first = runs_.size();
-        Gather(list, list.outlined(), meshes, Look::Outline);
+        Gather(list, list.outlined(), meshes, Look::Outline, view.viewProjection);
         record.outline.second = runs_.size();
         views_.push_back(record);
     }
@@ -530,7 +532,7 @@ bool GlWorldPass::PrepareShadow(WorldDrawList& list, GlMeshCache& meshes) {
     shadow_ = list.shadow();
     casters_.first = runs_.size();
     const std::size_t before = instances_.size();
-    Gather(list, list.casters(), meshes, Look::Shape);
+    Gather(list, list.casters(), meshes, Look::Shape, shadow_.worldToMap);
     casters_.second = runs_.size();
     return instances_.size() > before;
 }
@@ -601,7 +603,7 @@ void GlWorldPass::DrawSky(const WorldView& view) {
 }
 
 void GlWorldPass::Gather(const WorldDrawList& list, const std::vector<std::uint32_t>& indices,
-                         GlMeshCache& meshes, Look look) {
+                         GlMeshCache& meshes, Look look, const engine::Matrix4x4& clip) {
     const std::size_t firstRun = runs_.size();
     const bool outline = look == Look::Outline;
     for (const std::uint32_t index : indices) {
@@ -635,14 +637,39 @@ void GlWorldPass::Gather(const WorldDrawList& list, const std::vector<std::uint3
         ++runs_.back().count;
         instances_.push_back(instance);
     }
+    // Placed once, a mesh in patches draws those in sight; the driver would transform and clip
+    // every vertex of the rest.
+    for (std::size_t i = firstRun; i < runs_.size(); ++i) {
+        Run& run = runs_[i];
+        if (run.count != 1 || run.mesh->chunks.empty()) continue;
+        engine::Matrix4x4 model;
+        std::copy(std::begin(instances_[run.first].model), std::end(instances_[run.first].model),
+                  model.m);
+        VisibleRanges(run.mesh->chunks, model, clip, visible_);
+        run.inPatches = true;
+        run.firstRange = ranges_.size();
+        run.rangeCount = visible_.size();
+        ranges_.insert(ranges_.end(), visible_.begin(), visible_.end());
+    }
 }
 
 void GlWorldPass::DrawRun(const Run& run, GLint base) {
     SetWinding(run.mirrored ? Winding::Mirrored : Winding::AsBuilt);
     glUniform1i(base, static_cast<GLint>(run.first));
     glBindVertexArray(run.mesh->vertexArray);
-    glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(run.count));
+    if (!run.inPatches) {
+        glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(run.count));
+        return;
+    }
+    for (std::size_t i = run.firstRange; i < run.firstRange + run.rangeCount; ++i) {
+        const IndexRange& range = ranges_[i];
+        glDrawElementsInstanced(
+            GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.first) *
+                                          sizeof(std::uint32_t)),
+            static_cast<GLsizei>(run.count));
+    }
 }
 
 void GlWorldPass::DrawRuns(RunRange range, GLint base) {

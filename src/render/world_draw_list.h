@@ -104,6 +104,10 @@ class WorldDrawList {
     std::vector<float> depths_;
 };
 
+// Whether the box lies at least partly on the inner side of every plane of the clip space of
+// `clip` (a view's frustum, or the shadow map's box).
+bool TouchesClipSpace(const engine::Matrix4x4& clip, const engine::Bounds& box);
+
 // A world view's pixel rectangle for a viewport given in fractions of the drawable, clamped to
 // the drawable as the engine clamps a camera's pixel rectangle.
 void ViewportPixels(engine::Rect viewport, int widthPixels, int heightPixels, int& x, int& y,
