@@ -459,6 +459,7 @@ void GlWorldPass::Render() {
             glClearColor(kVoid.r, kVoid.g, kVoid.b, kVoid.a);
             clear |= GL_COLOR_BUFFER_BIT;
         }
+        if (shadowed_ && &record == &views_.front()) DrawUnseenFirst(record);
         glClear(clear);
         if (litValid()) {
             for (const LitProgram& lit : lit_) {
@@ -501,6 +502,24 @@ void GlWorldPass::Render() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GlWorldPass::DrawUnseenFirst(const ViewRecord& record) {
+    if (!litValid() || record.opaque.first == record.opaque.second) return;
+    // Measured on the software rasterizer: with a shadowed frame's clear pending, its first draw
+    // holds the thread that submits the frame for half a millisecond; a draw before the clear
+    // costs nothing. This one is the first opaque run's first triangle, held to an empty
+    // scissor rectangle: it shows nothing and writes no depth.
+    const Run& lead = runs_[record.opaque.first];
+    const LitProgram& lit = lit_[lead.broad ? kGround : kPlain];
+    const WorldView& view = record.view;
+    lit.program.Use();
+    SetUniform(lit.viewProjection, view.viewProjection);
+    glUniform1i(lit.base, static_cast<GLint>(lead.first));
+    glScissor(view.x, view.y, 0, 0);
+    glBindVertexArray(lead.mesh->vertexArray);
+    glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+    glScissor(view.x, view.y, view.width, view.height);
 }
 
 void GlWorldPass::DrawNextShadowMap() {

@@ -85,6 +85,8 @@ class GlWorldPass {
     // Returns whether there is a map to draw and read (no casters, no map).
     bool PrepareShadow(WorldDrawList& list, GlMeshCache& meshes);
     void DrawShadowMap(int which);
+    // Before the first view's clear in a shadowed frame: a draw that shows nothing.
+    void DrawUnseenFirst(const ViewRecord& record);
     // Tells `lit` (in use) where the map it reads lies.
     void ReadShadowMap(const LitProgram& lit, const ShadowView& shadow);
     void Upload();
