@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace render {
@@ -86,11 +87,12 @@ GlMesh GlMeshCache::Upload(const engine::Mesh& mesh) {
     glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                  vertices.data(), GL_STATIC_DRAW);
+    ChunkedIndices chunked = ChunkTriangles(mesh);
     glGenBuffers(1, &gl.indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
-                 mesh.indices().data(), GL_STATIC_DRAW);
+                 static_cast<GLsizeiptr>(chunked.indices.size() * sizeof(std::uint32_t)),
+                 chunked.indices.data(), GL_STATIC_DRAW);
     const auto attribute = [](GLuint index, std::size_t offset) {
         glEnableVertexAttribArray(index);
         glVertexAttribPointer(index, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
@@ -100,7 +102,8 @@ GlMesh GlMeshCache::Upload(const engine::Mesh& mesh) {
     attribute(1, offsetof(Vertex, normal));
     attribute(2, offsetof(Vertex, outlineNormal));
     glBindVertexArray(0);
-    gl.indexCount = static_cast<GLsizei>(mesh.indices().size());
+    gl.indexCount = static_cast<GLsizei>(chunked.indices.size());
+    gl.chunks = std::move(chunked.chunks);
     return gl;
 }
 

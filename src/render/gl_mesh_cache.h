@@ -5,8 +5,10 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/spatial/mesh.h"
+#include "render/mesh_chunks.h"
 
 namespace render {
 
@@ -18,6 +20,8 @@ struct GlMesh {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
+    // A large mesh's patches in its index buffer (render/mesh_chunks.h); empty: drawn whole.
+    std::vector<MeshChunk> chunks;
 };
 
 // Meshes are immutable and shared, so one upload per mesh object serves every renderer that

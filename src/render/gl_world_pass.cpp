@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 #include "engine/log.h"
@@ -323,8 +324,11 @@ bool GlWorldPass::MakeShadowMap(int which) {
     const Lighting& light = kLighting;
     glGenTextures(1, &shadowMap);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, light.shadowMapSize, light.shadowMapSize,
-                 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // 16 bits: steps of under 5 mm over the map's 300 m of depth, far finer than the bias of
+    // the test, and half the memory that every lit pixel reads from (a software rasterizer's
+    // reads of a 4 MB map miss its caches).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, light.shadowMapSize, light.shadowMapSize,
+                 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     // Linear comparison: the driver blends four neighbouring tests, softening the edges.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -373,6 +377,7 @@ void GlWorldPass::SetWinding(Winding winding) {
 void GlWorldPass::Prepare(WorldDrawList& list, GlMeshCache& meshes) {
     instances_.clear();
     runs_.clear();
+    ranges_.clear();
     views_.clear();
     shadowed_ = false;
     renderedThisFrame_ = false;
@@ -390,11 +395,11 @@ void GlWorldPass::Prepare(WorldDrawList& list, GlMeshCache& meshes) {
         ViewRecord record;
         record.view = view;
         record.opaque.first = runs_.size();
-        Gather(list, list.opaque(), meshes, Look::Shape);
+        Gather(list, list.opaque(), meshes, Look::Shape, view.viewProjection);
         record.opaque.second = record.transparent.first = runs_.size();
-        Gather(list, list.transparent(), meshes, Look::Shape);
+        Gather(list, list.transparent(), meshes, Look::Shape, view.viewProjection);
         record.transparent.second = record.outline.first = runs_.size();
-        Gather(list, list.outlined(), meshes, Look::Outline);
+        Gather(list, list.outlined(), meshes, Look::Outline, view.viewProjection);
         record.outline.second = runs_.size();
         views_.push_back(record);
     }
@@ -454,6 +459,7 @@ void GlWorldPass::Render() {
             glClearColor(kVoid.r, kVoid.g, kVoid.b, kVoid.a);
             clear |= GL_COLOR_BUFFER_BIT;
         }
+        if (shadowed_ && &record == &views_.front()) DrawUnseenFirst(record);
         glClear(clear);
         if (litValid()) {
             for (const LitProgram& lit : lit_) {
@@ -498,6 +504,24 @@ void GlWorldPass::Render() {
     glDisable(GL_SCISSOR_TEST);
 }
 
+void GlWorldPass::DrawUnseenFirst(const ViewRecord& record) {
+    if (!litValid() || record.opaque.first == record.opaque.second) return;
+    // Measured on the software rasterizer: with a shadowed frame's clear pending, its first draw
+    // holds the thread that submits the frame for half a millisecond; a draw before the clear
+    // costs nothing. This one is the first opaque run's first triangle, held to an empty
+    // scissor rectangle: it shows nothing and writes no depth.
+    const Run& lead = runs_[record.opaque.first];
+    const LitProgram& lit = lit_[lead.broad ? kGround : kPlain];
+    const WorldView& view = record.view;
+    lit.program.Use();
+    SetUniform(lit.viewProjection, view.viewProjection);
+    glUniform1i(lit.base, static_cast<GLint>(lead.first));
+    glScissor(view.x, view.y, 0, 0);
+    glBindVertexArray(lead.mesh->vertexArray);
+    glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+    glScissor(view.x, view.y, view.width, view.height);
+}
+
 void GlWorldPass::DrawNextShadowMap() {
     if (!mapDueAfter_) return;
     mapDueAfter_ = false;
@@ -527,7 +551,7 @@ bool GlWorldPass::PrepareShadow(WorldDrawList& list, GlMeshCache& meshes) {
     shadow_ = list.shadow();
     casters_.first = runs_.size();
     const std::size_t before = instances_.size();
-    Gather(list, list.casters(), meshes, Look::Shape);
+    Gather(list, list.casters(), meshes, Look::Shape, shadow_.worldToMap);
     casters_.second = runs_.size();
     return instances_.size() > before;
 }
@@ -547,7 +571,9 @@ void GlWorldPass::DrawShadowMap(int which) {
     // shadowing themselves where they slope away from the sun.
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
+    // The constant part counts steps of the map's depth: 4/256 of a 16-bit step is the four
+    // 24-bit steps the offset was made for.
+    glPolygonOffset(2.0f, 4.0f / 256);
     depth_.Use();
     SetUniform(depthWorldToMap_, shadow_.worldToMap);
     DrawRuns(casters_, depthBase_);
@@ -596,7 +622,7 @@ void GlWorldPass::DrawSky(const WorldView& view) {
 }
 
 void GlWorldPass::Gather(const WorldDrawList& list, const std::vector<std::uint32_t>& indices,
-                         GlMeshCache& meshes, Look look) {
+                         GlMeshCache& meshes, Look look, const engine::Matrix4x4& clip) {
     const std::size_t firstRun = runs_.size();
     const bool outline = look == Look::Outline;
     for (const std::uint32_t index : indices) {
@@ -630,14 +656,39 @@ void GlWorldPass::Gather(const WorldDrawList& list, const std::vector<std::uint3
         ++runs_.back().count;
         instances_.push_back(instance);
     }
+    // Placed once, a mesh in patches draws those in sight; the driver would transform and clip
+    // every vertex of the rest.
+    for (std::size_t i = firstRun; i < runs_.size(); ++i) {
+        Run& run = runs_[i];
+        if (run.count != 1 || run.mesh->chunks.empty()) continue;
+        engine::Matrix4x4 model;
+        std::copy(std::begin(instances_[run.first].model), std::end(instances_[run.first].model),
+                  model.m);
+        VisibleRanges(run.mesh->chunks, model, clip, visible_);
+        run.inPatches = true;
+        run.firstRange = ranges_.size();
+        run.rangeCount = visible_.size();
+        ranges_.insert(ranges_.end(), visible_.begin(), visible_.end());
+    }
 }
 
 void GlWorldPass::DrawRun(const Run& run, GLint base) {
     SetWinding(run.mirrored ? Winding::Mirrored : Winding::AsBuilt);
     glUniform1i(base, static_cast<GLint>(run.first));
     glBindVertexArray(run.mesh->vertexArray);
-    glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(run.count));
+    if (!run.inPatches) {
+        glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(run.count));
+        return;
+    }
+    for (std::size_t i = run.firstRange; i < run.firstRange + run.rangeCount; ++i) {
+        const IndexRange& range = ranges_[i];
+        glDrawElementsInstanced(
+            GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.first) *
+                                          sizeof(std::uint32_t)),
+            static_cast<GLsizei>(run.count));
+    }
 }
 
 void GlWorldPass::DrawRuns(RunRange range, GLint base) {

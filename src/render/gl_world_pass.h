@@ -59,6 +59,10 @@ class GlWorldPass {
         bool mirrored = false;
         bool broad = false;  // the ground: drawn by the lit program with its detail
         std::size_t first = 0, count = 0;
+        // A single instance of a mesh in patches draws only the patches in sight: ranges_
+        // [firstRange, firstRange + rangeCount). Otherwise the whole mesh.
+        bool inPatches = false;
+        std::size_t firstRange = 0, rangeCount = 0;
     };
     // The lit program in two builds: kPlain for objects, kGround with the ground's patches and
     // speckles, which only the ground pays for.
@@ -81,14 +85,17 @@ class GlWorldPass {
     // Returns whether there is a map to draw and read (no casters, no map).
     bool PrepareShadow(WorldDrawList& list, GlMeshCache& meshes);
     void DrawShadowMap(int which);
+    // Before the first view's clear in a shadowed frame: a draw that shows nothing.
+    void DrawUnseenFirst(const ViewRecord& record);
     // Tells `lit` (in use) where the map it reads lies.
     void ReadShadowMap(const LitProgram& lit, const ShadowView& shadow);
     void Upload();
     // Appends the instances of `indices` to instances_ and their runs to runs_, coloured as
     // themselves or as their outline.
     enum class Look { Shape, Outline };
+    // `clip` is the clip space they are drawn into, for the patches of a mesh in patches.
     void Gather(const WorldDrawList& list, const std::vector<std::uint32_t>& indices,
-                GlMeshCache& meshes, Look look);
+                GlMeshCache& meshes, Look look, const engine::Matrix4x4& clip);
     // `base` is the program's uniform for the index of a run's first instance.
     void DrawRun(const Run& run, GLint base);
     void DrawRuns(RunRange range, GLint base);
@@ -127,6 +134,8 @@ class GlWorldPass {
     // The prepared frame, kept from frame to frame so that a steady frame doesn't allocate.
     std::vector<Instance> instances_;
     std::vector<Run> runs_;
+    std::vector<IndexRange> ranges_;
+    std::vector<IndexRange> visible_;  // scratch of one run's patches
     std::vector<ViewRecord> views_;
     RunRange casters_;
     ShadowView shadow_;

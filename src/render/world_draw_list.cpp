@@ -18,8 +18,9 @@ namespace {
 // texture, since nothing else shows their slope or distance.
 constexpr float kBroadSize = 50;
 
-// Whether the box lies at least partly on the inner side of every plane of the frustum.
-bool Touches(const engine::Matrix4x4& clip, const engine::Bounds& box) {
+}  // namespace
+
+bool TouchesClipSpace(const engine::Matrix4x4& clip, const engine::Bounds& box) {
     for (int plane = 0; plane < 6; ++plane) {
         // Each plane is row 3 plus or minus row 0, 1 or 2 of the clip matrix.
         const int row = plane / 2;
@@ -35,8 +36,6 @@ bool Touches(const engine::Matrix4x4& clip, const engine::Bounds& box) {
     }
     return true;
 }
-
-}  // namespace
 
 void ViewportPixels(engine::Rect viewport, int widthPixels, int heightPixels, int& x, int& y,
                     int& width, int& height) {
@@ -157,7 +156,7 @@ void WorldDrawList::Cull(const WorldView& view) {
     depths_.resize(items_.size());
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const WorldItem& item = items_[i];
-        if (!Touches(view.viewProjection, item.bounds)) continue;
+        if (!TouchesClipSpace(view.viewProjection, item.bounds)) continue;
         const auto index = static_cast<std::uint32_t>(i);
         if (item.transparent) {
             depths_[i] = (item.bounds.center() - view.position).SquaredLength();
@@ -179,7 +178,13 @@ void WorldDrawList::Cull(const WorldView& view) {
         if (x.mirrored != y.mirrored) return y.mirrored;
         return a < b;
     };
-    std::sort(opaque_.begin(), opaque_.end(), byGroup);
+    // Broad surfaces after everything else: what stands on the ground, and the gun before it,
+    // takes its pixels first, so the ground's costly shading runs only where nothing hides it.
+    const auto groundLast = [this, &byGroup](std::uint32_t a, std::uint32_t b) {
+        if (items_[a].broad != items_[b].broad) return items_[b].broad;
+        return byGroup(a, b);
+    };
+    std::sort(opaque_.begin(), opaque_.end(), groundLast);
     std::sort(outlined_.begin(), outlined_.end(), byGroup);
 }
 
@@ -222,7 +227,7 @@ void WorldDrawList::PlanShadow(engine::Vector3 towardSun, float halfExtent, floa
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const WorldItem& item = items_[i];
         if (!item.castsShadow || item.broad || item.transparent) continue;
-        if (Touches(m, item.bounds)) casters_.push_back(static_cast<std::uint32_t>(i));
+        if (TouchesClipSpace(m, item.bounds)) casters_.push_back(static_cast<std::uint32_t>(i));
     }
     std::sort(casters_.begin(), casters_.end(), [this](std::uint32_t a, std::uint32_t b) {
         const std::less<const engine::Mesh*> before;

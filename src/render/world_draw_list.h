@@ -73,9 +73,9 @@ class WorldDrawList {
     const std::vector<WorldItem>& items() const { return items_; }
 
     // The items whose bounds touch `view`'s frustum: the opaque ones grouped by mesh (and, within
-    // a mesh, by winding), so that each group draws in one call; the transparent ones farthest
-    // first; and the outlined ones among either, grouped like the opaque ones. Indices into
-    // items().
+    // a mesh, by winding), so that each group draws in one call, broad ones last; the
+    // transparent ones farthest first; and the outlined ones among either, grouped like the opaque
+    // ones. Indices into items().
     void Cull(const WorldView& view);
     const std::vector<std::uint32_t>& opaque() const { return opaque_; }
     const std::vector<std::uint32_t>& transparent() const { return transparent_; }
@@ -103,6 +103,10 @@ class WorldDrawList {
     std::vector<const outline_kit::Outline*> outlines_;
     std::vector<float> depths_;
 };
+
+// Whether the box lies at least partly on the inner side of every plane of the clip space of
+// `clip` (a view's frustum, or the shadow map's box).
+bool TouchesClipSpace(const engine::Matrix4x4& clip, const engine::Bounds& box);
 
 // A world view's pixel rectangle for a viewport given in fractions of the drawable, clamped to
 // the drawable as the engine clamps a camera's pixel rectangle.

@@ -130,6 +130,21 @@ TEST_F(WorldDrawListTest, TransparentItemsAreDrawnFarthestFirst) {
     EXPECT_EQ(Names(list_.opaque()), (std::vector<std::string>{"Solid"}));
 }
 
+TEST_F(WorldDrawListTest, BroadSurfacesAreDrawnAfterWhatStandsOnThem) {
+    // Added first and sharing the others' mesh, the ground would otherwise lead its group.
+    AddBox("Ground", {0, -1, 0}).object().transform().localScale = {200, 1, 200};
+    AddBox("Rock", {0, 0, 10});
+    engine::Object& tree = runtime().CreateObject("Tree");
+    tree.transform().localPosition = {2, 0, 10};
+    tree.AddComponent<MeshRenderer>(engine::Mesh::Box(), engine::Material{});
+
+    list_.Build(runtime(), 1280, 720);
+    list_.Cull(list_.views().at(0));
+    const std::vector<std::string> order = Names(list_.opaque());
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order.back(), "Ground");
+}
+
 TEST_F(WorldDrawListTest, AnEnabledOutlineReachesEveryMeshBeneathItsObject) {
     engine::Object& animal = runtime().CreateObject("Animal");
     animal.transform().localPosition = {0, 0, 10};
