@@ -13,6 +13,13 @@ long long MonotonicNanoseconds() {
 }
 }  // namespace
 
+void Clock::RunOnWorkerAtIfNeeded(double at, std::function<bool()> needed,
+                                  std::function<void()> work) {
+    RunOnWorkerAt(at, [needed = std::move(needed), work = std::move(work)] {
+        if (needed()) work();
+    });
+}
+
 RealClock::RealClock() : startNanoseconds_(MonotonicNanoseconds()) {
     worker_ = std::thread([this] { WorkerLoop(); });
 }
@@ -33,7 +40,7 @@ double RealClock::Now() const {
 void RealClock::RunOnWorkerAt(double at, std::function<void()> work) {
     {
         std::lock_guard lock(mutex_);
-        pending_.push({at, nextOrder_++, std::move(work)});
+        pending_.push({at, nextOrder_++, std::move(work), {}});
     }
     wake_.notify_all();
 }
@@ -62,7 +69,13 @@ void RealClock::WorkerLoop() {
 
 void VirtualClock::RunOnWorkerAt(double at, std::function<void()> work) {
     std::lock_guard lock(mutex_);
-    pending_.push({at, nextOrder_++, std::move(work)});
+    pending_.push({at, nextOrder_++, std::move(work), {}});
+}
+
+void VirtualClock::RunOnWorkerAtIfNeeded(double at, std::function<bool()> needed,
+                                         std::function<void()> work) {
+    std::lock_guard lock(mutex_);
+    pending_.push({at, nextOrder_++, std::move(work), std::move(needed)});
 }
 
 void VirtualClock::Advance(double seconds) {
@@ -73,15 +86,20 @@ void VirtualClock::AdvanceTo(double time) {
     if (time < now_.load()) return;
     for (;;) {
         std::function<void()> work;
+        std::function<bool()> needed;
         {
             std::lock_guard lock(mutex_);
             if (pending_.empty() || pending_.top().at > time) break;
             // The clock stops at each piece of work's moment, so that the work reads the time it
             // was due at, and work it queues for a moment before `time` runs in this call too.
             if (pending_.top().at > now_.load()) now_.store(pending_.top().at);
-            work = std::move(const_cast<detail::TimedWork&>(pending_.top()).work);
+            auto& due = const_cast<detail::TimedWork&>(pending_.top());
+            work = std::move(due.work);
+            needed = std::move(due.needed);
             pending_.pop();
         }
+        // Asked here, outside the lock, so that it may queue work of its own.
+        if (needed && !needed()) continue;
         RunOnWorkerAndWait(std::move(work));
     }
     now_.store(time);

@@ -24,6 +24,13 @@ class Clock {
     // Stand-ins use this for work that completes "later, elsewhere", such as an SDK's
     // asynchronous check, so that it also happens at a reproducible moment on a virtual clock.
     virtual void RunOnWorkerAt(double at, std::function<void()> work) = 0;
+    // The same for a regular look that mostly finds nothing to do: once Now() has reached `at`,
+    // `needed` is asked, and `work` runs on the worker only when it says yes. A virtual clock asks
+    // on the thread that advances it, so that a look finding nothing costs no hand-over to its
+    // worker (which costs more than most such looks); `needed` must be quick and safe on any
+    // thread, and what it queues for a moment inside the advance runs in it too.
+    virtual void RunOnWorkerAtIfNeeded(double at, std::function<bool()> needed,
+                                       std::function<void()> work);
 
     // True for a clock that only moves when advanced by hand.
     virtual bool IsVirtual() const = 0;
@@ -34,6 +41,7 @@ struct TimedWork {
     double at;
     unsigned long long order;  // keeps equal deadlines in the order they were queued
     std::function<void()> work;
+    std::function<bool()> needed;  // asked before `work` is run; none: always run
     bool operator>(const TimedWork& other) const {
         return at != other.at ? at > other.at : order > other.order;
     }
@@ -70,7 +78,8 @@ class RealClock final : public Clock {
 // A clock that stands still until advanced. Advancing runs the work that has come due in the order
 // of its moments, each on the clock's worker thread with the clock reading that moment, and waits
 // for it (and for its captures to be released there), so a run on this clock is the same every
-// time. Advance from one thread only.
+// time. Work queued with RunOnWorkerAtIfNeeded is first asked about on the advancing thread, and
+// when not needed, released there. Advance from one thread only.
 class VirtualClock final : public Clock {
   public:
     explicit VirtualClock(double start = 0.0) : now_(start) {}
@@ -78,6 +87,8 @@ class VirtualClock final : public Clock {
 
     double Now() const override { return now_.load(); }
     void RunOnWorkerAt(double at, std::function<void()> work) override;
+    void RunOnWorkerAtIfNeeded(double at, std::function<bool()> needed,
+                               std::function<void()> work) override;
     bool IsVirtual() const override { return true; }
 
     // Moves the clock forward by `seconds` (negative values are ignored).

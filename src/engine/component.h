@@ -24,8 +24,9 @@
 //
 // A class is called in the every-frame passes (physics step, frame, late frame, interface
 // drawing) only for the callbacks it overrides: the default of each tells the runtime, the first
-// time it is reached, that the class has none, and the runtime stops calling it there. Those
-// defaults are private, so no override can call one and be taken for a class without the
+// time it is reached, that the class has none, and the runtime stops calling it there. The same
+// holds for OnAppPause, which every full-screen ad brings to a level's thousands of components.
+// Those defaults are private, so no override can call one and be taken for a class without the
 // callback.
 
 #include <cstddef>
@@ -120,7 +121,6 @@ class Component {
     virtual void OnFirstFrame() {}
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
-    virtual void OnAppPause(bool /*paused*/) {}
     // `other` is the collider of the other object; valid for the current frame only.
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
@@ -142,6 +142,7 @@ class Component {
     virtual void OnFrame() { NotUsedIn(kFramePass); }
     virtual void OnLateFrame() { NotUsedIn(kLateFramePass); }
     virtual void OnInterfaceDraw() { NotUsedIn(kInterfaceDrawPass); }
+    virtual void OnAppPause(bool /*paused*/) { appPauseNotUsed_ = true; }
     // Has the component taken off the list of a pass whose callback its class does not have.
     void NotUsedIn(Pass pass);
     template <class T>
@@ -162,6 +163,7 @@ class Component {
     // a level's thousands of components that never do are deactivated and destroyed without
     // going through the scheduler's lists for each.
     bool mayHaveScheduled_ = false;
+    bool appPauseNotUsed_ = false;    // the default OnAppPause was reached
     std::uint8_t passesNotUsed_ = 0;  // Pass bits whose default callback was reached
     std::uint8_t inPasses_ = 0;       // Pass bits of the runtime's pass lists it is on
     std::size_t registryIndex_ = 0;   // position in the runtime's list of components

@@ -641,7 +641,8 @@ void Runtime::SetAppPaused(bool paused) {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = components_[i];
-        if (component && component->created_ && component->object().activeInHierarchy()) {
+        if (component && !component->appPauseNotUsed_ && component->created_ &&
+            component->object().activeInHierarchy()) {
             Guarded(*component, "OnAppPause", [&] { component->OnAppPause(paused); });
         }
     }

@@ -84,6 +84,62 @@ TEST(VirtualClockThreadsTest, AdvancingRunsDueWorkOnAnotherThreadAtItsMoment) {
     EXPECT_DOUBLE_EQ(clock.Now(), 5.0);
 }
 
+TEST(VirtualClockThreadsTest, ALookIsAskedAboutOnTheAdvancingThreadAndHandedOverOnlyWhenNeeded) {
+    for (const bool needed : {true, false}) {
+        SCOPED_TRACE(needed ? "needed" : "not needed");
+        engine::VirtualClock clock;
+        std::vector<double> seen;
+        std::thread::id asker, worker;
+        bool ran = false;
+        clock.RunOnWorkerAtIfNeeded(
+            1.0,
+            [&] {
+                asker = std::this_thread::get_id();
+                seen.push_back(clock.Now());
+                // Queued by the question for a moment inside the advance: it runs in it too.
+                clock.RunOnWorkerAt(clock.Now() + 1.0, [&] { seen.push_back(clock.Now()); });
+                return needed;
+            },
+            [&] {
+                worker = std::this_thread::get_id();
+                ran = true;
+            });
+        clock.AdvanceTo(5.0);
+        EXPECT_EQ(asker, std::this_thread::get_id());
+        EXPECT_EQ(ran, needed);
+        if (needed) {
+            EXPECT_NE(worker, std::this_thread::get_id());
+        }
+        EXPECT_EQ(seen, (std::vector<double>{1.0, 2.0}));
+    }
+}
+
+TEST(RealClockThreadsTest, RunsALookOnlyWhenNeeded) {
+    engine::RealClock clock;
+    std::mutex mutex;
+    std::vector<int> ran;
+    std::promise<void> last;
+    const double now = clock.Now();
+    clock.RunOnWorkerAtIfNeeded(
+        now + 0.01, [] { return false; },
+        [&] {
+            std::lock_guard lock(mutex);
+            ran.push_back(1);
+        });
+    clock.RunOnWorkerAtIfNeeded(
+        now + 0.02, [] { return true; },
+        [&] {
+            {
+                std::lock_guard lock(mutex);
+                ran.push_back(2);
+            }
+            last.set_value();
+        });
+    ASSERT_EQ(last.get_future().wait_for(kPatience), std::future_status::ready);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(ran, (std::vector<int>{2}));
+}
+
 engine::Routine AwaitTask(engine::Task<int> task, int* result, long long* frame,
                           const engine::Time* time) {
     co_await engine::WaitForTask(task);

@@ -207,6 +207,26 @@ TEST_F(LifecycleTest, AppPauseReachesWokenComponentsOfActiveObjectsAndSaves) {
     EXPECT_THAT(calls.Take(), ElementsAre("a.resumed"));
 }
 
+// A component without the callback, beside the ones that have it.
+class NoPauseCallback : public engine::Component {};
+
+TEST_F(LifecycleTest, AppPauseKeepsReachingOverridesAfterComponentsWithoutOneWerePassedOver) {
+    auto& first = runtime().CreateObject("a");
+    first.AddComponent<NoPauseCallback>();
+    first.AddComponent<Recorder>(calls, "a");
+    auto& second = runtime().CreateObject("b");
+    second.AddComponent<NoPauseCallback>();
+    second.AddComponent<Recorder>(calls, "b");
+    Step();
+    calls.Take();
+
+    for (const bool paused : {true, false, true, false}) {
+        runtime().SetAppPaused(paused);
+        const std::string suffix = paused ? ".paused" : ".resumed";
+        EXPECT_THAT(calls.Take(), ElementsAre("a" + suffix, "b" + suffix));
+    }
+}
+
 TEST(PerRunTest, ReadsItsInitialValueAgainInEveryNewRuntime) {
     static engine::PerRun<int> value{7};
     EngineHarness engine;

@@ -347,6 +347,13 @@ struct LocalMessaging::State {
         return waiting.empty() && pushFilesRead;
     }
 
+    // Whether a look would take anything: false when TakeAll would find nothing to do.
+    bool LookNeeded() {
+        std::lock_guard lock(taking);
+        if (!Deliverable()) return false;
+        return !watch || watch->MayHoldMessages() || !NothingPushedWaits();
+    }
+
     void TakeAll() {
         std::lock_guard lock(taking);
         if (!Deliverable()) return;
@@ -375,13 +382,21 @@ void Soon(const std::shared_ptr<State>& state, void (*work)(State&)) {
     });
 }
 
+// A look that would find nothing is skipped without leaving its place in the seconds.
 void ScanEverySecond(const std::weak_ptr<State>& weak) {
     auto state = weak.lock();
     if (!state) return;
-    state->clock.RunOnWorkerAt(state->clock.Now() + LocalMessaging::kInboxScanSeconds, [weak] {
-        if (auto alive = weak.lock()) alive->TakeAll();
-        ScanEverySecond(weak);
-    });
+    state->clock.RunOnWorkerAtIfNeeded(
+        state->clock.Now() + LocalMessaging::kInboxScanSeconds,
+        [weak] {
+            if (auto alive = weak.lock(); alive && alive->LookNeeded()) return true;
+            ScanEverySecond(weak);
+            return false;
+        },
+        [weak] {
+            if (auto alive = weak.lock()) alive->TakeAll();
+            ScanEverySecond(weak);
+        });
 }
 
 std::string TokenFor(const fs::path& dataFolder) {
