@@ -84,10 +84,12 @@ bool AutoplayBot::Update(engine::Runtime& runtime) {
     if (finished_ || stuck_) return !stuck_;
     const engine::Scene* active = runtime.activeScene();
     const std::string scene = active ? active->name() : std::string{};
+    const std::uint64_t serial = active ? active->loadSerial() : 0;
     const double now = runtime.time().unscaledTime();
-    if (scene != scene_ ||
-        (scene == game::kGamePlayScene && !game::GameManage::GamePlay && huntStarted_)) {
+    // A restarted hunt is a new screen of the same name: the serial tells them apart.
+    if (scene != scene_ || serial != sceneSerial_) {
         scene_ = scene;
+        sceneSerial_ = serial;
         sceneFrame_ = runtime.time().frameCount();
         sceneSince_ = now;
         huntStarted_ = false;
