@@ -95,6 +95,7 @@ bool AutoplayBot::Update(engine::Runtime& runtime) {
         huntStarted_ = false;
         huntOver_ = false;
         offerTaken_ = false;
+        leaving_ = false;
     }
     const double limit = scene == game::kGamePlayScene ? kHuntTimeout : kScreenTimeout;
     if (now - sceneSince_ > limit) {
@@ -177,6 +178,8 @@ void AutoplayBot::OnHunt(engine::Runtime& runtime) {
     auto* hunt = game::GameManage::GamePlay.Get();
     if (!hunt) return;
     if (huntOver_) {
+        // On the way out the loading panel covers the screen: nothing more is pressed.
+        if (leaving_ || finished_) return;
         // Leave through the panel's button once the result is in.
         if (Shown(hunt->CompletePanel) && !offerTaken_ && OfferShown(runtime)) {
             // The reward's offer is taken; the sandbox's user decides whether it is earned.
@@ -184,7 +187,7 @@ void AutoplayBot::OnHunt(engine::Runtime& runtime) {
             return;
         }
         if (Shown(hunt->CompletePanel) || Shown(hunt->FailPanel)) {
-            if (!finished_) Press(runtime, Shown(hunt->CompletePanel) ? "NextLevel" : "restart");
+            leaving_ = Press(runtime, Shown(hunt->CompletePanel) ? "NextLevel" : "restart");
         }
         return;
     }

@@ -77,6 +77,7 @@ class AutoplayBot {
     bool huntStarted_ = false;
     bool huntOver_ = false;
     bool offerTaken_ = false;  // the completion panel's reward offer was pressed
+    bool leaving_ = false;     // the panel's way out was pressed
     int balanceAtStart_ = 0;
     int level_ = 0;
 };
