@@ -233,8 +233,9 @@ void AdsController::FlushPreferences() {
     }
 }
 
-void AdsController::FullScreenAdStarts() {
+void AdsController::FullScreenAdStarts(const char* path) {
     ++fullScreenSerial;
+    fullScreenPath = path;
     fullScreenAdUp = true;
     pausedUnderFullScreenAd = false;
 }
