@@ -245,7 +245,8 @@ void AdsController::FullScreenAdEnds() {
     pausedUnderFullScreenAd = false;
 }
 
-void AdsController::FullScreenAdResult() {
+void AdsController::FullScreenAdResult(std::uint32_t serial) {
+    if (serial != fullScreenSerial) return;
     // Under a pause this ad brought, the resume ends it; a pause that came before it (another
     // ad already covering the screen) brings no resume for it, so its result ends it now.
     if (!appPaused || !pausedUnderFullScreenAd) FullScreenAdEnds();

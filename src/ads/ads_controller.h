@@ -224,9 +224,11 @@ class AdsController : public engine::Component {
     // `path` is the way it was decided by (full_screen_path.h).
     void FullScreenAdStarts(const char* path);
     void FullScreenAdEnds();
-    // A network's result: the ad is over, or, while the app is still in the background under
-    // it, over once the app returns.
-    void FullScreenAdResult();
+    // A network's result for the full-screen ad decided as number `serial`: the ad is over, or,
+    // while the app is still in the background under it, over once the app returns. The result
+    // of an ad the return already ended, coming after the next ad was decided, is not the next
+    // one's.
+    void FullScreenAdResult(std::uint32_t serial);
 };
 
 }  // namespace Halvane::Ads

@@ -120,14 +120,14 @@ AdsResultCallback AdsController::InterstitialResultStep(AdsResultCallback callba
     // Only the first result a network reports for this show is taken: a network that reports
     // twice must not move the gate, the bracket or the caller again.
     auto reported = std::make_shared<bool>(false);
-    return [self = ref<AdsController>(), callback = std::move(callback),
-            reported](AdsResult result) {
+    return [self = ref<AdsController>(), callback = std::move(callback), reported,
+            serial = fullScreenSerial](AdsResult result) {
         if (*reported) return;
         *reported = true;
         AdsController* controller = self.Get();
         if (controller) {
             controller->interstitialLastTime = controller->Now() + controller->InterstitialAdsTime;
-            controller->FullScreenAdResult();
+            controller->FullScreenAdResult(serial);
         }
         ReportAdsResult(callback, result);
         if (!controller) return;

@@ -56,13 +56,13 @@ void AdsController::ShowRewardOn(bool primary, AdsResultCallback callback) {
     rewardLastTime = Now() + RewardAdsTime;
     // Only the first result is the caller's: a reward must never be paid twice for one ad.
     auto reported = std::make_shared<bool>(false);
-    AdsResultCallback step = [self = ref<AdsController>(), callback = std::move(callback),
-                              reported](AdsResult result) {
+    AdsResultCallback step = [self = ref<AdsController>(), callback = std::move(callback), reported,
+                              serial = fullScreenSerial](AdsResult result) {
         if (*reported) return;
         *reported = true;
         ReportAdsResult(callback, result);
         if (AdsController* controller = self.Get()) {
-            controller->FullScreenAdResult();
+            controller->FullScreenAdResult(serial);
             controller->waitAndAdDisplayFalseCheck();
             controller->showBannersFromTemp();
         }
@@ -158,7 +158,7 @@ void AdsController::OnAppOpenResult(AdsResult result) {
     // failure while it held nothing (it loaded under another full-screen ad) leaves that ad's
     // bracket alone.
     if (!std::exchange(appOpenHoldsScreen, false)) return;
-    FullScreenAdResult();
+    FullScreenAdResult(fullScreenSerial);
     waitAndAdDisplayFalseCheck();
     showBannersFromTemp();
 }

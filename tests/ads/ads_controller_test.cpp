@@ -238,6 +238,26 @@ TEST_F(AdsControllerTest, OneResultReachesTheCallerAndNoSecondAdStartsOverTheFir
     EXPECT_EQ(first, std::vector{AdsResult::Finished});
 }
 
+// The app's return from under an interstitial ends it on screen; its result, reported only after
+// the next ad was decided, leaves that one holding the screen.
+TEST_F(AdsControllerTest, ALateResultOfAnAdAlreadyGoneDoesNotEndTheNextOne) {
+    AdsController& controller = Start({});
+    controller.ShowInterstitial(nullptr, false);
+    Run(0.5);
+    runtime().SetAppPaused(true);
+    Run(4);
+    runtime().SetAppPaused(false);
+    ASSERT_FALSE(controller.IsFullScreenAdUp());
+    controller.ShowRewardAd(nullptr, false);
+    Run(0.5);
+    ASSERT_EQ(network->shown.size(), 2u);
+    ASSERT_TRUE(controller.IsFullScreenAdUp());
+    network->shown[0].callback(AdsResult::Finished);
+    EXPECT_TRUE(controller.IsFullScreenAdUp()) << "the rewarded ad is still on screen";
+    network->shown[1].callback(AdsResult::Finished);
+    EXPECT_FALSE(controller.IsFullScreenAdUp());
+}
+
 // The rewarded gate: a second request within RewardAdsTime answers nothing; an ads-free player
 // still gets a rewarded ad that is loaded.
 TEST_F(AdsControllerTest, RewardedAdsHaveTheirOwnGateAndOutliveTheAdsFreeSwitch) {
