@@ -253,6 +253,15 @@ void AdsController::FullScreenAdResult(std::uint32_t serial) {
 }
 
 void AdsController::OnAppPause(bool paused) {
+    // Pauses can come one over another: the player leaves the app while an ad holds it in the
+    // background. Coming back to the app then finds the ad still on top of it; only the return
+    // from the outermost pause is the app's.
+    if (paused) {
+        if (++pauseDepth > 1) return;
+    } else {
+        if (pauseDepth > 0) --pauseDepth;
+        if (pauseDepth > 0) return;
+    }
     appPaused = paused;
     if (paused) {
         if (fullScreenAdUp) {

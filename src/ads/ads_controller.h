@@ -208,6 +208,7 @@ class AdsController : public engine::Component {
     bool fullScreenAdUp = false;
     bool pausedUnderFullScreenAd = false;
     bool appPaused = false;
+    int pauseDepth = 0;  // pauses not yet returned from
     // The app went to the background with none of the controller's ads up: the network may have
     // put one up by itself (an app-open ad shows as soon as it loads), so the interstitial gap
     // counts from the return.
