@@ -233,8 +233,9 @@ void AdsController::FlushPreferences() {
     }
 }
 
-void AdsController::FullScreenAdStarts() {
+void AdsController::FullScreenAdStarts(const char* path) {
     ++fullScreenSerial;
+    fullScreenPath = path;
     fullScreenAdUp = true;
     pausedUnderFullScreenAd = false;
 }
@@ -244,13 +245,23 @@ void AdsController::FullScreenAdEnds() {
     pausedUnderFullScreenAd = false;
 }
 
-void AdsController::FullScreenAdResult() {
+void AdsController::FullScreenAdResult(std::uint32_t serial) {
+    if (serial != fullScreenSerial) return;
     // Under a pause this ad brought, the resume ends it; a pause that came before it (another
     // ad already covering the screen) brings no resume for it, so its result ends it now.
     if (!appPaused || !pausedUnderFullScreenAd) FullScreenAdEnds();
 }
 
 void AdsController::OnAppPause(bool paused) {
+    // Pauses can come one over another: the player leaves the app while an ad holds it in the
+    // background. Coming back to the app then finds the ad still on top of it; only the return
+    // from the outermost pause is the app's.
+    if (paused) {
+        if (++pauseDepth > 1) return;
+    } else {
+        if (pauseDepth > 0) --pauseDepth;
+        if (pauseDepth > 0) return;
+    }
     appPaused = paused;
     if (paused) {
         if (fullScreenAdUp) {

@@ -83,6 +83,9 @@ class AdsController : public engine::Component {
     // What a player sees: a full-screen ad is up, or the app is in the background (as it is
     // under every full-screen ad, also one the network shows by itself at start-up).
     bool IsAdOnScreen() const { return fullScreenAdUp || appPaused; }
+    // The last full-screen ad decided: how many so far, and the way it came (full_screen_path.h).
+    std::uint32_t FullScreenAdsDecided() const { return fullScreenSerial; }
+    const char* LastFullScreenPath() const { return fullScreenPath; }
 
     // --- interstitials ---
     void ShowInterstitial(AdsResultCallback callback, bool checkDelay,
@@ -179,8 +182,8 @@ class AdsController : public engine::Component {
     void FlushPreferences();
 
     // Interstitial paths (ads_controller_interstitial.cpp).
-    void ShowOnPrimary(AdsResultCallback callback);
-    void ShowOnSecondary(AdsResultCallback callback);
+    void ShowOnPrimary(AdsResultCallback callback, const char* path);
+    void ShowOnSecondary(AdsResultCallback callback, const char* path);
     void ShowExtraOn(bool primary, AdsResultCallback callback);
     void ReloadAfterRefusal();
     AdsResultCallback InterstitialResultStep(AdsResultCallback callback);
@@ -205,6 +208,7 @@ class AdsController : public engine::Component {
     bool fullScreenAdUp = false;
     bool pausedUnderFullScreenAd = false;
     bool appPaused = false;
+    int pauseDepth = 0;  // pauses not yet returned from
     // The app went to the background with none of the controller's ads up: the network may have
     // put one up by itself (an app-open ad shows as soon as it loads), so the interstitial gap
     // counts from the return.
@@ -215,13 +219,17 @@ class AdsController : public engine::Component {
     // Counts the full-screen ads decided, so that the clearing of adWasDisplaying left pending by
     // one ad does not clear it under the next.
     std::uint32_t fullScreenSerial = 0;
+    const char* fullScreenPath = "";
     // An app-open ad holds the screen bracket: asked for and not yet over, or on the screen.
     bool appOpenHoldsScreen = false;
-    void FullScreenAdStarts();
+    // `path` is the way it was decided by (full_screen_path.h).
+    void FullScreenAdStarts(const char* path);
     void FullScreenAdEnds();
-    // A network's result: the ad is over, or, while the app is still in the background under
-    // it, over once the app returns.
-    void FullScreenAdResult();
+    // A network's result for the full-screen ad decided as number `serial`: the ad is over, or,
+    // while the app is still in the background under it, over once the app returns. The result
+    // of an ad the return already ended, coming after the next ad was decided, is not the next
+    // one's.
+    void FullScreenAdResult(std::uint32_t serial);
 };
 
 }  // namespace Halvane::Ads

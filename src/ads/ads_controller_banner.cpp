@@ -67,6 +67,9 @@ void AdsController::ProcessBannerUpdate() {
     // A full-screen ad holds the banners hidden, and the rectangle banner stands alone unless
     // both may show: try again next frame.
     if (!IdsAndConstants::IsPrivacyAccepted() || !doesNotOtherAd) return;
+    // Left up or not around full-screen ads, a banner never comes up over one: a request made
+    // under the ad is shown once it has closed.
+    if (wanted && fullScreenAdUp) return;
     if (!showExtraBanner && ReactBanner::IsReactBannerVisible()) return;
 
     if (!wanted) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ads/ads_controller.h"
+#include "ads/full_screen_path.h"
 #include "ads/ids_and_constants.h"
 #include "remote/remote_config_manager.h"
 
@@ -58,26 +59,28 @@ void AdsController::ShowInterstitial(AdsResultCallback callback, bool checkDelay
     }
     loadInterstitialOnClose = false;
     RecomputeMemoryState();
+    const char* path =
+        checkDelay ? FullScreenPath::kInterstitial : FullScreenPath::kUngatedInterstitial;
     const bool primaryReady = AllowsPrimary(networkToShow) && memoryState != State::Critical &&
                               objAdmob->IsInterstitialLoaded(true);
     const bool secondaryReady = AllowsSecondary(networkToShow) && memoryState == State::OK &&
                                 objAppLovin && objAppLovin->IsInterstitialLoaded(true);
     if (interstitialPeriority == 0) {
         if (primaryReady) {
-            ShowOnPrimary(once);
+            ShowOnPrimary(once, path);
             interstitialPeriority = 1;
         } else if (secondaryReady) {
-            ShowOnSecondary(once);
+            ShowOnSecondary(once, path);
         } else {
             once(AdsResult::Failed);
             ReloadAfterRefusal();
         }
     } else {
         if (secondaryReady) {
-            ShowOnSecondary(once);
+            ShowOnSecondary(once, path);
             interstitialPeriority = 0;
         } else if (primaryReady) {
-            ShowOnPrimary(once);
+            ShowOnPrimary(once, path);
         } else {
             once(AdsResult::Failed);
             ReloadAfterRefusal();
@@ -117,14 +120,14 @@ AdsResultCallback AdsController::InterstitialResultStep(AdsResultCallback callba
     // Only the first result a network reports for this show is taken: a network that reports
     // twice must not move the gate, the bracket or the caller again.
     auto reported = std::make_shared<bool>(false);
-    return [self = ref<AdsController>(), callback = std::move(callback),
-            reported](AdsResult result) {
+    return [self = ref<AdsController>(), callback = std::move(callback), reported,
+            serial = fullScreenSerial](AdsResult result) {
         if (*reported) return;
         *reported = true;
         AdsController* controller = self.Get();
         if (controller) {
             controller->interstitialLastTime = controller->Now() + controller->InterstitialAdsTime;
-            controller->FullScreenAdResult();
+            controller->FullScreenAdResult(serial);
         }
         ReportAdsResult(callback, result);
         if (!controller) return;
@@ -133,9 +136,9 @@ AdsResultCallback AdsController::InterstitialResultStep(AdsResultCallback callba
     };
 }
 
-void AdsController::ShowOnPrimary(AdsResultCallback callback) {
+void AdsController::ShowOnPrimary(AdsResultCallback callback, const char* path) {
     tempHideBanners();
-    FullScreenAdStarts();
+    FullScreenAdStarts(path);
     adWasDisplaying = true;
     interstitialLastTime = Now() + InterstitialAdsTime;
     if (!objAppLovin || !objAppLovin->IsInterstitialLoadable()) {
@@ -149,9 +152,9 @@ void AdsController::ShowOnPrimary(AdsResultCallback callback) {
           });
 }
 
-void AdsController::ShowOnSecondary(AdsResultCallback callback) {
+void AdsController::ShowOnSecondary(AdsResultCallback callback, const char* path) {
     tempHideBanners();
-    FullScreenAdStarts();
+    FullScreenAdStarts(path);
     adWasDisplaying = true;
     interstitialLastTime = Now() + InterstitialAdsTime;
     if (!objAdmob->IsInterstitialLoadable()) {
@@ -171,7 +174,7 @@ void AdsController::ShowOnSecondary(AdsResultCallback callback) {
 
 void AdsController::ShowExtraOn(bool primary, AdsResultCallback callback) {
     tempHideBanners();
-    FullScreenAdStarts();
+    FullScreenAdStarts(FullScreenPath::kExtra);
     adWasDisplaying = true;
     interstitialLastTime = Now() + InterstitialAdsTime;
     After(InterstitialSmallDelay,

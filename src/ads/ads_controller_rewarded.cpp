@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ads/ads_controller.h"
+#include "ads/full_screen_path.h"
 
 namespace Halvane::Ads {
 namespace {
@@ -50,18 +51,18 @@ void AdsController::ShowRewardAd(AdsResultCallback callback, bool checkDelay) {
 
 void AdsController::ShowRewardOn(bool primary, AdsResultCallback callback) {
     tempHideBanners();
-    FullScreenAdStarts();
+    FullScreenAdStarts(FullScreenPath::kRewarded);
     adWasDisplaying = true;
     rewardLastTime = Now() + RewardAdsTime;
     // Only the first result is the caller's: a reward must never be paid twice for one ad.
     auto reported = std::make_shared<bool>(false);
-    AdsResultCallback step = [self = ref<AdsController>(), callback = std::move(callback),
-                              reported](AdsResult result) {
+    AdsResultCallback step = [self = ref<AdsController>(), callback = std::move(callback), reported,
+                              serial = fullScreenSerial](AdsResult result) {
         if (*reported) return;
         *reported = true;
         ReportAdsResult(callback, result);
         if (AdsController* controller = self.Get()) {
-            controller->FullScreenAdResult();
+            controller->FullScreenAdResult(serial);
             controller->waitAndAdDisplayFalseCheck();
             controller->showBannersFromTemp();
         }
@@ -127,7 +128,7 @@ void AdsController::ShowAppOpen() {
     // Banners go down before the ad comes up, as around every full-screen ad; waiting for the
     // ad's Skipped would leave them over it for a frame, or for good if it never opens.
     tempHideBanners();
-    FullScreenAdStarts();
+    FullScreenAdStarts(FullScreenPath::kAppOpen);
     appOpenHoldsScreen = true;
     After(InterstitialSmallDelay,
           [](AdsController& c) { c.objAdmob->ShowAppOpen(c.AppOpenResultStep()); });
@@ -146,7 +147,7 @@ void AdsController::OnAppOpenResult(AdsResult result) {
         // banners go down now (a request took them down before it showed).
         if (!appOpenHoldsScreen) {
             tempHideBanners();
-            FullScreenAdStarts();
+            FullScreenAdStarts(FullScreenPath::kUnaskedAppOpen);
             appOpenHoldsScreen = true;
         }
         adWasDisplaying = true;
@@ -157,7 +158,7 @@ void AdsController::OnAppOpenResult(AdsResult result) {
     // failure while it held nothing (it loaded under another full-screen ad) leaves that ad's
     // bracket alone.
     if (!std::exchange(appOpenHoldsScreen, false)) return;
-    FullScreenAdResult();
+    FullScreenAdResult(fullScreenSerial);
     waitAndAdDisplayFalseCheck();
     showBannersFromTemp();
 }

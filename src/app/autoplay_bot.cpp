@@ -84,15 +84,18 @@ bool AutoplayBot::Update(engine::Runtime& runtime) {
     if (finished_ || stuck_) return !stuck_;
     const engine::Scene* active = runtime.activeScene();
     const std::string scene = active ? active->name() : std::string{};
+    const std::uint64_t serial = active ? active->loadSerial() : 0;
     const double now = runtime.time().unscaledTime();
-    if (scene != scene_ ||
-        (scene == game::kGamePlayScene && !game::GameManage::GamePlay && huntStarted_)) {
+    // A restarted hunt is a new screen of the same name: the serial tells them apart.
+    if (scene != scene_ || serial != sceneSerial_) {
         scene_ = scene;
+        sceneSerial_ = serial;
         sceneFrame_ = runtime.time().frameCount();
         sceneSince_ = now;
         huntStarted_ = false;
         huntOver_ = false;
         offerTaken_ = false;
+        leaving_ = false;
     }
     const double limit = scene == game::kGamePlayScene ? kHuntTimeout : kScreenTimeout;
     if (now - sceneSince_ > limit) {
@@ -175,6 +178,8 @@ void AutoplayBot::OnHunt(engine::Runtime& runtime) {
     auto* hunt = game::GameManage::GamePlay.Get();
     if (!hunt) return;
     if (huntOver_) {
+        // On the way out the loading panel covers the screen: nothing more is pressed.
+        if (leaving_ || finished_) return;
         // Leave through the panel's button once the result is in.
         if (Shown(hunt->CompletePanel) && !offerTaken_ && OfferShown(runtime)) {
             // The reward's offer is taken; the sandbox's user decides whether it is earned.
@@ -182,7 +187,7 @@ void AutoplayBot::OnHunt(engine::Runtime& runtime) {
             return;
         }
         if (Shown(hunt->CompletePanel) || Shown(hunt->FailPanel)) {
-            if (!finished_) Press(runtime, Shown(hunt->CompletePanel) ? "NextLevel" : "restart");
+            leaving_ = Press(runtime, Shown(hunt->CompletePanel) ? "NextLevel" : "restart");
         }
         return;
     }

@@ -11,6 +11,7 @@
 // is shown; whether the reward is earned is the sandbox user's doing. It reads the screens to
 // decide, as a player looks at them.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -68,13 +69,15 @@ class AutoplayBot {
     std::vector<LevelResult> results_;
     bool finished_ = false;
     bool stuck_ = false;
-    std::string scene_;         // the active scene last seen
-    long long sceneFrame_ = 0;  // frame in which it became active
-    double sceneSince_ = 0;     // run-clock time at which it became active
-    long long lastPress_ = -1;  // frame of the last press: one press per frame
+    std::string scene_;              // the active scene last seen
+    std::uint64_t sceneSerial_ = 0;  // and its load, which tells a restarted hunt apart
+    long long sceneFrame_ = 0;       // frame in which it became active
+    double sceneSince_ = 0;          // run-clock time at which it became active
+    long long lastPress_ = -1;       // frame of the last press: one press per frame
     bool huntStarted_ = false;
     bool huntOver_ = false;
     bool offerTaken_ = false;  // the completion panel's reward offer was pressed
+    bool leaving_ = false;     // the panel's way out was pressed
     int balanceAtStart_ = 0;
     int level_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/ads_controller.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "world/memory_advisor.h"
@@ -46,6 +47,12 @@ void RunRecord::Note(bool away) {
     if (away != away_) {
         away_ = away;
         Append(std::string(",\"away\":") + (away ? "true" : "false"));
+    }
+    // At most one full-screen ad is decided in a frame: a second is refused while one is up.
+    if (const auto* ads = Halvane::Ads::AdsController::Existing();
+        ads && ads->FullScreenAdsDecided() != fullScreenAds_) {
+        fullScreenAds_ = ads->FullScreenAdsDecided();
+        Append(",\"fullScreen\":" + nlohmann::json(std::string(ads->LastFullScreenPath())).dump());
     }
 }
 

@@ -7,6 +7,9 @@
 //   {"t":21.6,"timeScale":0}             the game's time scale changed
 //   {"t":60.0,"memory":"Critical"}       the memory advisor's state changed
 //   {"t":90.0,"away":true}               the player left the app (a script's pause), or came back
+//   {"t":137.7,"fullScreen":"interstitial"}
+//                                        a full-screen ad was decided, and by which of the ads
+//                                        controller's ways (ads/full_screen_path.h)
 //   {"t":600,"end":true,"frames":18000,"timeScale":1,"scene":"GamePlay","exit":0}
 //                                        the run ended, with the time scale it was left at
 //
@@ -14,6 +17,7 @@
 // run), only on changes, so a frame costs a few comparisons.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/record_file.h"
@@ -47,6 +51,7 @@ class RunRecord {
     std::string scene_;
     double timeScale_ = -1;
     bool away_ = false;
+    std::uint32_t fullScreenAds_ = 0;  // the controller's count of full-screen ads decided
     bool ended_ = false;
 };
 

@@ -238,6 +238,45 @@ TEST_F(AdsControllerTest, OneResultReachesTheCallerAndNoSecondAdStartsOverTheFir
     EXPECT_EQ(first, std::vector{AdsResult::Finished});
 }
 
+// The app's return from under an interstitial ends it on screen; its result, reported only after
+// the next ad was decided, leaves that one holding the screen.
+TEST_F(AdsControllerTest, ALateResultOfAnAdAlreadyGoneDoesNotEndTheNextOne) {
+    AdsController& controller = Start({});
+    controller.ShowInterstitial(nullptr, false);
+    Run(0.5);
+    runtime().SetAppPaused(true);
+    Run(4);
+    runtime().SetAppPaused(false);
+    ASSERT_FALSE(controller.IsFullScreenAdUp());
+    controller.ShowRewardAd(nullptr, false);
+    Run(0.5);
+    ASSERT_EQ(network->shown.size(), 2u);
+    ASSERT_TRUE(controller.IsFullScreenAdUp());
+    network->shown[0].callback(AdsResult::Finished);
+    EXPECT_TRUE(controller.IsFullScreenAdUp()) << "the rewarded ad is still on screen";
+    network->shown[1].callback(AdsResult::Finished);
+    EXPECT_FALSE(controller.IsFullScreenAdUp());
+}
+
+// The player leaves the app while a rewarded ad holds it in the background and comes back
+// before the ad closes: the ad is still on top, and only its own close returns to the game.
+TEST_F(AdsControllerTest, AReturnToTheAppUnderAnAdThatIsStillUpLeavesItOnScreen) {
+    AdsController& controller = Start({});
+    controller.ShowRewardAd(nullptr, false);
+    Run(0.5);
+    runtime().SetAppPaused(true);  // the ad
+    Run(2);
+    runtime().SetAppPaused(true);  // the player leaves
+    Run(5);
+    runtime().SetAppPaused(false);  // and comes back
+    EXPECT_TRUE(controller.IsFullScreenAdUp());
+    EXPECT_TRUE(controller.IsAdOnScreen());
+    network->Close(AdsResult::Finished);
+    runtime().SetAppPaused(false);  // the ad closes
+    EXPECT_FALSE(controller.IsFullScreenAdUp());
+    EXPECT_FALSE(controller.IsAdOnScreen());
+}
+
 // The rewarded gate: a second request within RewardAdsTime answers nothing; an ads-free player
 // still gets a rewarded ad that is loaded.
 TEST_F(AdsControllerTest, RewardedAdsHaveTheirOwnGateAndOutliveTheAdsFreeSwitch) {

@@ -73,6 +73,27 @@ TEST_F(BannerState, AFullScreenAdHoldsTheBannerDownUntilItHasGone) {
     EXPECT_FALSE(network->showing);
 }
 
+TEST_F(BannerState, ABannerAskedForUnderAFullScreenAdComesUpOnlyOnceItHasClosed) {
+    // The remote values leave banners on screen around full-screen ads: no bracket holds them.
+    auto& controller = Controller();
+    network->interstitialLoaded = true;
+    controller.ShowInterstitial(nullptr, false);
+    Run(0.2);
+    ASSERT_EQ(Calls(), Strings{"interstitial"});
+    ASSERT_TRUE(controller.doesNotOtherAd);
+    // The next screen asks for its banner while the ad is still up.
+    controller.ShowBanner(true);
+    Run(8);
+    EXPECT_FALSE(network->showing);
+    EXPECT_EQ(Calls(), Strings{});
+    ASSERT_TRUE(network->interstitialCallback);
+    network->interstitialCallback(ads_testing::ScriptedBannerNetwork::AdsResult::Finished);
+    // Held back, the request was renewed as a refresh renews it; the renewed one shows.
+    Run(10.5);
+    EXPECT_TRUE(network->showing);
+    EXPECT_EQ(Calls(), Strings{"show"});
+}
+
 TEST_F(BannerState, NoBannerIsShownOrLeftUpWhileAdsAreRemoved) {
     auto& controller = Controller();
     controller.ShowBanner(true);

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "content/assets.h"
+#include "game/game_manage.h"
 #include "support/local_backend_run.h"
 #include "support/session_run.h"
 #include "support/temp_folder.h"
@@ -27,10 +29,39 @@ struct BotRun {
     bool stuck = false;
 };
 
+// A stretch away from the app: it begins on the first frame `when` holds, after the one before.
+struct Away {
+    std::function<bool(const game::GameManage& hunt)> when;
+    double seconds = 0;
+};
+
+// The bot, with the player leaving the app for the stretches given, as the run loop has the bot
+// wait out a script's pauses.
+struct AwayPlayer {
+    app::AutoplayBot& bot;
+    std::vector<Away> aways;
+    std::size_t next = 0;
+    double back = -1;
+    bool Update(engine::Runtime& runtime) {
+        const double now = runtime.time().unscaledTime();
+        const game::GameManage* hunt = game::GameManage::GamePlay.Get();
+        if (now >= back && next < aways.size() && hunt && aways[next].when(*hunt)) {
+            back = now + aways[next++].seconds;
+        }
+        if (now < back) {
+            bot.Away(runtime);
+            return true;
+        }
+        return bot.Update(runtime);
+    }
+    bool finished() const { return bot.finished(); }
+};
+
 // Plays with the bot in a data folder whose preference file starts as `stored`. The player is
 // ads-free, so that the economy is the game's alone (no rewarded ad doubles a reward); the bot
 // among ads is tested with them (ads_pacing_test.cpp).
-BotRun Play(app::AutoplayBot::Options botOptions, const nlohmann::json& stored = {}) {
+BotRun Play(app::AutoplayBot::Options botOptions, const nlohmann::json& stored = {},
+            std::vector<Away> aways = {}) {
     testing_support::SessionRun session;
     nlohmann::json startFile;
     startFile["RemoveAds"] = {{"type", "int"}, {"value", 1}};
@@ -41,8 +72,9 @@ BotRun Play(app::AutoplayBot::Options botOptions, const nlohmann::json& stored =
     session.Start();
     BotRun run;
     app::AutoplayBot bot(botOptions);
+    AwayPlayer player{bot, std::move(aways)};
     // A generous bound on game time: ten minutes for a few levels.
-    run.stuck = !session.Drive(bot, 600);
+    run.stuck = !session.Drive(player, 600);
     run.results = bot.results();
     run.events = testing_support::EventNames(session.backend());
     const auto file = session.dataFolder() / "preferences.json";
@@ -96,6 +128,28 @@ TEST(Autoplay, AnIdlePlayerIsKilledByADangerousAnimalAndTheHuntFails) {
     EXPECT_EQ(run.results[0].reward, 0);
     EXPECT_TRUE(Contains(run.events, "Level 01 Fail"));
     EXPECT_EQ(Stored(run, "CompletedLevel"), 0);
+}
+
+bool Shown(const engine::Ref<engine::Object>& object) {
+    return object && object->activeInHierarchy();
+}
+
+TEST(Autoplay, AHuntRestartedWhileThePlayerIsAwayIsPlayedThroughOnTheReturn) {
+    // Away from the begun hunt until the animals have ended it; back to press the failure
+    // panel's restart, and away again while the same screen loads anew.
+    const BotRun run =
+        Play({.levels = 2}, {},
+             {{[](const game::GameManage& hunt) {
+                   return hunt.InstructionPanel && !Shown(hunt.InstructionPanel);
+               },
+               200},
+              {[](const game::GameManage& hunt) { return Shown(hunt.LoadingPanel); }, 30}});
+    ASSERT_FALSE(run.stuck);
+    ASSERT_EQ(run.results.size(), 2u);
+    EXPECT_FALSE(run.results[0].completed);
+    EXPECT_TRUE(run.results[1].completed);
+    EXPECT_EQ(run.results[1].level, 0) << "the failed level, played again";
+    EXPECT_TRUE(Contains(run.events, "Level 01 Fail"));
 }
 
 TEST(Autoplay, ThreeLevelsInARowEachOpenTheNext) {

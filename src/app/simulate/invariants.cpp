@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "app/simulate/full_screen_gates.h"
+
 namespace simulate {
 
 namespace {
@@ -15,13 +17,9 @@ std::string Seconds(double t) {
 }
 
 void Gap(const LaunchCheck& c, std::vector<Violation>& out) {
-    for (const std::string& broken : c.records.ads.PacingViolations(c.gapSeconds, kFrameSlack)) {
-        // The moment is the later ad's, which the line starts with.
-        double t = 0;
-        for (const auto& ad : c.records.ads.fullScreen) {
-            if (broken.rfind(AdsRecord::Describe(ad), 0) == 0) t = ad.shown;
-        }
-        out.push_back({"gap", c.launch, t, broken});
+    for (const GateBreak& broken :
+         FullScreenGateBreaks(c.records.ads, c.records.decisions, c.gapSeconds, kFrameSlack)) {
+        out.push_back({"gap", c.launch, broken.ad->shown, broken.what});
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The rules every simulated launch is held to, checked on its records (launch_records.h):
 //
-//   - "gap":       no two full-screen ads on screen at once, and no interstitial or app-open ad
-//                  sooner than the interstitial gap in force after the last one closed;
+//   - "gap":       no two full-screen ads on screen at once, and none sooner than the gate of
+//                  the way it came (full_screen_gates.h);
 //   - "ads-free":  no ad but a rewarded one in a launch that started with "RemoveAds" bought;
 //   - "banner":    no banner or rectangle shown while a full-screen ad is on screen, and none
 //                  left up under one when the remote values take banners down around

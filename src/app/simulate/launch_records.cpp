@@ -57,6 +57,8 @@ void ReadRunRecord(const std::filesystem::path& file, LaunchRecords& records) {
             records.memory.push_back({t, entry["memory"].get<std::string>()});
         } else if (entry.contains("away") && entry["away"].is_boolean()) {
             records.away.push_back({t, entry["away"].get<bool>()});
+        } else if (entry.contains("fullScreen") && entry["fullScreen"].is_string()) {
+            records.decisions.push_back({t, entry["fullScreen"].get<std::string>()});
         }
     });
 }

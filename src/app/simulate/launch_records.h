@@ -49,6 +49,8 @@ struct LaunchRecords {
     std::vector<Moment<double>> timeScale;
     std::vector<Moment<std::string>> memory;
     std::vector<Moment<bool>> away;
+    // The full-screen ads the controller decided, by the way each came (ads/full_screen_path.h).
+    std::vector<Moment<std::string>> decisions;
     std::optional<RunEnd> end;
     int analyticsEvents = 0;
     std::vector<Moment<std::string>> levelEvents;  // "Level 01 Select", "... Completed"

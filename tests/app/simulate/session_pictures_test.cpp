@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "app/simulate/child_process.h"
@@ -93,6 +96,35 @@ TEST(SimulateRunRecord, AHeadlessRunRecordsItsScenesAndHowItEnded) {
     EXPECT_EQ(records.end->exit, 0);
     EXPECT_EQ(records.end->timeScale, 1);
     EXPECT_EQ(records.end->frames, 240);
+}
+
+// Every full-screen ad of a real run with ads is named by the controller's decision before it:
+// the level panels' interstitials by the paced way.
+TEST(SimulateRunRecord, AHeadlessRunNamesTheWayOfEachFullScreenAd) {
+    testing_support::TempFolder folder;
+    const auto data = folder.path() / "data";
+    const auto remote = folder.path() / "remote.json";
+    std::ofstream(remote) << R"({"IntAdTimes": "20,20", "DecInterstImpAfter": 3})";
+    const auto sandbox = folder.path() / "sandbox.json";
+    std::ofstream(sandbox) << R"({"otherUnits": {"user": {"action": "close", "afterSeconds": 4}}})";
+    const auto ran = RunChild(
+        HUNT_BINARY,
+        {"--headless", "--autoplay", "--levels", "3", "--seconds", "600", "--ads-sandbox",
+         sandbox.string(), "--remote-config", remote.string(), "--data-dir", data.string()},
+        folder.path() / "out", folder.path() / "err");
+    ASSERT_TRUE(ran && *ran == 0);
+    const auto records = LaunchRecords::Read(data, data);
+    ASSERT_GE(records.ads.Count("interstitial"), 1);
+    ASSERT_GE(records.decisions.size(), records.ads.fullScreen.size());
+    int paced = 0;
+    for (const auto& ad : records.ads.fullScreen) {
+        const auto before = std::find_if(records.decisions.rbegin(), records.decisions.rend(),
+                                         [&](const auto& d) { return d.t <= ad.shown + 0.2; });
+        ASSERT_NE(before, records.decisions.rend()) << AdsRecord::Describe(ad);
+        EXPECT_LT(ad.shown - before->t, 1) << AdsRecord::Describe(ad);
+        paced += ad.format == "interstitial" && before->value == "interstitial";
+    }
+    EXPECT_GE(paced, 1);
 }
 
 }  // namespace
