@@ -29,7 +29,7 @@ engine::Object& AddGun(engine::Object& stage, int index, const GunEntry& entry) 
     rect.anchorMin = {0, 0};
     rect.anchorMax = {1, 1};
     rect.sizeDelta = {0, 0};
-    AddLabel(gun, "Name", entry.name, {{0, 145}, {600, 60}}, 40).alignment =
+    AddLabel(gun, "Name", entry.name, {{0, 135}, {600, 60}}, 40).alignment =
         engine::TextAlignment::MiddleCenter;
     AddImage(gun, "Model", {{0, -20}, {520, 220}}, kGunMetal, "gun_" + std::to_string(index));
     auto& states = gun.AddComponent<game::GunStates>();
@@ -97,31 +97,34 @@ void BuildGunSelection(engine::Scene& scene) {
     screen.Sound = AddAudio(scene, "Sound", audio.soundClip, audio.soundVolume, Playback::OnDemand)
                        .ref<engine::AudioSource>();
 
-    // The top banner, with the title moved down out of its way; the rest of the screen sits
-    // below the banner's height already.
+    // The top banner takes the top of the screen: the title pinned to the top moves down by all
+    // of its room and the gun and its stats, placed from the centre, by half, so the title stays
+    // clear of both the banner and the gun.
     canvas.AddComponent<Halvane::Ads::ShowBanner>();
-    engine::Object& top = AddFullPanel(canvas, "TitlePanel", {0, 0, 0, 0});
-    top.GetComponent<engine::Image>()->raycastTarget = false;
-    top.AddComponent<Halvane::Ads::BannerSpaceObject>();
-    auto& title = AddLabel(top, "Title", "CHOOSE YOUR GUN", {{-100, 300}, {760, 80}}, 56);
+    engine::Object& content = AddFullPanel(canvas, "GunContent", {0, 0, 0, 0});
+    content.GetComponent<engine::Image>()->raycastTarget = false;
+    content.AddComponent<Halvane::Ads::BannerSpaceObject>();
+    auto& title = AddLabel(content, "Title", "CHOOSE YOUR GUN", {{-100, 316}, {760, 60}}, 48);
     title.alignment = engine::TextAlignment::MiddleCenter;
     PinToTop(title.object());
     screen.TotalScore = AddCoinLabel(canvas);
 
-    engine::Object& stage = AddPanel(canvas, "GunStage", {{-200, 50}, {660, 380}}, palette::kPanel);
+    engine::Object& stage =
+        AddPanel(content, "GunStage", {{-200, 70}, {660, 340}}, palette::kPanel);
     for (int i = 0; i < static_cast<int>(guns.size()); ++i) {
         screen.Guns.push_back(AddGun(stage, i, guns[static_cast<std::size_t>(i)]).ref());
     }
-    AddButton(canvas, "ArrowBack", "<", {{-580, 50}, {90, 140}},
+    AddButton(content, "ArrowBack", "<", {{-580, 70}, {90, 140}},
               Call(screen, &game::GunSelection::ArrowBack));
-    AddButton(canvas, "arrownext", ">", {{180, 50}, {90, 140}},
+    AddButton(content, "arrownext", ">", {{180, 70}, {90, 140}},
               Call(screen, &game::GunSelection::arrownext));
+    // The price stays put: under the gun's lowest place, above the countdown strip.
     auto& price = AddLabel(canvas, "Gunprice", "", {{-200, -185}, {660, 60}}, 40);
     price.alignment = engine::TextAlignment::MiddleCenter;
     screen.Gunprice = price.ref<engine::Text>();
 
-    engine::Object& stats = AddPanel(canvas, "Stats", {{430, 50}, {380, 380}}, palette::kPanel);
-    AddLabel(stats, "Title", "STATS", {{0, 150}, {340, 50}}, 36).alignment =
+    engine::Object& stats = AddPanel(content, "Stats", {{430, 70}, {380, 340}}, palette::kPanel);
+    AddLabel(stats, "Title", "STATS", {{0, 140}, {340, 50}}, 36).alignment =
         engine::TextAlignment::MiddleCenter;
     screen.Damage = AddStatBar(stats, "Damage", "DAMAGE", 70);
     screen.Accuracy = AddStatBar(stats, "Accuracy", "ACCURACY", -20);

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ads/ads_controller.h"
 #include "app/options.h"
+#include "engine/ui/pointer.h"
 #include "platform/engine.h"
 #include "support/session_run.h"
 #include "support/temp_folder.h"
@@ -62,6 +64,46 @@ TEST(BannerScreens, TheMenuMakesRoomForTheBannerOfEachScreen) {
                   std::string::npos)
             << what;
     }
+}
+
+// The gun screen at 720p with its banner up: the title clears the banner's room and sits above
+// the gun and its stats.
+TEST(BannerScreens, TheGunScreensTitleClearsTheBannerAndTheGun) {
+    testing_support::SessionRun run;
+    app::Options options;
+    options.headless = true;
+    run.Start(options);
+    const auto shown = [&run](const char* scene) {
+        auto* controller = Halvane::Ads::AdsController::Existing();
+        return run.runtime().activeScene() && run.runtime().activeScene()->name() == scene &&
+               controller && controller->bannerToggled;
+    };
+    run.RunUntil([&] { return shown("MainMenu"); }, 60);
+    ASSERT_TRUE(shown("MainMenu"));
+    ASSERT_TRUE(engine::PressOperation(run.runtime(), "Play"));
+    run.RunUntil([&] { return shown("GunSelection"); }, 10);
+    ASSERT_TRUE(shown("GunSelection"));
+    run.Run(1);
+    engine::RectTransform* title = nullptr;
+    engine::RectTransform* backing = nullptr;
+    std::vector<engine::RectTransform*> below;
+    for (auto* rect : run.runtime().FindObjectsOfType<engine::RectTransform>()) {
+        const std::string& name = rect->object().name();
+        if (name == "Title" && rect->object().parent() &&
+            rect->object().parent()->name() == "GunContent")
+            title = rect;
+        if (name == "BannerBacking") backing = rect;
+        if (name == "GunStage" || name == "Stats") below.push_back(rect);
+    }
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(backing, nullptr);
+    ASSERT_EQ(below.size(), 2u);
+    EXPECT_TRUE(backing->object().activeInHierarchy());
+    EXPECT_LE(title->CanvasRect().max().y, backing->CanvasRect().min.y + 0.01f);
+    for (auto* rect : below) {
+        EXPECT_GE(title->CanvasRect().min.y, rect->CanvasRect().max().y) << rect->object().name();
+    }
+    run.End();
 }
 
 }  // namespace

@@ -146,8 +146,8 @@ TEST_F(DesktopSmoke, ClickingPlayShowsTheGunScreen) {
     // their corners; the orange arrow and next buttons.
     EXPECT_TRUE(Near(shot, 80, 530, kBackdrop));
     EXPECT_TRUE(Near(shot, 640, 600, kBackdrop));
-    EXPECT_TRUE(Near(shot, 130, 480, kPanelOverBackdrop));
-    EXPECT_TRUE(Near(shot, 1245, 480, kPanelOverBackdrop));
+    EXPECT_TRUE(Near(shot, 130, 450, kPanelOverBackdrop));
+    EXPECT_TRUE(Near(shot, 1245, 450, kPanelOverBackdrop));
     EXPECT_TRUE(Near(shot, 60, 300, kButton));
     EXPECT_TRUE(Near(shot, 1200, 690, kButton));
 }

@@ -107,8 +107,8 @@ std::map<std::string, int> ReadSavedNumbers(const std::filesystem::path& file) {
     const auto document = nlohmann::json::parse(*text, nullptr, false);
     if (!document.is_object()) return numbers;
     for (const auto& [key, entry] : document.items()) {
-        if (entry.is_object() && entry.value("type", "") == "int" && entry.contains("value") &&
-            entry["value"].is_number_integer()) {
+        if (entry.is_object() && entry.contains("type") && entry["type"] == "int" &&
+            entry.contains("value") && entry["value"].is_number_integer()) {
             numbers[key] = entry["value"].get<int>();
         }
     }

@@ -148,8 +148,13 @@ std::string ReportJson(const Report& report) {
 engine::Result<Report> ParseReport(std::string_view text, std::string_view name) {
     const json document = json::parse(text, nullptr, false);
     Reader read{std::string(name), std::nullopt};
-    if (!document.is_object() || document.value("report", "") != "hunt simulate" ||
-        document.value("version", 0) != kReportVersion) {
+    // Members of the wrong type fail here as they would missing; nothing is asked of them that
+    // can throw.
+    const auto member = [&](const char* key) {
+        return document.is_object() && document.contains(key) ? document[key] : json();
+    };
+    if (member("report") != json("hunt simulate") || !member("version").is_number_integer() ||
+        member("version").get<long long>() != kReportVersion) {
         return engine::Failure{std::string(name) + " is not a report of hunt simulate, version " +
                                std::to_string(kReportVersion)};
     }

@@ -88,6 +88,8 @@ TEST(SimulateReport, ABrokenReportIsRefusedInOneLine) {
         "",
         "[]",
         "{\"report\": \"hunt simulate\", \"version\": 2}",
+        "{\"report\": \"hunt simulate\", \"version\": \"1\", \"sessions\": 1}",
+        "{\"report\": 7, \"version\": 1}",
         good.substr(0, good.size() / 2),
         [&] {
             std::string text = good;
