@@ -15,6 +15,9 @@
 #define HUNT_SANITIZER_ALLOCATOR 1
 #endif
 #endif
+#if !defined(HUNT_SANITIZER_ALLOCATOR) && defined(HUNT_ALLOCATOR_MIMALLOC)
+#include <mimalloc.h>
+#endif
 #ifdef HUNT_SANITIZER_ALLOCATOR
 // From the sanitizers' allocator interface, declared here as not every compiler ships its header.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -73,6 +76,14 @@ RuntimeFigures ReadProcessRuntime() {
     figures.totalMemory = Clamped(__sanitizer_get_heap_size());
     const std::int64_t used = Clamped(__sanitizer_get_current_allocated_bytes());
     figures.freeMemory = std::max<std::int64_t>(figures.totalMemory - used, 0);
+#elif defined(HUNT_ALLOCATOR_MIMALLOC)
+    // mimalloc serves every allocation, and the C library's heap stays empty. Its release build
+    // counts no bytes in use, only the memory it has committed: all of that counts as in use,
+    // which errs on the side of a fuller heap.
+    std::size_t committed = 0;
+    mi_process_info(nullptr, nullptr, nullptr, nullptr, nullptr, &committed, nullptr, nullptr);
+    figures.totalMemory = Clamped(committed);
+    figures.freeMemory = 0;
 #else
     const struct mallinfo2 heap = ::mallinfo2();
     figures.totalMemory = Clamped(heap.arena + heap.hblkhd);
