@@ -54,6 +54,7 @@ Launch Play(const std::filesystem::path& folder, double seconds, std::uint32_t s
     const std::vector<std::string> arguments = {"--headless",
                                                 "--data-dir",
                                                 data.string(),
+                                                "--scratch-data",
                                                 "--seed",
                                                 std::to_string(seed),
                                                 "--seconds",

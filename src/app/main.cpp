@@ -13,6 +13,7 @@
 #include "app/remote_values.h"
 #include "app/simulate/simulate_command.h"
 #include "app/stop_signal.h"
+#include "engine/data_file.h"
 #include "engine/log.h"
 #include "kits/touch/touch_binding_table.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
         std::fputs(touch_controls::DescribeBindings().c_str(), stdout);
         return 0;
     }
+    engine::SetSyncedWrites(!options.scratchData);
 
     // A log file that can't be written is a bad command line: the run would lose its record.
     std::shared_ptr<engine::FileSink> logFile;

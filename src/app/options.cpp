@@ -39,6 +39,8 @@ std::string Usage() {
            "  --fps N               target frame rate, 1 to 1000 (default 30)\n"
            "  --data-dir DIR        data folder (default: $XDG_DATA_HOME/hunt or "
            "~/.local/share/hunt)\n"
+           "  --scratch-data        the data folder is scratch: files are replaced whole but\n"
+           "                        not synced to the disk\n"
            "  --seed N              seed of the random source (0 to 4294967295)\n"
            "  --script STEPS        drive the screens: \"press Play; wait 2; click Back\"\n"
            "                        (press, click, labels, hold, release, wait, scene, quit,\n"
@@ -222,6 +224,8 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& arguments) 
             o.autoplay = true;
         } else if (argument == "--autoplay-idle") {
             o.autoplay = o.autoplayIdle = true;
+        } else if (argument == "--scratch-data") {
+            o.scratchData = true;
         } else if (argument == "--real-clock") {
             o.realClock = true;
         } else if (argument == "--fullscreen") {

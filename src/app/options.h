@@ -35,6 +35,7 @@ struct Options {
     bool realClock = false;           // headless on the real clock instead of the virtual one
     int fps = -1;                     // target frame rate; -1 = the engine's default
     std::filesystem::path dataDir;    // empty = the user's data folder for the app
+    bool scratchData = false;         // its files are replaced whole but not synced to the disk
     std::uint32_t seed = 0;
     std::string script;             // scripted driver steps, see ScriptedDriver
     bool autoplay = false;          // the bot plays, see AutoplayBot

@@ -134,6 +134,18 @@ int CreateTemporary(const fs::path& file, fs::path& temporary, std::string& fail
 
 }  // namespace
 
+namespace {
+std::atomic<bool> gSyncedWrites{true};
+}  // namespace
+
+void SetSyncedWrites(bool synced) {
+    gSyncedWrites.store(synced, std::memory_order_relaxed);
+}
+
+bool SyncedWrites() {
+    return gSyncedWrites.load(std::memory_order_relaxed);
+}
+
 // Replaces `file` with `text` so that, whenever the process dies, the file holds either the old
 // or the new text in full: the new text goes to a temporary file of this save's own beside it,
 // reaches the disk, and only then is renamed over the old one.
@@ -149,8 +161,9 @@ bool WriteAtomicallyOrSay(const fs::path& file, const std::string& text, std::st
     fs::path temporary;
     const int fd = CreateTemporary(file, temporary, failure);
     if (fd < 0) return false;
+    const bool synced = SyncedWrites();
     bool ok = WriteAll(fd, text);
-    if (ok) ok = ::fsync(fd) == 0;
+    if (ok && synced) ok = ::fsync(fd) == 0;
     int cause = errno;
     // Renamed while still open and locked, so that no other store takes it for a leftover first.
     if (ok && ::rename(temporary.c_str(), file.c_str()) != 0) {
@@ -170,6 +183,7 @@ bool WriteAtomicallyOrSay(const fs::path& file, const std::string& text, std::st
         failure = Describe("cannot write", temporary, cause);
         return false;
     }
+    if (!synced) return true;
     // The rename itself is only durable once the folder's entry list reaches the disk.
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) {

@@ -32,6 +32,14 @@ Result<std::string> ReadCapped(const std::filesystem::path& file, std::uintmax_t
 // done and to which file.
 Status WriteAtomically(const std::filesystem::path& file, const std::string& text);
 
+// Whether WriteAtomically waits for the disk (the new text, then the folder's entry for it)
+// before it returns: on unless turned off, so that a save outlives a power cut as well as a kill.
+// Off is for a data folder that is scratch, such as the simulator's sessions: files are still
+// replaced whole, so a killed process leaves the old text or the new one, but what reached the
+// page cache only may be lost to a power cut or a crash of the machine. Set once, at the start.
+void SetSyncedWrites(bool synced);
+bool SyncedWrites();
+
 // Removes the temporaries of WriteAtomically that writes which died left beside `file`: only
 // names of its form, only regular files, and only when no write holds their lock. Returns how
 // many were removed.

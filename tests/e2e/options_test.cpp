@@ -51,6 +51,8 @@ TEST(Options, TheDesktopOptionsAreReadAndBadOnesRefused) {
     EXPECT_FALSE(plain.fullscreen);
     EXPECT_TRUE(plain.remoteConfig.empty());
     EXPECT_FALSE(plain.remoteValues);
+    EXPECT_FALSE(plain.scratchData);
+    EXPECT_TRUE(app::ParseOptions({"--headless", "--scratch-data"}).value().scratchData);
     const app::Options remote =
         app::ParseOptions({"--remote-values", "--remote-config", "remote.json"}).value();
     EXPECT_TRUE(remote.remoteValues);

@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data_file.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "support/engine_fixture.h"
@@ -387,15 +388,17 @@ void ExpectGeneration(const PreferenceStore& store, int generation, int writer =
 }
 
 // A child process that saves generation after generation to `file` until it is killed, and
-// reports each finished save through a pipe. It exits by itself only when a save fails.
+// reports each finished save through a pipe. It exits by itself only when a save fails. Its
+// writes wait for the disk unless `synced` is false, as in a scratch data folder.
 class SavingChild {
   public:
-    SavingChild(const fs::path& file, int writer) {
+    SavingChild(const fs::path& file, int writer, bool synced = true) {
         int fds[2];
         if (::pipe(fds) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(fds[0]);
+            engine::SetSyncedWrites(synced);
             PreferenceStore store(file);
             for (int generation = 1;; ++generation) {
                 WriteGeneration(store, generation, writer);
@@ -455,19 +458,22 @@ class SavingChild {
     bool reaped_ = false;
 };
 
+// Also when the writes don't wait for the disk: a kill leaves the page cache to the system, so
+// the file is whole all the same.
 TEST_F(PreferencesTest, SaveKilledMidwayLeavesTheLastCompleteSave) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
 
-    for (int round = 0; round < 4; ++round) {
-        SCOPED_TRACE(testing::Message() << "round " << round);
+    for (int round = 0; round < 6; ++round) {
+        const bool synced = round % 2 == 0;
+        SCOPED_TRACE(testing::Message() << "round " << round << (synced ? "" : ", scratch"));
         {
             PreferenceStore store(file_);
             WriteGeneration(store, 0);
             ASSERT_TRUE(store.Save());
         }
-        SavingChild child(file_, 1);
+        SavingChild child(file_, 1, synced);
         ASSERT_TRUE(child.started());
         child.AwaitFirstSave(std::chrono::seconds(2));
         using Steady = std::chrono::steady_clock;

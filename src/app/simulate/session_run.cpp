@@ -171,9 +171,11 @@ SessionResult RunSession(const SimulationInputs& inputs, int index,
         }
         LaunchResult launch;
         launch.plan = launchPlan;
+        // A session's folders are the simulator's own scratch: a save needn't wait for the disk.
         launch.arguments = {"--headless",
                             "--data-dir",
                             data.string(),
+                            "--scratch-data",
                             "--seed",
                             std::to_string(launchPlan.seed),
                             "--seconds",
