@@ -16,12 +16,13 @@ struct DecisionCursor {
     const std::vector<Moment<std::string>>& decisions;
     double slack;
     std::size_t next = 0;
-    std::string PathOf(const FullScreenAd& ad) {
+    // nullptr for an ad with no decision of its own.
+    const Moment<std::string>* DecisionOf(const FullScreenAd& ad) {
         const Moment<std::string>* found = nullptr;
         while (next < decisions.size() && decisions[next].t <= ad.shown + slack) {
             found = &decisions[next++];
         }
-        return found ? found->value : std::string{};
+        return found;
     }
 };
 
@@ -39,14 +40,16 @@ std::string Text(const FullScreenAd& ad, const std::string& path, double after,
 
 std::vector<GateBreak> FullScreenGateBreaks(const AdsRecord& ads,
                                             const std::vector<Moment<std::string>>& decisions,
-                                            double gapSeconds, double slack) {
+                                            const FullScreenGates& gates, double slack) {
     std::vector<GateBreak> breaks;
     DecisionCursor cursor{decisions, slack};
     const FullScreenAd* lastGated = nullptr;    // the last interstitial or app-open ad
     const FullScreenAd* lastAppOpen = nullptr;  // the last one the trigger asked for
+    const Moment<std::string>* lastRewardAsked = nullptr;
     for (std::size_t i = 0; i < ads.fullScreen.size(); ++i) {
         const FullScreenAd& ad = ads.fullScreen[i];
-        const std::string path = cursor.PathOf(ad);
+        const Moment<std::string>* decision = cursor.DecisionOf(ad);
+        const std::string path = decision ? decision->value : std::string{};
         if (i > 0) {
             const FullScreenAd& before = ads.fullScreen[i - 1];
             if (!before.closed || *before.closed > ad.shown) {
@@ -55,11 +58,24 @@ std::vector<GateBreak> FullScreenGateBreaks(const AdsRecord& ads,
                                       AdsRecord::Describe(before) + " was still on screen"});
             }
         }
-        if (ad.format == "rewarded") continue;
+        if (ad.format == "rewarded") {
+            if (path != Path::kRewarded) continue;
+            // The gate opens strictly after the last ask plus RewardAdsTime.
+            if (lastRewardAsked && decision->t + slack <= lastRewardAsked->t + gates.rewarded) {
+                std::ostringstream text;
+                text << AdsRecord::Describe(ad) << " was asked for "
+                     << decision->t - lastRewardAsked->t
+                     << " s after the rewarded ad before it, within the rewarded gate of "
+                     << gates.rewarded << " s";
+                breaks.push_back({&ad, path, text.str()});
+            }
+            lastRewardAsked = decision;
+            continue;
+        }
         const bool paced = path == Path::kInterstitial || path.empty();
         if (lastGated && lastGated->closed && (paced || path == Path::kExtra)) {
             // The controller's next allowed time, set again when the last one closed.
-            const double nextAllowed = *lastGated->closed + gapSeconds;
+            const double nextAllowed = *lastGated->closed + gates.interstitial;
             const double gate = paced ? nextAllowed : nextAllowed / 3;
             if (ad.shown + slack < gate) {
                 breaks.push_back(

@@ -7,6 +7,7 @@
 //   - an extra interstitial (the BONUS screen, or the return to the app with no app-open ad):
 //     no sooner than a third of that next allowed time, on the clock from the app's start;
 //   - an app-open ad asked for on the return: no sooner than the trigger's 32 s after the last;
+//   - a rewarded ad: asked for no sooner than the rewarded gate after the last one was asked for;
 //   - an interstitial asked for without the gate, a rewarded ad, an app-open ad the network put
 //     up by itself: no interstitial gate.
 //
@@ -30,9 +31,15 @@ struct GateBreak {
     std::string what;
 };
 
-// `gapSeconds` is the interstitial gap in force; `slack` allows for frame steps.
+// The gates in force, in seconds: the interstitial gap and the rewarded gate (RewardAdsTime).
+struct FullScreenGates {
+    double interstitial = 0;
+    double rewarded = 0;
+};
+
+// `slack` allows for frame steps.
 std::vector<GateBreak> FullScreenGateBreaks(const AdsRecord& ads,
                                             const std::vector<Moment<std::string>>& decisions,
-                                            double gapSeconds, double slack);
+                                            const FullScreenGates& gates, double slack);
 
 }  // namespace simulate

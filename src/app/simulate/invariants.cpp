@@ -17,8 +17,9 @@ std::string Seconds(double t) {
 }
 
 void Gap(const LaunchCheck& c, std::vector<Violation>& out) {
-    for (const GateBreak& broken :
-         FullScreenGateBreaks(c.records.ads, c.records.decisions, c.gapSeconds, kFrameSlack)) {
+    for (const GateBreak& broken : FullScreenGateBreaks(
+             c.records.ads, c.records.decisions,
+             {.interstitial = c.gapSeconds, .rewarded = c.rewardSeconds}, kFrameSlack)) {
         out.push_back({"gap", c.launch, broken.ad->shown, broken.what});
     }
 }

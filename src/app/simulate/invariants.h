@@ -41,6 +41,7 @@ struct LaunchCheck {
     const LaunchPlan& plan;
     const LaunchRecords& records;
     double gapSeconds = 0;     // the interstitial gap in force
+    double rewardSeconds = 0;  // the rewarded gate in force
     bool hideBanners = false;  // banners are taken down around full-screen ads
     // How long a full-screen ad may stay up without ending: beyond the player's own habits.
     double adPatience = 300;

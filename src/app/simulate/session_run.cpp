@@ -6,7 +6,9 @@
 #include <set>
 #include <system_error>
 
+#include "ads/ads_controller.h"
 #include "ads/interstitial_gap.h"
+#include "ads/remote_seconds.h"
 #include "app/run_record.h"
 #include "app/simulate/child_process.h"
 #include "app/simulate/sandbox_file.h"
@@ -14,6 +16,7 @@
 #include "engine/data_file.h"
 #include "engine/number_format.h"
 #include "engine/preferences.h"
+#include "remote/firebase_remote_adapter.h"
 #include "remote/remote_config_catalogue.h"
 
 namespace simulate {
@@ -68,6 +71,9 @@ std::string CatalogueText(std::string_view key) {
             if (const auto* whole = std::get_if<std::int64_t>(&*entry.defaultValue)) {
                 return std::to_string(*whole);
             }
+            if (const auto* number = std::get_if<double>(&*entry.defaultValue)) {
+                return engine::ShortestText(*number);
+            }
         }
     }
     return {};
@@ -119,6 +125,15 @@ RulesInForce PacingInForce(const local_backend::RemoteConfigScript& remote,
         gap(value("IntAdTimes"), WholeOr(value("DecInterstImpAfter"), defaultThreshold),
             rules.gapSeconds);
     rules.hideBanners = WholeOr(value("HideBannersOnFullScreenAd"), 0) == -1;
+    // The controller keeps the gate it had for a value it refuses.
+    rules.rewardSeconds = Halvane::Ads::AdsController::REWARD_DELAY;
+    double reward = 0;
+    if (Halvane::RemoteData::Adapters::FirebaseRemoteAdapter::InvariantParseDouble(
+            value("RewardAdsTime"), reward)) {
+        if (const auto checked = Halvane::Ads::CheckRemoteSeconds(reward, "RewardAdsTime")) {
+            rules.rewardSeconds = *checked;
+        }
+    }
     return rules;
 }
 
@@ -207,6 +222,7 @@ SessionResult RunSession(const SimulationInputs& inputs, int index,
         for (Violation& violation : CheckLaunch({.plan = launchPlan,
                                     .records = launch.records,
                                     .gapSeconds = launch.gapSeconds,
+                                    .rewardSeconds = rules.rewardSeconds,
                                     .hideBanners = launch.hideBanners,
                                     .adPatience = 300 + 2 * LongestHabit(plan),
                                     .exitCode = launch.exitCode,

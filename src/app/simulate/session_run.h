@@ -70,6 +70,7 @@ std::string ReplayCommand(const SessionResult& session, int launch,
 // full-screen ads.
 struct RulesInForce {
     double gapSeconds = 0;
+    double rewardSeconds = 0;  // the rewarded gate: RewardAdsTime
     bool hideBanners = false;
 };
 RulesInForce PacingInForce(const local_backend::RemoteConfigScript& remote,

@@ -1,5 +1,5 @@
 // Each full-screen ad held to the gate of the way it came, on records built by hand: a gap of
-// 45 s, the ads with the decisions the run's record names before them.
+// 45 s, a rewarded gate of 2 s, the ads with the decisions the run's record names before them.
 
 #include "app/simulate/full_screen_gates.h"
 
@@ -62,6 +62,12 @@ TEST(FullScreenGates, EachAdIsHeldToTheGateOfItsWay) {
         {"a paced interstitial gated by the app-open ad before it",
          {{"appOpen", 10, 14, "appOpen"}, {"interstitial", 30, 34, "interstitial"}},
          {1}},
+        {"two rewarded ads asked for within the rewarded gate",
+         {{"rewarded", 10, 11, "rewarded"}, {"rewarded", 11.5, 13, "rewarded"}},
+         {1}},
+        {"two rewarded ads asked for past the rewarded gate",
+         {{"rewarded", 10, 11, "rewarded"}, {"rewarded", 13, 14, "rewarded"}},
+         {}},
         {"two ads on screen at once",
          {{"rewarded", 10, 30, "rewarded"}, {"interstitial", 20, 24, "interstitial"}},
          {1}},
@@ -74,7 +80,7 @@ TEST(FullScreenGates, EachAdIsHeldToTheGateOfItsWay) {
             if (!s.path.empty()) decisions.push_back({s.shown - 0.1, s.path});
         }
         std::vector<int> broken;
-        for (const GateBreak& b : FullScreenGateBreaks(ads, decisions, 45, 0.2)) {
+        for (const GateBreak& b : FullScreenGateBreaks(ads, decisions, {45, 2}, 0.2)) {
             broken.push_back(static_cast<int>(b.ad - ads.fullScreen.data()));
         }
         EXPECT_EQ(broken, c.broken) << c.name;
