@@ -1,8 +1,9 @@
 #include "engine/spatial/collider.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstddef>
 
 #include "engine/object.h"
 #include "engine/runtime_internal.h"
@@ -58,14 +59,22 @@ Vector3 ClosestOnSegment(Vector3 point, Vector3 start, Vector3 end) {
     return !(Dot(across, across) > room * room);
 }
 
+// Bit for bit, as bytes compare: -0 and 0 differ and a NaN equals itself.
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool SameBits(Vector3 a, Vector3 b) {
+    return SameBits(a.x, b.x) & SameBits(a.y, b.y) & SameBits(a.z, b.z);
+}
+
 // Whether a shape's kept world data still belongs to its object's placement and to its fields,
-// compared byte for byte, so a changed field is never missed; when not, takes the current ones
+// compared bit for bit, so a changed field is never missed; when not, takes the current ones
 // for the data about to be worked out again.
 template <class World, class Fields>
 [[gnu::always_inline]] inline bool StillCurrent(World& kept, const Object& object,
                                                 const Fields& fields) {
     const std::uint64_t stamp = object.placementStamp();
-    if (kept.stamp == stamp && std::memcmp(&kept.fields, &fields, sizeof(Fields)) == 0) return true;
+    if (kept.stamp == stamp && kept.fields.SameAs(fields)) return true;
     kept.stamp = stamp;
     kept.fields = fields;
     return false;
@@ -127,6 +136,10 @@ void Collider::OnDisabled() {
 }
 
 // ---- Box
+
+bool BoxCollider::Fields::SameAs(const Fields& other) const {
+    return SameBits(center, other.center) & SameBits(size, other.size);
+}
 
 const BoxCollider::World& BoxCollider::world(const Object& object) const {
     static_assert(sizeof(Fields) == 6 * sizeof(float), "no padding between the fields");
@@ -196,6 +209,10 @@ Bounds BoxCollider::worldBounds() const {
 
 // ---- Sphere
 
+bool SphereCollider::Fields::SameAs(const Fields& other) const {
+    return SameBits(center, other.center) & SameBits(radius, other.radius);
+}
+
 const SphereCollider::World& SphereCollider::world(const Object& object) const {
     static_assert(sizeof(Fields) == 4 * sizeof(float), "no padding between the fields");
     if (StillCurrent(world_, object, Fields{center, radius})) return world_;
@@ -233,6 +250,11 @@ Bounds SphereCollider::worldBounds() const {
 }
 
 // ---- Capsule
+
+bool CapsuleCollider::Fields::SameAs(const Fields& other) const {
+    return SameBits(center, other.center) & SameBits(radius, other.radius) &
+           SameBits(height, other.height) & (axis == other.axis);
+}
 
 const CapsuleCollider::World& CapsuleCollider::world(const Object& object) const {
     static_assert(sizeof(Fields) == 6 * sizeof(float), "no padding between the fields");

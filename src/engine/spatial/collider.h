@@ -91,6 +91,7 @@ class BoxCollider final : public Collider {
     friend class Collider;
     struct Fields {
         Vector3 center, size;
+        bool SameAs(const Fields& other) const;
     };
     // What every ray cast reads first, right after the fields; the rest only for a ray that
     // comes near.
@@ -132,6 +133,7 @@ class SphereCollider final : public Collider {
     struct Fields {
         Vector3 center;
         float radius = 0;
+        bool SameAs(const Fields& other) const;
     };
     struct World {
         std::uint64_t stamp = 0;  // the object's placement stamp it belongs to; 0: none yet
@@ -175,6 +177,7 @@ class CapsuleCollider final : public Collider {
         float radius = 0;
         float height = 0;
         CapsuleAxis axis = CapsuleAxis::Y;
+        bool SameAs(const Fields& other) const;
     };
     // What every ray cast reads first, right after the fields; the rest only for a ray that
     // comes near.
