@@ -64,7 +64,7 @@ bool SameBits(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 bool SameBits(Vector3 a, Vector3 b) {
-    return SameBits(a.x, b.x) & SameBits(a.y, b.y) & SameBits(a.z, b.z);
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }
 
 // Whether a shape's kept world data still belongs to its object's placement and to its fields,
@@ -141,7 +141,7 @@ void Collider::OnDisabled() {
 // ---- Box
 
 bool BoxCollider::Fields::SameAs(const Fields& other) const {
-    return SameBits(center, other.center) & SameBits(size, other.size);
+    return SameBits(center, other.center) && SameBits(size, other.size);
 }
 
 const BoxCollider::World& BoxCollider::world(const Object& object) const {
@@ -213,7 +213,7 @@ Bounds BoxCollider::worldBounds() const {
 // ---- Sphere
 
 bool SphereCollider::Fields::SameAs(const Fields& other) const {
-    return SameBits(center, other.center) & SameBits(radius, other.radius);
+    return SameBits(center, other.center) && SameBits(radius, other.radius);
 }
 
 const SphereCollider::World& SphereCollider::world(const Object& object) const {
@@ -255,8 +255,8 @@ Bounds SphereCollider::worldBounds() const {
 // ---- Capsule
 
 bool CapsuleCollider::Fields::SameAs(const Fields& other) const {
-    return SameBits(center, other.center) & SameBits(radius, other.radius) &
-           SameBits(height, other.height) & (axis == other.axis);
+    return SameBits(center, other.center) && SameBits(radius, other.radius) &&
+           SameBits(height, other.height) && axis == other.axis;
 }
 
 const CapsuleCollider::World& CapsuleCollider::world(const Object& object) const {
