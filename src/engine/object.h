@@ -192,8 +192,8 @@ class Object {
         for (const Object* child : children_) child->CollectInChildren(found, inactive);
     }
 
-    // First and together: all that a check of the placement reads, which a
-    // ray cast does for the object of every collider. The world values kept from it come after.
+    // First and together: all that a check of the placement reads, which a ray cast makes of the
+    // object of every collider. The world values kept from it come after.
     Object* parent_ = nullptr;
     Transform transform_;
     // The world placement and what it was worked out from; see placementStamp().
