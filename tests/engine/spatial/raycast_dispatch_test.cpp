@@ -88,7 +88,7 @@ TEST(RaycastDispatchTest, TheWorldsCastFindsWhatEachCollidersOwnTestFinds) {
              auto& ball = o.AddComponent<SphereCollider>();
              ball.center = {0, 0.3f, 0};
              ball.radius = 0.8f;
-             o.transform().localScale = {1, 1.6f, 1};
+             o.transform().localScale = {1.6f, 1, 1.2f};
              return ball;
          },
          [](Object&, Collider& c) { static_cast<SphereCollider&>(c).radius = 1.1f; }},
@@ -113,6 +113,17 @@ TEST(RaycastDispatchTest, TheWorldsCastFindsWhatEachCollidersOwnTestFinds) {
              static_cast<CapsuleCollider&>(c).height = 0.4f;  // a ball now
              o.transform().localRotation = Quaternion::FromEuler(30, 0, 0);
          }},
+        {"capsule on a child, placed through its parent",
+         [](Object& o) -> Collider& {
+             o.transform().localRotation = Quaternion::FromEuler(0, 0, 70);
+             o.transform().localScale = {2, 1, 1};
+             Object& part = o.CreateChild("part");
+             part.transform().localPosition = {0.2f, 0.5f, 0};
+             auto& capsule = part.AddComponent<CapsuleCollider>();
+             capsule.radius = 0.3f;
+             return capsule;
+         },
+         [](Object& o, Collider&) { o.transform().localPosition.x -= 0.4f; }},
         {"terrain",
          [](Object& o) -> Collider& {
              o.transform().localPosition = {-4, 0, 2};
