@@ -192,10 +192,9 @@ class Object {
         for (const Object* child : children_) child->CollectInChildren(found, inactive);
     }
 
-    std::string name_;
-    std::string tag_ = "Untagged";
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;  // activeSelf_ here and on every parent
+    // First and together: all that a check of the placement reads, which a ray cast makes of the
+    // object of every collider. The world values kept from it come after.
+    Object* parent_ = nullptr;
     Transform transform_;
     // The world placement and what it was worked out from; see placementStamp().
     struct KeptPlacement {
@@ -210,7 +209,10 @@ class Object {
         Vector3 scale;
     };
     mutable KeptPlacement kept_;
-    Object* parent_ = nullptr;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf_ here and on every parent
     std::vector<Object*> children_;
     Scene* scene_;
     Runtime* runtime_;  // kept apart from the scene, which may go before a destroyed object does

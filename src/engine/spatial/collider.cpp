@@ -1,8 +1,9 @@
 #include "engine/spatial/collider.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstddef>
 
 #include "engine/object.h"
 #include "engine/runtime_internal.h"
@@ -48,7 +49,8 @@ Vector3 ClosestOnSegment(Vector3 point, Vector3 start, Vector3 end) {
 // Whether a ray with a unit direction can come within `reach` of `middle` no farther than
 // `maxDistance` along it. The room to spare grows with the distances, far beyond what rounding
 // in this test or in the exact ones can amount to, so a shape it rules out is surely missed.
-bool MayReach(Vector3 origin, Vector3 direction, Vector3 middle, float reach, float maxDistance) {
+[[gnu::always_inline]] inline bool MayReach(Vector3 origin, Vector3 direction, Vector3 middle,
+                                            float reach, float maxDistance) {
     const Vector3 offset = middle - origin;
     const float along = Dot(offset, direction);
     const float room = reach + 1e-3f * (std::abs(along) + reach) + 1e-4f;
@@ -57,15 +59,22 @@ bool MayReach(Vector3 origin, Vector3 direction, Vector3 middle, float reach, fl
     return !(Dot(across, across) > room * room);
 }
 
+// Bit for bit, as bytes compare: -0 and 0 differ and a NaN equals itself.
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool SameBits(Vector3 a, Vector3 b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
 // Whether a shape's kept world data still belongs to its object's placement and to its fields,
-// compared byte for byte, so a changed field is never missed; when not, takes the current ones
+// compared bit for bit, so a changed field is never missed; when not, takes the current ones
 // for the data about to be worked out again.
 template <class World, class Fields>
-bool StillCurrent(World& kept, const Object& object, const Fields& fields) {
+[[gnu::always_inline]] inline bool StillCurrent(World& kept, const Object& object,
+                                                const Fields& fields) {
     const std::uint64_t stamp = object.placementStamp();
-    if (kept.stamp == stamp && std::memcmp(&kept.fields, &fields, sizeof(Fields)) == 0) {
-        return true;
-    }
+    if (kept.stamp == stamp && kept.fields.SameAs(fields)) return true;
     kept.stamp = stamp;
     kept.fields = fields;
     return false;
@@ -100,6 +109,27 @@ bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
     return direction != Vector3{} && Enter(ray.origin, direction, maxDistance, hit);
 }
 
+// Everything the shapes' tests call is built into this one function, but for the rare working
+// out of a shape anew: it runs for each of thousands of colliders in every ray cast.
+[[gnu::flatten]] bool Collider::EnterShape(const Collider& collider, ColliderShape shape,
+                                           const Object& object, Vector3 origin, Vector3 direction,
+                                           float maxDistance, RaycastHit& hit) {
+    switch (shape) {
+        case ColliderShape::Box:
+            return static_cast<const BoxCollider&>(collider).EnterOn(object, origin, direction,
+                                                                     maxDistance, hit);
+        case ColliderShape::Sphere:
+            return static_cast<const SphereCollider&>(collider).EnterOn(object, origin, direction,
+                                                                        maxDistance, hit);
+        case ColliderShape::Capsule:
+            return static_cast<const CapsuleCollider&>(collider).EnterOn(object, origin, direction,
+                                                                         maxDistance, hit);
+        case ColliderShape::Terrain:
+            break;
+    }
+    return collider.Enter(origin, direction, maxDistance, hit);
+}
+
 void Collider::OnEnabled() {
     RuntimeInternals::physicsWorld(runtime()).Add(*this);
 }
@@ -110,10 +140,19 @@ void Collider::OnDisabled() {
 
 // ---- Box
 
-const BoxCollider::World& BoxCollider::world() const {
+bool BoxCollider::Fields::SameAs(const Fields& other) const {
+    return SameBits(center, other.center) && SameBits(size, other.size);
+}
+
+const BoxCollider::World& BoxCollider::world(const Object& object) const {
     static_assert(sizeof(Fields) == 6 * sizeof(float), "no padding between the fields");
-    if (StillCurrent(world_, object(), Fields{center, size})) return world_;
-    const Matrix4x4 placement = object().localToWorldMatrix();
+    if (StillCurrent(world_, object, Fields{center, size})) return world_;
+    return WorkOut(object);
+}
+
+// Out of line: the check before it is what every ray cast makes of every collider.
+[[gnu::noinline]] const BoxCollider::World& BoxCollider::WorkOut(const Object& object) const {
+    const Matrix4x4 placement = object.localToWorldMatrix();
     world_.flat = std::abs(placement.LinearDeterminant()) < 1e-12f;
     world_.toLocal = placement.InverseAffine();
     const Vector3 extent{std::abs(size.x), std::abs(size.y), std::abs(size.z)};
@@ -123,9 +162,14 @@ const BoxCollider::World& BoxCollider::world() const {
     return world_;
 }
 
-bool BoxCollider::Enter(Vector3 rayOrigin, Vector3 direction, float maxDistance,
+bool BoxCollider::Enter(Vector3 origin, Vector3 direction, float maxDistance,
                         RaycastHit& hit) const {
-    const World& placed = world();
+    return EnterOn(object(), origin, direction, maxDistance, hit);
+}
+
+bool BoxCollider::EnterOn(const Object& object, Vector3 rayOrigin, Vector3 direction,
+                          float maxDistance, RaycastHit& hit) const {
+    const World& placed = world(object);
     // A box flattened by a zero scale has no inside for a ray to enter.
     if (placed.flat) return false;
     if (!MayReach(rayOrigin, direction, placed.ballMiddle, placed.ballReach, maxDistance)) {
@@ -168,11 +212,19 @@ Bounds BoxCollider::worldBounds() const {
 
 // ---- Sphere
 
-const SphereCollider::World& SphereCollider::world() const {
+bool SphereCollider::Fields::SameAs(const Fields& other) const {
+    return SameBits(center, other.center) && SameBits(radius, other.radius);
+}
+
+const SphereCollider::World& SphereCollider::world(const Object& object) const {
     static_assert(sizeof(Fields) == 4 * sizeof(float), "no padding between the fields");
-    if (StillCurrent(world_, object(), Fields{center, radius})) return world_;
-    world_.center = object().LocalToWorld(center);
-    const Matrix4x4 placement = object().localToWorldMatrix();
+    if (StillCurrent(world_, object, Fields{center, radius})) return world_;
+    return WorkOut(object);
+}
+
+[[gnu::noinline]] const SphereCollider::World& SphereCollider::WorkOut(const Object& object) const {
+    world_.center = object.LocalToWorld(center);
+    const Matrix4x4 placement = object.localToWorldMatrix();
     const float scale = std::max(
         {WorldScaleOf(placement, 0), WorldScaleOf(placement, 1), WorldScaleOf(placement, 2)});
     world_.radius = std::abs(radius) * scale;
@@ -181,7 +233,12 @@ const SphereCollider::World& SphereCollider::world() const {
 
 bool SphereCollider::Enter(Vector3 origin, Vector3 direction, float maxDistance,
                            RaycastHit& hit) const {
-    const World& placed = world();
+    return EnterOn(object(), origin, direction, maxDistance, hit);
+}
+
+bool SphereCollider::EnterOn(const Object& object, Vector3 origin, Vector3 direction,
+                             float maxDistance, RaycastHit& hit) const {
+    const World& placed = world(object);
     float distance = 0;
     if (!EnterBall(origin, direction, placed.center, placed.radius, distance)) return false;
     if (distance > maxDistance) return false;
@@ -197,10 +254,20 @@ Bounds SphereCollider::worldBounds() const {
 
 // ---- Capsule
 
-const CapsuleCollider::World& CapsuleCollider::world() const {
+bool CapsuleCollider::Fields::SameAs(const Fields& other) const {
+    return SameBits(center, other.center) && SameBits(radius, other.radius) &&
+           SameBits(height, other.height) && axis == other.axis;
+}
+
+const CapsuleCollider::World& CapsuleCollider::world(const Object& object) const {
     static_assert(sizeof(Fields) == 6 * sizeof(float), "no padding between the fields");
-    if (StillCurrent(world_, object(), Fields{center, radius, height, axis})) return world_;
-    const Matrix4x4 placement = object().localToWorldMatrix();
+    if (StillCurrent(world_, object, Fields{center, radius, height, axis})) return world_;
+    return WorkOut(object);
+}
+
+[[gnu::noinline]] const CapsuleCollider::World& CapsuleCollider::WorkOut(
+    const Object& object) const {
+    const Matrix4x4 placement = object.localToWorldMatrix();
     const int along = static_cast<int>(axis);
     const Vector3 spine = placement.MultiplyVector(UnitAxis(along));
     const float lengthScale = spine.Length();
@@ -226,7 +293,12 @@ void CapsuleCollider::WorldSegment(Vector3& start, Vector3& end, float& worldRad
 
 bool CapsuleCollider::Enter(Vector3 origin, Vector3 direction, float maxDistance,
                             RaycastHit& hit) const {
-    const World& placed = world();
+    return EnterOn(object(), origin, direction, maxDistance, hit);
+}
+
+bool CapsuleCollider::EnterOn(const Object& object, Vector3 origin, Vector3 direction,
+                              float maxDistance, RaycastHit& hit) const {
+    const World& placed = world(object);
     if (!MayReach(origin, direction, placed.ballMiddle, placed.ballReach, maxDistance)) {
         return false;
     }

@@ -21,6 +21,7 @@
 
 namespace engine {
 
+class Object;
 class RigidBody;
 struct RaycastHit;
 
@@ -51,6 +52,11 @@ class Collider : public Component {
     // all the colliders it tries.
     virtual bool Enter(Vector3 origin, Vector3 direction, float maxDistance,
                        RaycastHit& hit) const = 0;
+    // Enter for a collider whose shape and object the caller holds already: the engine's own
+    // shapes are tested without a virtual call and without reading the collider's component
+    // part, which a ray cast over thousands of colliders would otherwise read for each.
+    static bool EnterShape(const Collider& collider, ColliderShape shape, const Object& object,
+                           Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit);
 
     // Joining and leaving the world's list is tied to the enable callbacks, so that the list
     // holds exactly the colliders that take part. Final, so that no subclass skips it.
@@ -69,7 +75,7 @@ class Collider : public Component {
 };
 
 // A box of `size` around `center`, both in the object's own space.
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
   public:
     Vector3 center;
     Vector3 size{1, 1, 1};
@@ -82,25 +88,33 @@ class BoxCollider : public Collider {
                RaycastHit& hit) const override;
 
   private:
+    friend class Collider;
     struct Fields {
         Vector3 center, size;
+        bool SameAs(const Fields& other) const;
     };
+    // What every ray cast reads first, right after the fields; the rest only for a ray that
+    // comes near.
     struct World {
         std::uint64_t stamp = 0;  // the object's placement stamp they belong to; 0: none yet
         Fields fields;            // what they were worked out from
         bool flat = true;         // a zero scale leaves no inside to enter
-        Matrix4x4 toLocal;
-        Bounds bounds;
         Vector3 ballMiddle;
         float ballReach = 0;
+        Matrix4x4 toLocal;
+        Bounds bounds;
     };
-    const World& world() const;
+    bool EnterOn(const Object& object, Vector3 origin, Vector3 direction, float maxDistance,
+                 RaycastHit& hit) const;
+    const World& world() const { return world(object()); }
+    const World& world(const Object& object) const;
+    const World& WorkOut(const Object& object) const;
     mutable World world_;
 };
 
 // A ball around `center` in the object's own space. Its world radius takes the largest of the
 // object's world scales, so it stays a ball under uneven scale.
-class SphereCollider : public Collider {
+class SphereCollider final : public Collider {
   public:
     Vector3 center;
     float radius = 0.5f;
@@ -115,9 +129,11 @@ class SphereCollider : public Collider {
                RaycastHit& hit) const override;
 
   private:
+    friend class Collider;
     struct Fields {
         Vector3 center;
         float radius = 0;
+        bool SameAs(const Fields& other) const;
     };
     struct World {
         std::uint64_t stamp = 0;  // the object's placement stamp it belongs to; 0: none yet
@@ -125,7 +141,11 @@ class SphereCollider : public Collider {
         Vector3 center;
         float radius = 0;
     };
-    const World& world() const;
+    bool EnterOn(const Object& object, Vector3 origin, Vector3 direction, float maxDistance,
+                 RaycastHit& hit) const;
+    const World& world() const { return world(object()); }
+    const World& world(const Object& object) const;
+    const World& WorkOut(const Object& object) const;
     mutable World world_;
 };
 
@@ -134,7 +154,7 @@ enum class CapsuleAxis { X, Y, Z };
 // A cylinder with round ends along one of the object's axes: `height` is the whole length, ends
 // included, so a height below twice the radius is a ball. The world radius takes the larger of
 // the two world scales across the axis; the world height the scale along it.
-class CapsuleCollider : public Collider {
+class CapsuleCollider final : public Collider {
   public:
     Vector3 center;
     float radius = 0.5f;
@@ -151,21 +171,29 @@ class CapsuleCollider : public Collider {
                RaycastHit& hit) const override;
 
   private:
+    friend class Collider;
     struct Fields {
         Vector3 center;
         float radius = 0;
         float height = 0;
         CapsuleAxis axis = CapsuleAxis::Y;
+        bool SameAs(const Fields& other) const;
     };
+    // What every ray cast reads first, right after the fields; the rest only for a ray that
+    // comes near.
     struct World {
         std::uint64_t stamp = 0;  // the object's placement stamp they belong to; 0: none yet
         Fields fields;            // what they were worked out from
-        Vector3 start, end;
-        float radius = 0;
         Vector3 ballMiddle;
         float ballReach = 0;
+        Vector3 start, end;
+        float radius = 0;
     };
-    const World& world() const;
+    bool EnterOn(const Object& object, Vector3 origin, Vector3 direction, float maxDistance,
+                 RaycastHit& hit) const;
+    const World& world() const { return world(object()); }
+    const World& world(const Object& object) const;
+    const World& WorkOut(const Object& object) const;
     mutable World world_;
 };
 

@@ -15,9 +15,9 @@ void PhysicsWorld::Add(Collider& collider) {
     if (collider.registration_ != 0) return;
     collider.registration_ = nextRegistration_++;
     // Gaps left by colliders that come and go without a query in between don't pile up.
-    if (gaps_ > colliders_.size() / 2) Compact();
-    collider.slot_ = colliders_.size();
-    colliders_.push_back(&collider);
+    if (gaps_ > entries_.size() / 2) Compact();
+    collider.slot_ = entries_.size();
+    entries_.push_back({&collider, &collider.object(), collider.shape()});
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -25,10 +25,10 @@ void PhysicsWorld::Remove(Collider& collider) {
     if (key == 0) return;
     collider.registration_ = 0;
     // Emptying the slot keeps the joining order, which the trigger pass relies on.
-    if (collider.slot_ + 1 == colliders_.size()) {
-        colliders_.pop_back();
+    if (collider.slot_ + 1 == entries_.size()) {
+        entries_.pop_back();
     } else {
-        colliders_[collider.slot_] = nullptr;
+        entries_[collider.slot_].collider = nullptr;
         ++gaps_;
     }
     if (!contacts_.empty()) {
@@ -39,8 +39,10 @@ void PhysicsWorld::Remove(Collider& collider) {
 
 void PhysicsWorld::Compact() {
     if (gaps_ == 0) return;
-    std::erase(colliders_, nullptr);
-    for (std::size_t slot = 0; slot < colliders_.size(); ++slot) colliders_[slot]->slot_ = slot;
+    std::erase_if(entries_, [](const Entry& entry) { return entry.collider == nullptr; });
+    for (std::size_t slot = 0; slot < entries_.size(); ++slot) {
+        entries_[slot].collider->slot_ = slot;
+    }
     gaps_ = 0;
 }
 
@@ -72,8 +74,9 @@ bool PhysicsWorld::Overlap(const Shape& a, const Shape& b) {
 
 void PhysicsWorld::RunTriggers() {
     Compact();
-    const bool anyTrigger = std::any_of(colliders_.begin(), colliders_.end(),
-                                        [](const Collider* c) { return c->isTrigger; });
+    const bool anyTrigger = std::any_of(entries_.begin(), entries_.end(), [](const Entry& entry) {
+        return entry.collider->isTrigger;
+    });
     // Without triggers nothing can begin, and only overlaps still on the books can end.
     if (!anyTrigger && contacts_.empty()) return;
 
@@ -81,7 +84,8 @@ void PhysicsWorld::RunTriggers() {
     if (anyTrigger) {
         // Reading the shapes runs no other code, so each placement needs checking only once.
         const PlacementReadScope scope;
-        for (Collider* collider : colliders_) {
+        for (const Entry& entry : entries_) {
+            Collider* collider = entry.collider;
             Shape shape{collider, collider->worldBounds(), {}, 0, collider->attachedBody()};
             if (collider->shape() == ColliderShape::Sphere) {
                 const auto& ball = static_cast<const SphereCollider&>(*collider);

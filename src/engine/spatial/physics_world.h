@@ -10,19 +10,29 @@
 namespace engine {
 
 class Collider;
+class Object;
 class RigidBody;
+enum class ColliderShape;
 
 class PhysicsWorld {
   public:
+    // One collider that takes part, with what a ray cast needs before it reads the collider's
+    // own shape: the list is read in order, and the memory of each collider and object apart.
+    struct Entry {
+        Collider* collider;    // nullptr where a removed collider was
+        const Object* object;  // the collider's, for good
+        ColliderShape shape;
+    };
+
     // Called from the colliders' enable and disable callbacks. Leaving ends the collider's
     // overlaps silently: a disabled or destroyed collider gets no exit callbacks, and entering
     // again once enabled counts as a new overlap.
     void Add(Collider& collider);
     void Remove(Collider& collider);
     // Enabled colliders of active objects, in the order they were enabled.
-    const std::vector<Collider*>& colliders() {
+    const std::vector<Entry>& entries() {
         Compact();
-        return colliders_;
+        return entries_;
     }
 
     // The trigger pass of one physics step: finds the overlaps that began and ended since the
@@ -58,7 +68,7 @@ class PhysicsWorld {
     enum class Crossing { Entered, Exited };
     void Deliver(const Contact& contact, Crossing crossing);
 
-    std::vector<Collider*> colliders_;  // nullptr where a removed collider was
+    std::vector<Entry> entries_;
     std::size_t gaps_ = 0;
     std::uint64_t nextRegistration_ = 1;
     std::vector<Shape> shapes_;
