@@ -54,6 +54,12 @@ namespace detail {
 struct ClassAnswers {
     enum Answer : std::int8_t { kUnknown = 0, kIs = 1, kIsNot = -1 };
     std::vector<Answer> isA;  // by LookupSlot
+    // The slots of the runtime's type lists that the class belongs to, in slot order, as worked
+    // out when that runtime had made `listsKnown` lists: registering a component then joins
+    // just those, instead of asking every list. Worked out again when a list is added.
+    std::vector<std::size_t> listedIn;
+    std::uint64_t listedInRun = 0;  // the runtime generation they belong to; 0: none yet
+    std::size_t listsKnown = 0;
 };
 template <class T>
 ClassAnswers& ClassAnswersOf() {

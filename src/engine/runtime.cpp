@@ -29,7 +29,7 @@ Runtime::Runtime(Clock& clock, RuntimeOptions options)
       web_(std::make_unique<WebClient>(clock)) {
     if (gCurrent) LogError("A second runtime was made while another one runs");
     gCurrent = this;
-    ++gGeneration;
+    generation_ = ++gGeneration;
     std::filesystem::path folder = options.app.dataFolder;
     if (folder.empty()) {
         LogWarning("No data folder was given; preferences are kept in the working folder");
@@ -92,8 +92,26 @@ void Runtime::Register(Component& component) {
     component.registryIndex_ = components_.size();
     components_.push_back(&component);
     component.listed_ = true;
-    for (const auto& list : typeLists_) {
-        if (list && list->isA(component)) list->members.push_back(&component);
+    detail::ClassAnswers* answers = component.classAnswers_;
+    if (!answers) {
+        // Made otherwise than as exactly its class: nothing is known of it, so every list asks.
+        for (const auto& list : typeLists_) {
+            if (list && list->isA(component)) list->members.push_back(&component);
+        }
+        return;
+    }
+    // A list made since the class was last registered may be one it belongs to.
+    if (answers->listedInRun != generation_ || answers->listsKnown != typeListsMade_) {
+        answers->listedIn.clear();
+        for (std::size_t slot = 0; slot < typeLists_.size(); ++slot) {
+            const auto& list = typeLists_[slot];
+            if (list && list->isA(component)) answers->listedIn.push_back(slot);
+        }
+        answers->listedInRun = generation_;
+        answers->listsKnown = typeListsMade_;
+    }
+    for (const std::size_t slot : answers->listedIn) {
+        typeLists_[slot]->members.push_back(&component);
     }
 }
 
@@ -102,6 +120,7 @@ Runtime::TypeList& Runtime::TypeListOf(std::size_t slot, bool (*isA)(Component&)
     std::unique_ptr<TypeList>& list = typeLists_[slot];
     if (!list) {
         list = std::make_unique<TypeList>(TypeList{isA, {}});
+        ++typeListsMade_;
         for (Component* component : components_) {
             if (component && isA(*component)) list->members.push_back(component);
         }

@@ -259,6 +259,8 @@ class Runtime {
     PassCursor pass_;
     // By detail::LookupSlot; each list stays where it is, since a lookup may start another.
     mutable std::vector<std::unique_ptr<TypeList>> typeLists_;
+    mutable std::size_t typeListsMade_ = 0;  // lists in typeLists_, which only grow
+    std::uint64_t generation_ = 0;           // Generation() of this runtime
     std::vector<Component*> awaitingFirstFrame_;
     std::vector<Component*> firstFrameBatch_;
     std::vector<Ref<Object>> pendingDestroy_;
