@@ -151,6 +151,27 @@ class Component {
     virtual void OnAppPause(bool /*paused*/) { appPauseNotUsed_ = true; }
     // Has the component taken off the list of a pass whose callback its class does not have.
     void NotUsedIn(Pass pass);
+    // What a class made as exactly T is known not to have from its declarations: a callback that
+    // no class from Component down to T declares is the default, and &T::OnFrame then names
+    // Component's own. One declared anywhere below (overridden, hidden, or out of reach from
+    // here) counts as used, and the runtime learns the rest as above.
+    template <class T>
+    void KnowUnusedCallbacksOf() {
+        using Frame = void (Component::*)();
+        std::uint8_t unused = 0;
+        if constexpr (requires { requires std::is_same_v<decltype(&T::OnPhysicsStep), Frame>; })
+            unused |= kPhysicsStepPass;
+        if constexpr (requires { requires std::is_same_v<decltype(&T::OnFrame), Frame>; })
+            unused |= kFramePass;
+        if constexpr (requires { requires std::is_same_v<decltype(&T::OnLateFrame), Frame>; })
+            unused |= kLateFramePass;
+        if constexpr (requires { requires std::is_same_v<decltype(&T::OnInterfaceDraw), Frame>; })
+            unused |= kInterfaceDrawPass;
+        passesNotUsed_ = unused;
+        appPauseNotUsed_ = requires {
+            requires std::is_same_v<decltype(&T::OnAppPause), void (Component::*)(bool)>;
+        };
+    }
     template <class T>
     friend T* ComponentAs(Component* component);
 

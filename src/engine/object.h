@@ -132,6 +132,8 @@ class Object {
         T& added = *component;
         // Made as exactly a T, so lookups can keep what they learn of it for the class.
         static_cast<Component&>(added).classAnswers_ = &detail::ClassAnswersOf<T>();
+        // So that a pass never meets what its class can be seen not to use.
+        static_cast<Component&>(added).template KnowUnusedCallbacksOf<T>();
         Attach(std::move(component));
         return added;
     }

@@ -92,6 +92,7 @@ void Runtime::Register(Component& component) {
     component.registryIndex_ = components_.size();
     components_.push_back(&component);
     component.listed_ = true;
+    if (!component.appPauseNotUsed_) appPauseListeners_.push_back(&component);
     detail::ClassAnswers* answers = component.classAnswers_;
     if (!answers) {
         // Made otherwise than as exactly its class: nothing is known of it, so every list asks.
@@ -646,6 +647,10 @@ void Runtime::FinishFrame() {
 }
 
 void Runtime::CompactComponents() {
+    if (!hasDeadComponents_ && !appPauseToPrune_) return;
+    std::erase_if(appPauseListeners_,
+                  [](const Component* c) { return !c->listed_ || c->appPauseNotUsed_; });
+    appPauseToPrune_ = false;
     if (!hasDeadComponents_) return;
     std::erase(components_, static_cast<Component*>(nullptr));
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
@@ -657,12 +662,15 @@ void Runtime::CompactComponents() {
 }
 
 void Runtime::SetAppPaused(bool paused) {
-    const std::size_t count = components_.size();
+    // Those added meanwhile hear the next change; those destroyed meanwhile are no longer listed.
+    const std::size_t count = appPauseListeners_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components_[i];
-        if (component && !component->appPauseNotUsed_ && component->created_ &&
+        Component* component = appPauseListeners_[i];
+        if (component->listed_ && !component->appPauseNotUsed_ && component->created_ &&
             component->object().activeInHierarchy()) {
             Guarded(*component, "OnAppPause", [&] { component->OnAppPause(paused); });
+            // Reached the default: taken off at the frame's end.
+            if (component->appPauseNotUsed_) appPauseToPrune_ = true;
         }
     }
     // The store has logged a failure; pausing goes on regardless.

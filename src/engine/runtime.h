@@ -243,6 +243,9 @@ class Runtime {
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;  // released at the end of the frame
     std::vector<Component*> components_;  // every live component, in the order added
+    // Those of them whose class may have an OnAppPause, in the same order; the destroyed ones
+    // and those found to have none stay until the end of the frame, no longer listed.
+    std::vector<Component*> appPauseListeners_;
     // The components each every-frame pass calls, in the order added: exactly the enabled ones
     // that have had their first frame, less those whose class turned out to have no callback
     // for the pass. Each joins with its first frame and whenever it is enabled after that, and
@@ -280,6 +283,7 @@ class Runtime {
     int asyncLoadFrames_ = 3;
     int asyncFramesSpent_ = 0;
     bool hasDeadComponents_ = false;  // components_ holds null entries
+    bool appPauseToPrune_ = false;    // appPauseListeners_ holds some found to have no callback
     bool hasDeadObjects_ = false;     // objects_ holds destroyed objects
     bool shutDown_ = false;
     Status shutdownResult_;
