@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <iterator>
+#include <optional>
 
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -92,11 +94,21 @@ void Object::SetParent(Object* parent, Placement placement) {
     }
     if (parent == parent_) return;
     const bool wasActive = activeInHierarchy();
-    const Vector3 position = worldPosition();
-    const Quaternion rotation = worldRotation();
-    const Vector3 scale = lossyScale();
+    // Where it stands in the world, for a move that keeps it there; templates' copies are moved
+    // by the thousand keeping their local placement, and need none of it.
+    struct World {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    const std::optional<World> world =
+        placement == Placement::KeepWorld
+            ? std::optional<World>(World{worldPosition(), worldRotation(), lossyScale()})
+            : std::nullopt;
     auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    // From the back: a copy just made leaves the end of its scene's roots.
+    const auto listed = std::find(siblings.rbegin(), siblings.rend(), this);
+    if (listed != siblings.rend()) siblings.erase(std::next(listed).base());
     parent_ = parent;
     if (parent) {
         parent->children_.push_back(this);
@@ -113,14 +125,15 @@ void Object::SetParent(Object* parent, Placement placement) {
         scene_->roots_.push_back(this);
     }
     UpdateActiveInHierarchy();
-    if (placement == Placement::KeepWorld) {
+    if (world) {
         // Callbacks of the move below already see the object where it was.
-        SetWorldPosition(position);
-        SetWorldRotation(rotation);
+        SetWorldPosition(world->position);
+        SetWorldRotation(world->rotation);
         const Vector3 parentScale = parent ? parent->lossyScale() : Vector3::One();
-        const auto ratio = [](float world, float inherited) {
-            return inherited != 0 ? world / inherited : world;
+        const auto ratio = [](float inWorld, float inherited) {
+            return inherited != 0 ? inWorld / inherited : inWorld;
         };
+        const Vector3& scale = world->scale;
         transform_.localScale = {ratio(scale.x, parentScale.x), ratio(scale.y, parentScale.y),
                                  ratio(scale.z, parentScale.z)};
     }
