@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/log.h"
@@ -172,9 +173,10 @@ void Runtime::ActivateHierarchy(Object& object) {
         Awaken(*object.components_[i]);
     }
     // A copy, since callbacks may move children away; those moved are no longer this pass's.
-    const auto children = object.children_;
-    for (Object* child : children) {
+    const ChildrenSnapshot children(walkedChildren_, object);
+    for (std::size_t i = children.begin; i < children.end; ++i) {
         if (!awake()) return;
+        Object* child = walkedChildren_[i];
         if (child->parent_ == &object && child->activeSelf_) ActivateHierarchy(*child);
     }
 }
@@ -188,8 +190,9 @@ void Runtime::DeactivateHierarchy(Object& object) {
         // A disable callback that activated the object again has the last word.
         if (object.activeInHierarchy()) return;
     }
-    const auto children = object.children_;
-    for (Object* child : children) {
+    const ChildrenSnapshot children(walkedChildren_, object);
+    for (std::size_t i = children.begin; i < children.end; ++i) {
+        Object* child = walkedChildren_[i];
         if (child->parent_ == &object && child->activeSelf_) DeactivateHierarchy(*child);
     }
 }
@@ -252,7 +255,10 @@ void Runtime::DestroyNow(Object& object) {
     // Then the hierarchy goes. Links into it from outside are cut; links inside it go with it.
     for (Object* member : hierarchy) {
         if (!member->parent_) {
-            std::erase(member->scene_->roots_, member);
+            // From the back: a whole scene goes from its last root to its first.
+            std::vector<Object*>& roots = member->scene_->roots_;
+            const auto listed = std::find(roots.rbegin(), roots.rend(), member);
+            if (listed != roots.rend()) roots.erase(std::next(listed).base());
         } else if (!member->parent_->destroying_) {
             std::erase(member->parent_->children_, member);
         }

@@ -172,6 +172,22 @@ class Runtime {
     void Awaken(Component& component);
     void ActivateHierarchy(Object& object);
     void DeactivateHierarchy(Object& object);
+    // The children of an object as they were when a walk through its hierarchy reached it, at
+    // [begin, end) of the runtime's one stack of them: the walks nest, and a level's thousands of
+    // objects are switched on and off without a list of their own for each.
+    struct ChildrenSnapshot {
+        ChildrenSnapshot(std::vector<Object*>& walked, const Object& object)
+            : stack(walked), begin(walked.size()) {
+            stack.insert(stack.end(), object.children().begin(), object.children().end());
+            end = stack.size();
+        }
+        ~ChildrenSnapshot() { stack.resize(begin); }
+        ChildrenSnapshot(const ChildrenSnapshot&) = delete;
+        ChildrenSnapshot& operator=(const ChildrenSnapshot&) = delete;
+        std::vector<Object*>& stack;
+        std::size_t begin;
+        std::size_t end;
+    };
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
     void DestroyNow(Object& object);
@@ -265,6 +281,7 @@ class Runtime {
     mutable std::size_t typeListsMade_ = 0;  // lists in typeLists_, which only grow
     std::uint64_t generation_ = 0;           // Generation() of this runtime
     std::vector<Component*> awaitingFirstFrame_;
+    std::vector<Object*> walkedChildren_;  // see ChildrenSnapshot
     std::vector<Component*> firstFrameBatch_;
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;
