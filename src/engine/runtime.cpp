@@ -278,7 +278,7 @@ void Runtime::DestroyComponentNow(Component& component) {
         scheduler_.StopOwnedBy(&component);
         scheduler_.StopCallsOf(&component);
     }
-    component.liveness_->alive = false;
+    component.MarkDead();
     if (component.registryIndex_ < components_.size() &&
         components_[component.registryIndex_] == &component) {
         components_[component.registryIndex_] = nullptr;
@@ -293,7 +293,7 @@ void Runtime::DestroyComponentNow(Component& component) {
 }
 
 void Runtime::Bury(std::unique_ptr<Component> component) {
-    component->liveness_->alive = false;
+    component->MarkDead();
     deadComponents_.push_back(std::move(component));
 }
 
@@ -634,7 +634,7 @@ void Runtime::FinishFrame() {
                 Guarded(*requested, "OnDestroyed", [&] { requested->OnDestroyed(); });
             }
             // The callback may have destroyed the whole object, this component with it.
-            if (!requested->liveness_->alive) continue;
+            if (requested->dead()) continue;
             DestroyComponentNow(*requested);
             auto& owned = requested->object().components_;
             const auto found = std::find_if(owned.begin(), owned.end(),
