@@ -47,7 +47,17 @@ Object::Object(std::string name, Scene& scene)
     : name_(std::move(name)), scene_(&scene), runtime_(&scene.runtime()) {}
 
 Object::~Object() {
-    liveness_->alive = false;
+    MarkDead();
+}
+
+const std::shared_ptr<Liveness>& Object::SharedLiveness() {
+    if (!liveness_) liveness_ = std::make_shared<Liveness>(Liveness{!dead_});
+    return liveness_;
+}
+
+void Object::MarkDead() {
+    dead_ = true;
+    if (liveness_) liveness_->alive = false;
 }
 
 bool Object::ActiveUpToTheRoot() const {
@@ -80,7 +90,7 @@ void Object::SetActive(bool active) {
 }
 
 void Object::SetParent(Object* parent, Placement placement) {
-    if (parent && (!parent->liveness_->alive || parent->destroying_)) {
+    if (parent && (!parent->alive() || parent->destroying_)) {
         // It would outlive its parent with a dangling link to it.
         LogError("Object '" + name_ + "' can't be placed under the destroyed object '" +
                  parent->name_ + "'");
@@ -256,7 +266,7 @@ Object* Object::FindChild(std::string_view path) const {
 void Object::Attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.object_ = this;
-    if (!liveness_->alive) {
+    if (!alive()) {
         LogError("A component can't be added to the destroyed object '" + name_ + "'");
         runtime().Bury(std::move(component));
         return;

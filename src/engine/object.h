@@ -167,7 +167,7 @@ class Object {
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    Ref<Object> ref() { return Ref<Object>(this, liveness_); }
+    Ref<Object> ref() { return Ref<Object>(this, SharedLiveness()); }
     bool destroyRequested() const { return destroyRequested_; }
 
   private:
@@ -217,7 +217,13 @@ class Object {
     Scene* scene_;
     Runtime* runtime_;  // kept apart from the scene, which may go before a destroyed object does
     std::vector<std::unique_ptr<Component>> components_;
-    std::shared_ptr<Liveness> liveness_ = std::make_shared<Liveness>();
+    // Made when a reference first asks for it: a level's thousands of objects mostly go with
+    // their scene, never referred to. `dead_` says the same while there is none.
+    const std::shared_ptr<Liveness>& SharedLiveness();
+    void MarkDead();
+    bool alive() const { return !dead_; }
+    std::shared_ptr<Liveness> liveness_;
+    bool dead_ = false;
     bool destroyRequested_ = false;
     bool destroying_ = false;  // its destruction callbacks are running
 };

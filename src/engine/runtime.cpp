@@ -131,7 +131,7 @@ Runtime::TypeList& Runtime::TypeListOf(std::size_t slot, bool (*isA)(Component&)
 }
 
 bool Runtime::IsAwake(const Object& object) {
-    return object.liveness_->alive && !object.destroying_ && object.activeInHierarchy();
+    return object.alive() && !object.destroying_ && object.activeInHierarchy();
 }
 
 void Runtime::Awaken(Component& component) {
@@ -182,7 +182,7 @@ void Runtime::ActivateHierarchy(Object& object) {
 }
 
 void Runtime::DeactivateHierarchy(Object& object) {
-    if (!object.liveness_->alive) return;
+    if (!object.alive()) return;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& component = *object.components_[i];
         DisableComponent(component);
@@ -228,7 +228,7 @@ void Runtime::DestroyImmediately(Object& object) {
 }
 
 void Runtime::DestroyNow(Object& object) {
-    if (!object.liveness_->alive || object.destroying_) return;
+    if (!object.alive() || object.destroying_) return;
     // Callbacks first, parents before children, while the whole hierarchy still exists. A
     // member's children are gathered after its callbacks, so children they make go too.
     std::vector<Object*> hierarchy{&object};
@@ -267,7 +267,7 @@ void Runtime::DestroyNow(Object& object) {
             Bury(std::move(component));
         }
         member->components_.clear();
-        member->liveness_->alive = false;
+        member->MarkDead();
     }
     hasDeadObjects_ = true;
 }
@@ -301,7 +301,7 @@ void Runtime::ReleaseDead() {
     // Components first: their destructors may still look at their object.
     deadComponents_.clear();
     if (!hasDeadObjects_) return;
-    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->liveness_->alive; });
+    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive(); });
     hasDeadObjects_ = false;
 }
 
@@ -311,7 +311,7 @@ void Runtime::KeepAcrossLoads(Object& object) {
                    "'; detach it first");
         return;
     }
-    if (object.scene_ == keptScene_ || !object.liveness_->alive) return;
+    if (object.scene_ == keptScene_ || !object.alive()) return;
     if (object.scene_->building_) {
         // Moving it now would wake it before the rest of its scene.
         object.scene_->keepAfterBuild_.push_back(object.ref());
@@ -411,7 +411,7 @@ void Runtime::BuildScene(const std::string& name, LoadMode mode) {
     const auto roots = scene.roots_;
     for (Object* root : roots) {
         // Waking is idempotent, so a root moved under another one meanwhile is safe to visit.
-        if (root->liveness_->alive && root->activeInHierarchy()) ActivateHierarchy(*root);
+        if (root->alive() && root->activeInHierarchy()) ActivateHierarchy(*root);
     }
     const auto kept = std::move(scene.keepAfterBuild_);
     scene.keepAfterBuild_.clear();

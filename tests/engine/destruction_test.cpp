@@ -88,7 +88,7 @@ TEST(DestructionDelayTest, DelayCountsScaledTime) {
     }
 }
 
-// Referred to by nobody until it has been destroyed.
+// Referred to by nobody until it has been destroyed, as the object it is put on.
 class Unreferenced : public engine::Component {};
 
 TEST_F(DestructionTest, DestroyImmediatelyFinishesInsideTheCall) {
@@ -96,6 +96,7 @@ TEST_F(DestructionTest, DestroyImmediatelyFinishesInsideTheCall) {
     auto& child = Record("b").object();
     child.SetParent(&recorder.object());
     auto& unreferenced = child.AddComponent<Unreferenced>();
+    engine::Object& unreferencedChild = child.CreateChild("c");
     const auto reference = recorder.ref<Recorder>();
     const auto childReference = child.ref();
     calls.Take();
@@ -108,6 +109,7 @@ TEST_F(DestructionTest, DestroyImmediatelyFinishesInsideTheCall) {
     // Its memory lasts out the frame; a reference first asked for now reads as none all the same.
     EXPECT_FALSE(unreferenced.ref());
     EXPECT_EQ(unreferenced.liveness()->alive, false);
+    EXPECT_FALSE(unreferencedChild.ref());
     EXPECT_THAT(runtime().activeScene()->roots(), IsEmpty());
     Step();
     EXPECT_THAT(calls.Take(), IsEmpty());
