@@ -23,9 +23,11 @@
 //   OnAppPause       when the application goes to the background (true) or returns (false)
 //
 // A class is called in the every-frame passes (physics step, frame, late frame, interface
-// drawing) only for the callbacks it overrides: the default of each tells the runtime, the first
-// time it is reached, that the class has none, and the runtime stops calling it there. The same
-// holds for OnAppPause, which every full-screen ad brings to a level's thousands of components.
+// drawing) only for the callbacks it overrides: what no class down to the one added declares is
+// known when the component is added (Object::AddComponent), and it never joins those passes;
+// otherwise the default of each tells the runtime, the first time it is reached, that the class
+// has none, and the runtime stops calling it there. The same holds for OnAppPause, which every
+// full-screen ad brings to a level's thousands of components.
 // Those defaults are private, so no override can call one and be taken for a class without the
 // callback.
 
