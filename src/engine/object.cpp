@@ -43,7 +43,7 @@ PlacementReadScope::~PlacementReadScope() {
     if (outermost_) current_.store(0, std::memory_order_relaxed);
 }
 
-Object::Object(std::string name, Scene& scene)
+Object::Object(std::string&& name, Scene& scene)
     : name_(std::move(name)), scene_(&scene), runtime_(&scene.runtime()) {}
 
 Object::~Object() {

@@ -174,7 +174,8 @@ class Object {
     friend class Runtime;
     friend class Scene;
 
-    Object(std::string name, Scene& scene);
+    // Takes the name over: it has been moved down from the call that made the object.
+    Object(std::string&& name, Scene& scene);
     void Attach(std::unique_ptr<Component> component);
     bool ActiveUpToTheRoot() const;
     // placementStamp() past what `scope` has checked: compares the placement with the kept one.

@@ -81,7 +81,7 @@ Object& Runtime::CreateObject(std::string name) {
     return NewObject(std::move(name), *activeScene_, nullptr);
 }
 
-Object& Runtime::NewObject(std::string name, Scene& scene, Object* parent) {
+Object& Runtime::NewObject(std::string&& name, Scene& scene, Object* parent) {
     objects_.push_back(std::unique_ptr<Object>(new Object(std::move(name), scene)));
     Object& object = *objects_.back();
     scene.roots_.push_back(&object);

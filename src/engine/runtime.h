@@ -164,7 +164,7 @@ class Runtime {
     // The engine's own way to the scheduler and the physics world (engine/runtime_internal.h).
     friend struct RuntimeInternals;
 
-    Object& NewObject(std::string name, Scene& scene, Object* parent);
+    Object& NewObject(std::string&& name, Scene& scene, Object* parent);
     void Register(Component& component);
     // Still taking part in frames: not destroyed, not being destroyed, active in its hierarchy.
     static bool IsAwake(const Object& object);
