@@ -1,5 +1,7 @@
 #include "content/decoration_kinds.h"
 
+#include <utility>
+
 #include "world/run_time_gen_obj.h"
 
 namespace content {
@@ -85,10 +87,10 @@ void DecorationKinds::Trunk(engine::Object& root, const std::shared_ptr<const en
     hit.height = 3.0f;
 }
 
-void DecorationKinds::Part(engine::Object& root, const std::string& name,
+void DecorationKinds::Part(engine::Object& root, std::string name,
                            const std::shared_ptr<const engine::Mesh>& mesh, Vector3 at,
                            Vector3 scale, engine::Color color) {
-    engine::Object& part = root.CreateChild(name);
+    engine::Object& part = root.CreateChild(std::move(name));
     part.transform().localPosition = at;
     part.transform().localScale = scale;
     part.AddComponent<engine::MeshRenderer>(mesh, Look(color));

@@ -34,7 +34,7 @@ class DecorationKinds {
              std::function<void(engine::Object&)> build);
     static void Trunk(engine::Object& root, const std::shared_ptr<const engine::Mesh>& trunk,
                       engine::Color bark);
-    static void Part(engine::Object& root, const std::string& name,
+    static void Part(engine::Object& root, std::string name,
                      const std::shared_ptr<const engine::Mesh>& mesh, engine::Vector3 at,
                      engine::Vector3 scale, engine::Color color);
 

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -39,11 +40,13 @@ engine::Result<nlohmann::json> Parse(std::string_view text, std::string_view fil
 // and checked once per run, as a process reads what it ships with once: later loads (every scene
 // build asks again) get the same table without touching the disk, and a refused table's line is
 // logged again at each of them, as each build falls back on the built-in table. `read` takes the
-// text and gives an engine::Result<Table>; it may depend on nothing but the file.
+// text and gives an engine::Result<Table>; it may depend on nothing but the file. The table is
+// shared by every load of the run and never changes: a large one is not copied at each build.
 template <class Table, class Read>
-Table Load(const std::string& fileName, Read read, std::string_view consequence, Table builtIn) {
+std::shared_ptr<const Table> LoadShared(const std::string& fileName, Read read,
+                                        std::string_view consequence, Table builtIn) {
     struct Loaded {
-        Table table;
+        std::shared_ptr<const Table> table;
         std::string refusal;  // empty when the file's table is used
     };
     // By the file's whole path, so that another assets folder is read afresh.
@@ -54,13 +57,18 @@ Table Load(const std::string& fileName, Read read, std::string_view consequence,
     if (kept == tables.end()) {
         const auto text = ReadText(fileName);
         auto table = text ? read(*text) : engine::Result<Table>(engine::Failure{text.error()});
-        Loaded outcome =
-            table ? Loaded{std::move(*table), {}}
-                  : Loaded{std::move(builtIn), table.error() + "; " + std::string(consequence)};
+        Loaded outcome = table ? Loaded{std::make_shared<const Table>(std::move(*table)), {}}
+                               : Loaded{std::make_shared<const Table>(std::move(builtIn)),
+                                        table.error() + "; " + std::string(consequence)};
         kept = tables.emplace(path, std::move(outcome)).first;
     }
     if (!kept->second.refusal.empty()) engine::LogError(kept->second.refusal);
     return kept->second.table;
+}
+// The same, as a copy of the game's own to change.
+template <class Table, class Read>
+Table Load(const std::string& fileName, Read read, std::string_view consequence, Table builtIn) {
+    return *LoadShared(fileName, std::move(read), consequence, std::move(builtIn));
 }
 
 // The adapter of the checked read (engine/outside_number.h) for the tables' values.

@@ -76,9 +76,9 @@ engine::Result<LevelDecorationTable> ReadLevelDecorationTable(std::string_view t
     return table;
 }
 
-LevelDecorationTable LoadLevelDecoration(std::size_t level) {
+std::shared_ptr<const LevelDecorationTable> LoadLevelDecoration(std::size_t level) {
     const std::string file = LevelDecorationFile(level);
-    return table::Load(
+    return table::LoadShared(
         file, [&file](std::string_view text) { return ReadLevelDecorationTable(text, file); },
         "level " + std::to_string(level + 1) + " has no generated decoration",
         LevelDecorationTable{});

@@ -6,6 +6,7 @@
 // when memory allows. Places are metres: x and z in the world, y above the ground at (x, z).
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +55,8 @@ std::string LevelDecorationFile(std::size_t level);
 // not four numbers from -1 to 1 of some length, a list over its cap.
 engine::Result<LevelDecorationTable> ReadLevelDecorationTable(std::string_view text,
                                                               std::string_view fileName);
-// The level's table; a missing or refused one is logged and the level has no decoration.
-LevelDecorationTable LoadLevelDecoration(std::size_t level);
+// The level's table, read once per run and shared; a missing or refused one is logged and the
+// level has no decoration.
+std::shared_ptr<const LevelDecorationTable> LoadLevelDecoration(std::size_t level);
 
 }  // namespace content

@@ -27,7 +27,8 @@ Halvane::Quality::LevelObjectsData OnTheGround(const LevelDecorationTable& table
 void LevelObjectsStart::OnCreated() {
     auto* generator = object().GetComponent<Halvane::Quality::LevelObjectsHandler>();
     if (!generator) return;
-    const LevelDecorationTable table = LoadLevelDecoration(level);
+    const auto shared = LoadLevelDecoration(level);
+    const LevelDecorationTable& table = *shared;
     if (table.objects.empty()) return;
     generator->listData = OnTheGround(table, ground.Get());
     generator->templatesToGenerate = DecorationKinds(DecorationKinds::Marker::Generated).All();

@@ -14,7 +14,17 @@ std::size_t detail::NewLookupSlot() {
 }
 
 Component::~Component() {
-    liveness_->alive = false;
+    MarkDead();
+}
+
+const std::shared_ptr<Liveness>& Component::SharedLiveness() const {
+    if (!liveness_) liveness_ = std::make_shared<Liveness>(Liveness{!dead_});
+    return liveness_;
+}
+
+void Component::MarkDead() {
+    dead_ = true;
+    if (liveness_) liveness_->alive = false;
 }
 
 Runtime& Component::runtime() const {
@@ -46,7 +56,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         return {};
     }
     mayHaveScheduled_ = true;
-    return RuntimeInternals::scheduler(runtime()).Start(std::move(routine), this, liveness_);
+    return RuntimeInternals::scheduler(runtime()).Start(std::move(routine), this, SharedLiveness());
 }
 
 void Component::StopRoutine(const RoutineHandle& routine) {
@@ -59,14 +69,14 @@ void Component::StopAllRoutines() {
 
 void Component::CallAfterScaled(double delay, std::function<void()> call, double repeatEvery) {
     mayHaveScheduled_ = true;
-    RuntimeInternals::scheduler(runtime()).CallAfterScaled(delay, std::move(call), this, liveness_,
-                                                           repeatEvery);
+    RuntimeInternals::scheduler(runtime()).CallAfterScaled(delay, std::move(call), this,
+                                                           SharedLiveness(), repeatEvery);
 }
 
 void Component::CallAfterUnscaled(double delay, std::function<void()> call, double repeatEvery) {
     mayHaveScheduled_ = true;
     RuntimeInternals::scheduler(runtime()).CallAfterUnscaled(delay, std::move(call), this,
-                                                             liveness_, repeatEvery);
+                                                             SharedLiveness(), repeatEvery);
 }
 
 void Component::CancelCalls() {

@@ -23,9 +23,11 @@
 //   OnAppPause       when the application goes to the background (true) or returns (false)
 //
 // A class is called in the every-frame passes (physics step, frame, late frame, interface
-// drawing) only for the callbacks it overrides: the default of each tells the runtime, the first
-// time it is reached, that the class has none, and the runtime stops calling it there. The same
-// holds for OnAppPause, which every full-screen ad brings to a level's thousands of components.
+// drawing) only for the callbacks it overrides: what no class down to the one added declares is
+// known when the component is added (Object::AddComponent), and it never joins those passes;
+// otherwise the default of each tells the runtime, the first time it is reached, that the class
+// has none, and the runtime stops calling it there. The same holds for OnAppPause, which every
+// full-screen ad brings to a level's thousands of components.
 // Those defaults are private, so no override can call one and be taken for a class without the
 // callback.
 
@@ -54,6 +56,12 @@ namespace detail {
 struct ClassAnswers {
     enum Answer : std::int8_t { kUnknown = 0, kIs = 1, kIsNot = -1 };
     std::vector<Answer> isA;  // by LookupSlot
+    // The slots of the runtime's type lists that the class belongs to, in slot order, as worked
+    // out when that runtime had made `listsKnown` lists: registering a component then joins
+    // just those, instead of asking every list. Worked out again when a list is added.
+    std::vector<std::size_t> listedIn;
+    std::uint64_t listedInRun = 0;  // the runtime generation they belong to; 0: none yet
+    std::size_t listsKnown = 0;
 };
 template <class T>
 ClassAnswers& ClassAnswersOf() {
@@ -95,9 +103,9 @@ class Component {
     // A weak reference to this component, typed as the caller asks.
     template <class T = Component>
     Ref<T> ref() {
-        return Ref<T>(static_cast<T*>(this), liveness_);
+        return Ref<T>(static_cast<T*>(this), SharedLiveness());
     }
-    std::shared_ptr<const Liveness> liveness() const { return liveness_; }
+    std::shared_ptr<const Liveness> liveness() const { return SharedLiveness(); }
 
     // Starts a routine owned by this component; it runs at once up to its first wait. On an
     // inactive object nothing starts, an error is logged and the handle reads as done.
@@ -145,13 +153,41 @@ class Component {
     virtual void OnAppPause(bool /*paused*/) { appPauseNotUsed_ = true; }
     // Has the component taken off the list of a pass whose callback its class does not have.
     void NotUsedIn(Pass pass);
+    // What a class made as exactly T is known not to have from its declarations: a callback that
+    // no class from Component down to T declares is the default, and &T::OnFrame then names
+    // Component's own. One declared anywhere below (overridden, hidden, or out of reach from
+    // here) counts as used, and the runtime learns the rest as above.
+    template <class T>
+    void KnowUnusedCallbacksOf() {
+        using Frame = void (Component::*)();
+        std::uint8_t unused = 0;
+        if constexpr (requires { requires std::is_same_v<decltype(&T::OnPhysicsStep), Frame>; })
+            unused |= kPhysicsStepPass;
+        if constexpr (requires { requires std::is_same_v<decltype(&T::OnFrame), Frame>; })
+            unused |= kFramePass;
+        if constexpr (requires { requires std::is_same_v<decltype(&T::OnLateFrame), Frame>; })
+            unused |= kLateFramePass;
+        if constexpr (requires { requires std::is_same_v<decltype(&T::OnInterfaceDraw), Frame>; })
+            unused |= kInterfaceDrawPass;
+        passesNotUsed_ = unused;
+        appPauseNotUsed_ = requires {
+            requires std::is_same_v<decltype(&T::OnAppPause), void (Component::*)(bool)>;
+        };
+    }
     template <class T>
     friend T* ComponentAs(Component* component);
 
     Object* object_ = nullptr;
     // The answers for the class this component was made as; set by Object::AddComponent.
     detail::ClassAnswers* classAnswers_ = nullptr;
-    std::shared_ptr<Liveness> liveness_ = std::make_shared<Liveness>();
+    // Made when a reference or a routine first asks for it: most of a level's thousands of
+    // components are never referred to. `dead_` says the same while there is none.
+    const std::shared_ptr<Liveness>& SharedLiveness() const;
+    // Marks every reference to it dead, now and to come.
+    void MarkDead();
+    bool dead() const { return dead_; }
+    mutable std::shared_ptr<Liveness> liveness_;
+    bool dead_ = false;
     bool enabled_ = true;
     bool created_ = false;        // OnCreated has run
     bool enabledCalled_ = false;  // OnEnabled has run without a matching OnDisabled

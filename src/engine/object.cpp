@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <iterator>
+#include <optional>
 
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -41,11 +43,21 @@ PlacementReadScope::~PlacementReadScope() {
     if (outermost_) current_.store(0, std::memory_order_relaxed);
 }
 
-Object::Object(std::string name, Scene& scene)
+Object::Object(std::string&& name, Scene& scene)
     : name_(std::move(name)), scene_(&scene), runtime_(&scene.runtime()) {}
 
 Object::~Object() {
-    liveness_->alive = false;
+    MarkDead();
+}
+
+const std::shared_ptr<Liveness>& Object::SharedLiveness() {
+    if (!liveness_) liveness_ = std::make_shared<Liveness>(Liveness{!dead_});
+    return liveness_;
+}
+
+void Object::MarkDead() {
+    dead_ = true;
+    if (liveness_) liveness_->alive = false;
 }
 
 bool Object::ActiveUpToTheRoot() const {
@@ -78,7 +90,7 @@ void Object::SetActive(bool active) {
 }
 
 void Object::SetParent(Object* parent, Placement placement) {
-    if (parent && (!parent->liveness_->alive || parent->destroying_)) {
+    if (parent && (!parent->alive() || parent->destroying_)) {
         // It would outlive its parent with a dangling link to it.
         LogError("Object '" + name_ + "' can't be placed under the destroyed object '" +
                  parent->name_ + "'");
@@ -92,11 +104,21 @@ void Object::SetParent(Object* parent, Placement placement) {
     }
     if (parent == parent_) return;
     const bool wasActive = activeInHierarchy();
-    const Vector3 position = worldPosition();
-    const Quaternion rotation = worldRotation();
-    const Vector3 scale = lossyScale();
+    // Where it stands in the world, for a move that keeps it there; templates' copies are moved
+    // by the thousand keeping their local placement, and need none of it.
+    struct World {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    const std::optional<World> world =
+        placement == Placement::KeepWorld
+            ? std::optional<World>(World{worldPosition(), worldRotation(), lossyScale()})
+            : std::nullopt;
     auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    // From the back: a copy just made leaves the end of its scene's roots.
+    const auto listed = std::find(siblings.rbegin(), siblings.rend(), this);
+    if (listed != siblings.rend()) siblings.erase(std::next(listed).base());
     parent_ = parent;
     if (parent) {
         parent->children_.push_back(this);
@@ -113,14 +135,15 @@ void Object::SetParent(Object* parent, Placement placement) {
         scene_->roots_.push_back(this);
     }
     UpdateActiveInHierarchy();
-    if (placement == Placement::KeepWorld) {
+    if (world) {
         // Callbacks of the move below already see the object where it was.
-        SetWorldPosition(position);
-        SetWorldRotation(rotation);
+        SetWorldPosition(world->position);
+        SetWorldRotation(world->rotation);
         const Vector3 parentScale = parent ? parent->lossyScale() : Vector3::One();
-        const auto ratio = [](float world, float inherited) {
-            return inherited != 0 ? world / inherited : world;
+        const auto ratio = [](float inWorld, float inherited) {
+            return inherited != 0 ? inWorld / inherited : inWorld;
         };
+        const Vector3& scale = world->scale;
         transform_.localScale = {ratio(scale.x, parentScale.x), ratio(scale.y, parentScale.y),
                                  ratio(scale.z, parentScale.z)};
     }
@@ -243,7 +266,7 @@ Object* Object::FindChild(std::string_view path) const {
 void Object::Attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.object_ = this;
-    if (!liveness_->alive) {
+    if (!alive()) {
         LogError("A component can't be added to the destroyed object '" + name_ + "'");
         runtime().Bury(std::move(component));
         return;

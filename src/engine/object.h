@@ -132,6 +132,8 @@ class Object {
         T& added = *component;
         // Made as exactly a T, so lookups can keep what they learn of it for the class.
         static_cast<Component&>(added).classAnswers_ = &detail::ClassAnswersOf<T>();
+        // So that a pass never meets what its class can be seen not to use.
+        static_cast<Component&>(added).template KnowUnusedCallbacksOf<T>();
         Attach(std::move(component));
         return added;
     }
@@ -165,14 +167,15 @@ class Object {
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    Ref<Object> ref() { return Ref<Object>(this, liveness_); }
+    Ref<Object> ref() { return Ref<Object>(this, SharedLiveness()); }
     bool destroyRequested() const { return destroyRequested_; }
 
   private:
     friend class Runtime;
     friend class Scene;
 
-    Object(std::string name, Scene& scene);
+    // Takes the name over: it has been moved down from the call that made the object.
+    Object(std::string&& name, Scene& scene);
     void Attach(std::unique_ptr<Component> component);
     bool ActiveUpToTheRoot() const;
     // placementStamp() past what `scope` has checked: compares the placement with the kept one.
@@ -217,7 +220,13 @@ class Object {
     Scene* scene_;
     Runtime* runtime_;  // kept apart from the scene, which may go before a destroyed object does
     std::vector<std::unique_ptr<Component>> components_;
-    std::shared_ptr<Liveness> liveness_ = std::make_shared<Liveness>();
+    // Made when a reference first asks for it: a level's thousands of objects mostly go with
+    // their scene, never referred to. `dead_` says the same while there is none.
+    const std::shared_ptr<Liveness>& SharedLiveness();
+    void MarkDead();
+    bool alive() const { return !dead_; }
+    std::shared_ptr<Liveness> liveness_;
+    bool dead_ = false;
     bool destroyRequested_ = false;
     bool destroying_ = false;  // its destruction callbacks are running
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/log.h"
@@ -29,7 +30,7 @@ Runtime::Runtime(Clock& clock, RuntimeOptions options)
       web_(std::make_unique<WebClient>(clock)) {
     if (gCurrent) LogError("A second runtime was made while another one runs");
     gCurrent = this;
-    ++gGeneration;
+    generation_ = ++gGeneration;
     std::filesystem::path folder = options.app.dataFolder;
     if (folder.empty()) {
         LogWarning("No data folder was given; preferences are kept in the working folder");
@@ -80,7 +81,7 @@ Object& Runtime::CreateObject(std::string name) {
     return NewObject(std::move(name), *activeScene_, nullptr);
 }
 
-Object& Runtime::NewObject(std::string name, Scene& scene, Object* parent) {
+Object& Runtime::NewObject(std::string&& name, Scene& scene, Object* parent) {
     objects_.push_back(std::unique_ptr<Object>(new Object(std::move(name), scene)));
     Object& object = *objects_.back();
     scene.roots_.push_back(&object);
@@ -92,8 +93,27 @@ void Runtime::Register(Component& component) {
     component.registryIndex_ = components_.size();
     components_.push_back(&component);
     component.listed_ = true;
-    for (const auto& list : typeLists_) {
-        if (list && list->isA(component)) list->members.push_back(&component);
+    if (!component.appPauseNotUsed_) appPauseListeners_.push_back(&component);
+    detail::ClassAnswers* answers = component.classAnswers_;
+    if (!answers) {
+        // Made otherwise than as exactly its class: nothing is known of it, so every list asks.
+        for (const auto& list : typeLists_) {
+            if (list && list->isA(component)) list->members.push_back(&component);
+        }
+        return;
+    }
+    // A list made since the class was last registered may be one it belongs to.
+    if (answers->listedInRun != generation_ || answers->listsKnown != typeListsMade_) {
+        answers->listedIn.clear();
+        for (std::size_t slot = 0; slot < typeLists_.size(); ++slot) {
+            const auto& list = typeLists_[slot];
+            if (list && list->isA(component)) answers->listedIn.push_back(slot);
+        }
+        answers->listedInRun = generation_;
+        answers->listsKnown = typeListsMade_;
+    }
+    for (const std::size_t slot : answers->listedIn) {
+        typeLists_[slot]->members.push_back(&component);
     }
 }
 
@@ -102,6 +122,7 @@ Runtime::TypeList& Runtime::TypeListOf(std::size_t slot, bool (*isA)(Component&)
     std::unique_ptr<TypeList>& list = typeLists_[slot];
     if (!list) {
         list = std::make_unique<TypeList>(TypeList{isA, {}});
+        ++typeListsMade_;
         for (Component* component : components_) {
             if (component && isA(*component)) list->members.push_back(component);
         }
@@ -110,7 +131,7 @@ Runtime::TypeList& Runtime::TypeListOf(std::size_t slot, bool (*isA)(Component&)
 }
 
 bool Runtime::IsAwake(const Object& object) {
-    return object.liveness_->alive && !object.destroying_ && object.activeInHierarchy();
+    return object.alive() && !object.destroying_ && object.activeInHierarchy();
 }
 
 void Runtime::Awaken(Component& component) {
@@ -152,15 +173,16 @@ void Runtime::ActivateHierarchy(Object& object) {
         Awaken(*object.components_[i]);
     }
     // A copy, since callbacks may move children away; those moved are no longer this pass's.
-    const auto children = object.children_;
-    for (Object* child : children) {
+    const ChildrenSnapshot children(walkedChildren_, object);
+    for (std::size_t i = children.begin; i < children.end; ++i) {
         if (!awake()) return;
+        Object* child = walkedChildren_[i];
         if (child->parent_ == &object && child->activeSelf_) ActivateHierarchy(*child);
     }
 }
 
 void Runtime::DeactivateHierarchy(Object& object) {
-    if (!object.liveness_->alive) return;
+    if (!object.alive()) return;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& component = *object.components_[i];
         DisableComponent(component);
@@ -168,8 +190,9 @@ void Runtime::DeactivateHierarchy(Object& object) {
         // A disable callback that activated the object again has the last word.
         if (object.activeInHierarchy()) return;
     }
-    const auto children = object.children_;
-    for (Object* child : children) {
+    const ChildrenSnapshot children(walkedChildren_, object);
+    for (std::size_t i = children.begin; i < children.end; ++i) {
+        Object* child = walkedChildren_[i];
         if (child->parent_ == &object && child->activeSelf_) DeactivateHierarchy(*child);
     }
 }
@@ -205,7 +228,7 @@ void Runtime::DestroyImmediately(Object& object) {
 }
 
 void Runtime::DestroyNow(Object& object) {
-    if (!object.liveness_->alive || object.destroying_) return;
+    if (!object.alive() || object.destroying_) return;
     // Callbacks first, parents before children, while the whole hierarchy still exists. A
     // member's children are gathered after its callbacks, so children they make go too.
     std::vector<Object*> hierarchy{&object};
@@ -232,7 +255,10 @@ void Runtime::DestroyNow(Object& object) {
     // Then the hierarchy goes. Links into it from outside are cut; links inside it go with it.
     for (Object* member : hierarchy) {
         if (!member->parent_) {
-            std::erase(member->scene_->roots_, member);
+            // From the back: a whole scene goes from its last root to its first.
+            std::vector<Object*>& roots = member->scene_->roots_;
+            const auto listed = std::find(roots.rbegin(), roots.rend(), member);
+            if (listed != roots.rend()) roots.erase(std::next(listed).base());
         } else if (!member->parent_->destroying_) {
             std::erase(member->parent_->children_, member);
         }
@@ -241,7 +267,7 @@ void Runtime::DestroyNow(Object& object) {
             Bury(std::move(component));
         }
         member->components_.clear();
-        member->liveness_->alive = false;
+        member->MarkDead();
     }
     hasDeadObjects_ = true;
 }
@@ -252,7 +278,7 @@ void Runtime::DestroyComponentNow(Component& component) {
         scheduler_.StopOwnedBy(&component);
         scheduler_.StopCallsOf(&component);
     }
-    component.liveness_->alive = false;
+    component.MarkDead();
     if (component.registryIndex_ < components_.size() &&
         components_[component.registryIndex_] == &component) {
         components_[component.registryIndex_] = nullptr;
@@ -267,7 +293,7 @@ void Runtime::DestroyComponentNow(Component& component) {
 }
 
 void Runtime::Bury(std::unique_ptr<Component> component) {
-    component->liveness_->alive = false;
+    component->MarkDead();
     deadComponents_.push_back(std::move(component));
 }
 
@@ -275,7 +301,7 @@ void Runtime::ReleaseDead() {
     // Components first: their destructors may still look at their object.
     deadComponents_.clear();
     if (!hasDeadObjects_) return;
-    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->liveness_->alive; });
+    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive(); });
     hasDeadObjects_ = false;
 }
 
@@ -285,7 +311,7 @@ void Runtime::KeepAcrossLoads(Object& object) {
                    "'; detach it first");
         return;
     }
-    if (object.scene_ == keptScene_ || !object.liveness_->alive) return;
+    if (object.scene_ == keptScene_ || !object.alive()) return;
     if (object.scene_->building_) {
         // Moving it now would wake it before the rest of its scene.
         object.scene_->keepAfterBuild_.push_back(object.ref());
@@ -385,7 +411,7 @@ void Runtime::BuildScene(const std::string& name, LoadMode mode) {
     const auto roots = scene.roots_;
     for (Object* root : roots) {
         // Waking is idempotent, so a root moved under another one meanwhile is safe to visit.
-        if (root->liveness_->alive && root->activeInHierarchy()) ActivateHierarchy(*root);
+        if (root->alive() && root->activeInHierarchy()) ActivateHierarchy(*root);
     }
     const auto kept = std::move(scene.keepAfterBuild_);
     scene.keepAfterBuild_.clear();
@@ -608,7 +634,7 @@ void Runtime::FinishFrame() {
                 Guarded(*requested, "OnDestroyed", [&] { requested->OnDestroyed(); });
             }
             // The callback may have destroyed the whole object, this component with it.
-            if (!requested->liveness_->alive) continue;
+            if (requested->dead()) continue;
             DestroyComponentNow(*requested);
             auto& owned = requested->object().components_;
             const auto found = std::find_if(owned.begin(), owned.end(),
@@ -627,6 +653,10 @@ void Runtime::FinishFrame() {
 }
 
 void Runtime::CompactComponents() {
+    if (!hasDeadComponents_ && !appPauseToPrune_) return;
+    std::erase_if(appPauseListeners_,
+                  [](const Component* c) { return !c->listed_ || c->appPauseNotUsed_; });
+    appPauseToPrune_ = false;
     if (!hasDeadComponents_) return;
     std::erase(components_, static_cast<Component*>(nullptr));
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
@@ -638,12 +668,15 @@ void Runtime::CompactComponents() {
 }
 
 void Runtime::SetAppPaused(bool paused) {
-    const std::size_t count = components_.size();
+    // Those added meanwhile hear the next change; those destroyed meanwhile are no longer listed.
+    const std::size_t count = appPauseListeners_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components_[i];
-        if (component && !component->appPauseNotUsed_ && component->created_ &&
+        Component* component = appPauseListeners_[i];
+        if (component->listed_ && !component->appPauseNotUsed_ && component->created_ &&
             component->object().activeInHierarchy()) {
             Guarded(*component, "OnAppPause", [&] { component->OnAppPause(paused); });
+            // Reached the default: taken off at the frame's end.
+            if (component->appPauseNotUsed_) appPauseToPrune_ = true;
         }
     }
     // The store has logged a failure; pausing goes on regardless.

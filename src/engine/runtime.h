@@ -164,7 +164,7 @@ class Runtime {
     // The engine's own way to the scheduler and the physics world (engine/runtime_internal.h).
     friend struct RuntimeInternals;
 
-    Object& NewObject(std::string name, Scene& scene, Object* parent);
+    Object& NewObject(std::string&& name, Scene& scene, Object* parent);
     void Register(Component& component);
     // Still taking part in frames: not destroyed, not being destroyed, active in its hierarchy.
     static bool IsAwake(const Object& object);
@@ -172,6 +172,22 @@ class Runtime {
     void Awaken(Component& component);
     void ActivateHierarchy(Object& object);
     void DeactivateHierarchy(Object& object);
+    // The children of an object as they were when a walk through its hierarchy reached it, at
+    // [begin, end) of the runtime's one stack of them: the walks nest, and a level's thousands of
+    // objects are switched on and off without a list of their own for each.
+    struct ChildrenSnapshot {
+        ChildrenSnapshot(std::vector<Object*>& walked, const Object& object)
+            : stack(walked), begin(walked.size()) {
+            stack.insert(stack.end(), object.children().begin(), object.children().end());
+            end = stack.size();
+        }
+        ~ChildrenSnapshot() { stack.resize(begin); }
+        ChildrenSnapshot(const ChildrenSnapshot&) = delete;
+        ChildrenSnapshot& operator=(const ChildrenSnapshot&) = delete;
+        std::vector<Object*>& stack;
+        std::size_t begin;
+        std::size_t end;
+    };
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
     void DestroyNow(Object& object);
@@ -243,6 +259,9 @@ class Runtime {
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;  // released at the end of the frame
     std::vector<Component*> components_;  // every live component, in the order added
+    // Those of them whose class may have an OnAppPause, in the same order; the destroyed ones
+    // and those found to have none stay until the end of the frame, no longer listed.
+    std::vector<Component*> appPauseListeners_;
     // The components each every-frame pass calls, in the order added: exactly the enabled ones
     // that have had their first frame, less those whose class turned out to have no callback
     // for the pass. Each joins with its first frame and whenever it is enabled after that, and
@@ -259,7 +278,10 @@ class Runtime {
     PassCursor pass_;
     // By detail::LookupSlot; each list stays where it is, since a lookup may start another.
     mutable std::vector<std::unique_ptr<TypeList>> typeLists_;
+    mutable std::size_t typeListsMade_ = 0;  // lists in typeLists_, which only grow
+    std::uint64_t generation_ = 0;           // Generation() of this runtime
     std::vector<Component*> awaitingFirstFrame_;
+    std::vector<Object*> walkedChildren_;  // see ChildrenSnapshot
     std::vector<Component*> firstFrameBatch_;
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;
@@ -278,6 +300,7 @@ class Runtime {
     int asyncLoadFrames_ = 3;
     int asyncFramesSpent_ = 0;
     bool hasDeadComponents_ = false;  // components_ holds null entries
+    bool appPauseToPrune_ = false;    // appPauseListeners_ holds some found to have no callback
     bool hasDeadObjects_ = false;     // objects_ holds destroyed objects
     bool shutDown_ = false;
     Status shutdownResult_;

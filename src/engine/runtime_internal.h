@@ -13,6 +13,11 @@ namespace engine {
 struct RuntimeInternals {
     static Scheduler& scheduler(Runtime& runtime) { return runtime.scheduler_; }
     static PhysicsWorld& physicsWorld(Runtime& runtime) { return *runtime.physics_; }
+    // The components the every-frame pass and the app-pause change call, as they stand.
+    static const std::vector<Component*>& framePass(Runtime& runtime) { return runtime.framePass_; }
+    static const std::vector<Component*>& appPauseListeners(Runtime& runtime) {
+        return runtime.appPauseListeners_;
+    }
 };
 
 }  // namespace engine

@@ -88,10 +88,15 @@ TEST(DestructionDelayTest, DelayCountsScaledTime) {
     }
 }
 
+// Referred to by nobody until it has been destroyed, as the object it is put on.
+class Unreferenced : public engine::Component {};
+
 TEST_F(DestructionTest, DestroyImmediatelyFinishesInsideTheCall) {
     auto& recorder = Record("a");
     auto& child = Record("b").object();
     child.SetParent(&recorder.object());
+    auto& unreferenced = child.AddComponent<Unreferenced>();
+    engine::Object& unreferencedChild = child.CreateChild("c");
     const auto reference = recorder.ref<Recorder>();
     const auto childReference = child.ref();
     calls.Take();
@@ -101,6 +106,10 @@ TEST_F(DestructionTest, DestroyImmediatelyFinishesInsideTheCall) {
                 ElementsAre("a.disabled", "a.destroyed", "b.disabled", "b.destroyed"));
     EXPECT_FALSE(reference);
     EXPECT_FALSE(childReference);
+    // Its memory lasts out the frame; a reference first asked for now reads as none all the same.
+    EXPECT_FALSE(unreferenced.ref());
+    EXPECT_EQ(unreferenced.liveness()->alive, false);
+    EXPECT_FALSE(unreferencedChild.ref());
     EXPECT_THAT(runtime().activeScene()->roots(), IsEmpty());
     Step();
     EXPECT_THAT(calls.Take(), IsEmpty());

@@ -13,6 +13,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/runtime.h"
+#include "engine/runtime_internal.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -115,6 +116,45 @@ TEST_F(FramePassTest, EachClassIsCalledForWhatItOverridesInTheOrderAdded) {
         SCOPED_TRACE(frame);
         EXPECT_EQ(OneFrame(), expected);
     }
+}
+
+// Overrides out of reach of the engine, and one made in a class above the one added.
+class PrivateFrame : public Named {
+  public:
+    using Named::Named;
+
+  private:
+    void OnFrame() override { Note("frame"); }
+};
+class InheritedFrame : public FrameOnly {
+  public:
+    using FrameOnly::FrameOnly;
+};
+class PublicPause : public engine::Component {
+  public:
+    void OnAppPause(bool) override {}
+};
+class InheritedPause : public PublicPause {};
+
+TEST_F(FramePassTest, WhatAClassCanBeSeenNotToOverrideIsNeverOnItsList) {
+    for (int i = 0; i < 3; ++i) runtime().CreateObject("silent").AddComponent<Silent>();
+    Add<LateOnly>("late");
+    Add<PrivateFrame>("private");
+    Add<InheritedFrame>("inherited");
+    auto& pausing = runtime().CreateObject("pausing");
+    pausing.AddComponent<PublicPause>();
+    pausing.AddComponent<InheritedPause>();
+    const auto& framePass = engine::RuntimeInternals::framePass(runtime());
+    // Before any frame has met them, only those that may be called are waiting for the change.
+    EXPECT_EQ(engine::RuntimeInternals::appPauseListeners(runtime()).size(), 2u);
+    auto& probe = Add<Acting>("probe");
+    std::size_t duringFirstPass = 0;
+    probe.then = [&] { duringFirstPass = framePass.size(); };
+    EXPECT_THAT(OneFrame(),
+                ElementsAre("private.frame", "inherited.frame", "probe.frame", "late.late"));
+    EXPECT_EQ(duringFirstPass, 3u) << "the silent ones and the late one never join the frame pass";
+    EXPECT_THAT(OneFrame(),
+                ElementsAre("private.frame", "inherited.frame", "probe.frame", "late.late"));
 }
 
 TEST_F(FramePassTest, WhatAClassOverridesKeepsComingAsComponentsComeAndGo) {

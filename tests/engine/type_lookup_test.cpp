@@ -172,4 +172,46 @@ TEST_F(AnimalLookupTest, ALookupFromInsideAVisitSeesTheComponentsItAdds) {
     EXPECT_EQ(Listed(), "a added while visiting ");
 }
 
+// Classes no other test adds, so that their lists are made at moments this test chooses.
+class Calf : public Animal {};
+class Lamb : public Animal, public Huntable {};
+
+TEST_F(TypeLookupTest, EveryComponentJoinsEachListOfItsTypesAlsoThoseMadeAfterItsClassCame) {
+    const auto names = [this]<class T>() {
+        std::string listed;
+        for (const T* found : runtime().FindObjectsOfType<T>()) {
+            listed += dynamic_cast<const Component*>(found)->object().name() + " ";
+        }
+        return listed;
+    };
+    const auto add = [this]<class T>(const char* name) {
+        runtime().CreateObject(name).AddComponent<T>();
+    };
+    // Twice, in a new runtime the second time: its lists are its own, as many as the first
+    // runtime had when it last saw a calf, but of other types.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        if (run == 1) {
+            Restart();
+            EXPECT_EQ(names.operator()<Huntable>(), "");
+            EXPECT_EQ(names.operator()<Stone>(), "");
+            EXPECT_EQ(names.operator()<Lamb>(), "");
+        }
+        add.operator()<Calf>("c1");
+        EXPECT_EQ(names.operator()<Calf>(), "c1 ");
+        add.operator()<Calf>("c2");
+        EXPECT_EQ(names.operator()<Animal>(), "c1 c2 ") << "a list made after the class came";
+        add.operator()<Calf>("c3");
+        add.operator()<Lamb>("l1");
+        EXPECT_EQ(names.operator()<Huntable>(), "l1 ");
+        add.operator()<Calf>("c4");
+        add.operator()<Lamb>("l2");
+        EXPECT_EQ(names.operator()<Calf>(), "c1 c2 c3 c4 ");
+        EXPECT_EQ(names.operator()<Animal>(), "c1 c2 c3 l1 c4 l2 ");
+        EXPECT_EQ(names.operator()<Huntable>(), "l1 l2 ");
+        EXPECT_EQ(names.operator()<Lamb>(), "l1 l2 ");
+        EXPECT_EQ(names.operator()<Stone>(), "");
+    }
+}
+
 }  // namespace

@@ -91,11 +91,13 @@ TEST(LevelDecorationTable, AMissingOrRefusedFileLeavesTheLevelWithoutDecorationA
     {
         testing_support::EditedAssets assets("decorations/level-10.json",
                                              {{"/objects/3/scale", {1, 1, 0}}});
-        EXPECT_TRUE(content::LoadLevelDecoration(9).objects.empty());
+        EXPECT_TRUE(content::LoadLevelDecoration(9)->objects.empty());
         EXPECT_TRUE(run.log().Contains("level 10 has no generated decoration"));
-        EXPECT_GE(content::LoadLevelDecoration(0).objects.size(), 1u) << "the others stand";
+        EXPECT_GE(content::LoadLevelDecoration(0)->objects.size(), 1u) << "the others stand";
+        EXPECT_EQ(content::LoadLevelDecoration(0), content::LoadLevelDecoration(0))
+            << "every level start of the run shares the one table read";
     }
-    EXPECT_TRUE(content::LoadLevelDecoration(40).objects.empty());
+    EXPECT_TRUE(content::LoadLevelDecoration(40)->objects.empty());
     EXPECT_TRUE(run.log().Contains("decorations/level-41.json can't be read"));
 }
 

@@ -36,11 +36,11 @@ TEST(LevelObjects, EachLevelGeneratesItsTableAndTheLargestStandsInAForest) {
         run.store().SetInt(game::progress::kSelectedLevel, static_cast<int>(level));
         run.Open("GamePlay");
         const auto generated = Generated(run);
-        EXPECT_EQ(generated.size(), table.objects.size());
+        EXPECT_EQ(generated.size(), table->objects.size());
         auto* manager = run.runtime().FindObjectOfType<ObjAppearanceManager>();
         ASSERT_NE(manager, nullptr);
-        EXPECT_EQ(manager->list.size(), table.objects.size());
-        EXPECT_EQ(manager->distanceFromPlayer, table.distance);
+        EXPECT_EQ(manager->list.size(), table->objects.size());
+        EXPECT_EQ(manager->distanceFromPlayer, table->distance);
         // The hunt opens with the manager's first round done, from where the player stood as
         // the scene woke (the middle of the world); the player's start is at most 11 m from it.
         for (const RunTimeGenObj* marker : generated) {
@@ -52,7 +52,7 @@ TEST(LevelObjects, EachLevelGeneratesItsTableAndTheLargestStandsInAForest) {
             }
         }
         if (level == 9) {
-            EXPECT_GE(table.objects.size(), 5000u);
+            EXPECT_GE(table->objects.size(), 5000u);
         }
     }
 }

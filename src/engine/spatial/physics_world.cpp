@@ -140,7 +140,7 @@ void PhysicsWorld::Deliver(const Contact& contact, Crossing crossing) {
         const std::size_t count = object.components().size();
         for (std::size_t i = 0; i < count && i < object.components().size(); ++i) {
             Component& component = *object.components()[i];
-            if (!component.created_ || !component.liveness_->alive) continue;
+            if (!component.created_ || component.dead()) continue;
             if (entered) {
                 Guarded(component, "OnTriggerEnter", [&] { component.OnTriggerEnter(other); });
             } else {

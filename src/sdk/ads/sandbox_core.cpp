@@ -101,6 +101,8 @@ void Core::Deliver() {
     if (tornDown_) return;
     EnsureDispatcher();
     const double now = Now();
+    // Most frames have nothing due: they take no share of the sandbox and make no list.
+    if (pending_.empty() || pending_.begin()->first.at > now) return;
     // What is due now; what it queues waits for the next frame at the earliest.
     std::vector<std::function<void()>> due;
     while (!pending_.empty() && pending_.begin()->first.at <= now) {
