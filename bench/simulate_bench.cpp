@@ -9,19 +9,26 @@
 //     frames a second of game, a simulated second costs 30 frames;
 //   - scaling: k launches at once on k cores (k = the machine's processors) against one alone,
 //     each HOURS / 4 long: the wall time's ratio (target at most 1.25);
+//   - beside the scaling, the same ratio for a plain loop that walks a table held in the core's
+//     own cache: what the machine itself allows when all its processors are busy;
 //   - memory: the peak resident memory of a launch of LONG_HOURS against one of HOURS (target:
 //     flat, at most 1.1 times), so that nothing grows per level or per ad.
 //
-// Launches are child processes of the built `hunt` (next to this program's build folder), as the
-// simulator runs them; their data folders are made under a temporary folder and removed.
+// Speed and scaling are the median of three rounds, as a launch's wall time varies from one to the
+// next by a tenth or more. Launches are child processes of the built `hunt`, as the simulator runs
+// them; their data folders are made under a temporary folder and removed.
 
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,6 +111,49 @@ std::string Number(const char* format, double value) {
     return text;
 }
 
+constexpr int kRounds = 3;
+
+template <class T, class Less>
+T Median(std::vector<T> values, Less less) {
+    std::sort(values.begin(), values.end(), less);
+    return values[values.size() / 2];
+}
+
+double MedianOf(std::vector<double> values) {
+    return Median(std::move(values), std::less<double>());
+}
+
+// The wall time of `run` for `k` copies at once on threads of their own.
+template <class Run>
+double Together(unsigned k, Run run) {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < k; ++i) threads.emplace_back([&run, i] { run(i); });
+    for (auto& thread : threads) thread.join();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::atomic<std::uint32_t> gWalkEnd{0};
+
+// A loop of plain C++ that no program can do without: a walk over a table of 128 KiB, well
+// inside a core's own cache, one step depending on the last. Its seconds for `steps` steps.
+double PlainWalk(std::size_t steps) {
+    constexpr std::size_t kSlots = 128 * 1024 / sizeof(std::uint32_t);
+    std::vector<std::uint32_t> next(kSlots);
+    // One cycle through every slot, in a scattered order (an odd stride).
+    for (std::size_t i = 0; i < kSlots; ++i) {
+        next[i] = static_cast<std::uint32_t>((i + 40503) % kSlots);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::uint32_t at = 0;
+    for (std::size_t i = 0; i < steps; ++i) at = next[at];
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Kept, so that the walk is not optimised away.
+    gWalkEnd.store(at, std::memory_order_relaxed);
+    return seconds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,7 +176,12 @@ int main(int argc, char** argv) {
 
     // Speed, beside the frame and the process start that bound it.
     const Launch idle = Play(work / "idle", 0, 1);
-    const Launch typical = Play(work / "typical", hours * 3600, 1);
+    std::vector<Launch> typicals;
+    for (int round = 0; round < kRounds; ++round) {
+        typicals.push_back(Play(work / "typical", hours * 3600, 1));
+    }
+    const Launch typical = Median(
+        typicals, [](const Launch& a, const Launch& b) { return a.wallSeconds < b.wallSeconds; });
     const double perWall = typical.simulated / typical.wallSeconds;
     const double cpu = typical.usage.userSeconds + typical.usage.systemSeconds;
     Row("simulated s per wall s, one launch on one core", Number("%.0f", perWall), ">= 3600",
@@ -142,25 +197,31 @@ int main(int argc, char** argv) {
     Row("  the start's share of the launch's wall time",
         Number("%.2f %%", 100 * idle.wallSeconds / typical.wallSeconds), "", true);
 
-    // Scaling: k at once against one alone.
+    // Scaling: k at once against one alone, and the plain walk's the same way, in turns.
     const double part = hours * 3600 / 4;
-    const Launch alone = Play(work / "alone", part, 2);
-    std::vector<Launch> together(cores);
-    const auto start = std::chrono::steady_clock::now();
-    std::vector<std::thread> threads;
-    for (unsigned i = 0; i < cores; ++i) {
-        threads.emplace_back(
-            [&, i] { together[i] = Play(work / ("k-" + std::to_string(i)), part, 2); });
+    // Some tenths of a second, whatever the launches' length, so that starting threads is lost in
+    // it.
+    constexpr std::size_t steps = 100'000'000;
+    std::vector<double> ratios, aloneWalls, kWalls, walkRatios;
+    for (int round = 0; round < kRounds; ++round) {
+        const double alone = Play(work / "alone", part, 2).wallSeconds;
+        const double kWall =
+            Together(cores, [&](unsigned i) { Play(work / ("k-" + std::to_string(i)), part, 2); });
+        aloneWalls.push_back(alone);
+        kWalls.push_back(kWall);
+        ratios.push_back(kWall / alone);
+        const double walkAlone = PlainWalk(steps);
+        walkRatios.push_back(Together(cores, [&](unsigned) { PlainWalk(steps); }) / walkAlone);
     }
-    for (auto& thread : threads) thread.join();
-    const double kWall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double ratio = kWall / alone.wallSeconds;
+    const double ratio = MedianOf(ratios);
     Row(("wall time of " + std::to_string(cores) + " launches on " + std::to_string(cores) +
          " cores / of one alone")
             .c_str(),
-        Number("%.2f", ratio) + Number(" (%.2f s / ", kWall) + Number("%.2f s)", alone.wallSeconds),
+        Number("%.2f", ratio) + Number(" (%.2f s / ", MedianOf(kWalls)) +
+            Number("%.2f s)", MedianOf(aloneWalls)),
         "<= 1.25", ratio <= 1.25);
+    Row(("  the same for a plain in-cache loop, " + std::to_string(cores) + " at once").c_str(),
+        Number("%.2f", MedianOf(walkRatios)), "", true);
 
     // Memory over a long launch against a short one.
     const Launch shortRun = typical;
