@@ -10,14 +10,6 @@ function(hunt_warnings target)
     endif()
 endfunction()
 
-# A program linked as a whole with link-time optimisation when the build has it (see hunt_lto in
-# the top CMakeLists.txt); any other program links the layers' ordinary code.
-function(hunt_whole_program target)
-    if(hunt_lto)
-        target_link_options(${target} PRIVATE -flto=auto)
-    endif()
-endfunction()
-
 function(hunt_layer target folder)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
@@ -27,9 +19,6 @@ function(hunt_layer target folder)
         target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
         target_link_libraries(${target} PUBLIC ${ARG_DEPS})
         hunt_warnings(${target})
-        if(hunt_lto)
-            target_compile_options(${target} PRIVATE -flto=auto -ffat-lto-objects)
-        endif()
     else()
         # A layer whose folder holds headers only so far.
         add_library(${target} INTERFACE)
