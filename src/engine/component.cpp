@@ -17,16 +17,6 @@ Component::~Component() {
     MarkDead();
 }
 
-const std::shared_ptr<Liveness>& Component::SharedLiveness() const {
-    if (!liveness_) liveness_ = std::make_shared<Liveness>(Liveness{!dead_});
-    return liveness_;
-}
-
-void Component::MarkDead() {
-    dead_ = true;
-    if (liveness_) liveness_->alive = false;
-}
-
 Runtime& Component::runtime() const {
     return object_->runtime();
 }
@@ -56,7 +46,8 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         return {};
     }
     mayHaveScheduled_ = true;
-    return RuntimeInternals::scheduler(runtime()).Start(std::move(routine), this, SharedLiveness());
+    return RuntimeInternals::scheduler(runtime()).Start(std::move(routine), this,
+                                                        liveness_.Shared());
 }
 
 void Component::StopRoutine(const RoutineHandle& routine) {
@@ -70,13 +61,13 @@ void Component::StopAllRoutines() {
 void Component::CallAfterScaled(double delay, std::function<void()> call, double repeatEvery) {
     mayHaveScheduled_ = true;
     RuntimeInternals::scheduler(runtime()).CallAfterScaled(delay, std::move(call), this,
-                                                           SharedLiveness(), repeatEvery);
+                                                           liveness_.Shared(), repeatEvery);
 }
 
 void Component::CallAfterUnscaled(double delay, std::function<void()> call, double repeatEvery) {
     mayHaveScheduled_ = true;
     RuntimeInternals::scheduler(runtime()).CallAfterUnscaled(delay, std::move(call), this,
-                                                             SharedLiveness(), repeatEvery);
+                                                             liveness_.Shared(), repeatEvery);
 }
 
 void Component::CancelCalls() {

@@ -103,9 +103,9 @@ class Component {
     // A weak reference to this component, typed as the caller asks.
     template <class T = Component>
     Ref<T> ref() {
-        return Ref<T>(static_cast<T*>(this), SharedLiveness());
+        return Ref<T>(static_cast<T*>(this), liveness_.Shared());
     }
-    std::shared_ptr<const Liveness> liveness() const { return SharedLiveness(); }
+    std::shared_ptr<const Liveness> liveness() const { return liveness_.Shared(); }
 
     // Starts a routine owned by this component; it runs at once up to its first wait. On an
     // inactive object nothing starts, an error is logged and the handle reads as done.
@@ -180,14 +180,9 @@ class Component {
     Object* object_ = nullptr;
     // The answers for the class this component was made as; set by Object::AddComponent.
     detail::ClassAnswers* classAnswers_ = nullptr;
-    // Made when a reference or a routine first asks for it: most of a level's thousands of
-    // components are never referred to. `dead_` says the same while there is none.
-    const std::shared_ptr<Liveness>& SharedLiveness() const;
-    // Marks every reference to it dead, now and to come.
-    void MarkDead();
-    bool dead() const { return dead_; }
-    mutable std::shared_ptr<Liveness> liveness_;
-    bool dead_ = false;
+    void MarkDead() { liveness_.MarkDead(); }
+    bool dead() const { return liveness_.dead(); }
+    LazyLiveness liveness_;
     bool enabled_ = true;
     bool created_ = false;        // OnCreated has run
     bool enabledCalled_ = false;  // OnEnabled has run without a matching OnDisabled

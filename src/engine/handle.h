@@ -12,6 +12,27 @@ struct Liveness {
     bool alive = true;
 };
 
+// A target's liveness, its shared record made only when a reference (or deferred work) first asks
+// for it: most of a level's thousands of objects and components go with their scene, never
+// referred to. Until then the target's own flag says the same.
+class LazyLiveness {
+  public:
+    const std::shared_ptr<Liveness>& Shared() const {
+        if (!shared_) shared_ = std::make_shared<Liveness>(Liveness{!dead_});
+        return shared_;
+    }
+    // Marks every reference dead, those taken before and those to come.
+    void MarkDead() {
+        dead_ = true;
+        if (shared_) shared_->alive = false;
+    }
+    bool dead() const { return dead_; }
+
+  private:
+    mutable std::shared_ptr<Liveness> shared_;
+    bool dead_ = false;
+};
+
 template <class T>
 class Ref {
   public:

@@ -50,16 +50,6 @@ Object::~Object() {
     MarkDead();
 }
 
-const std::shared_ptr<Liveness>& Object::SharedLiveness() {
-    if (!liveness_) liveness_ = std::make_shared<Liveness>(Liveness{!dead_});
-    return liveness_;
-}
-
-void Object::MarkDead() {
-    dead_ = true;
-    if (liveness_) liveness_->alive = false;
-}
-
 bool Object::ActiveUpToTheRoot() const {
     for (const Object* object = this; object; object = object->parent_) {
         if (!object->activeSelf_) return false;
@@ -89,6 +79,11 @@ void Object::SetActive(bool active) {
     if (wasActive && !nowActive) runtime().DeactivateHierarchy(*this);
 }
 
+void Object::Unlist(std::vector<Object*>& list, const Object& object) {
+    const auto listed = std::find(list.rbegin(), list.rend(), &object);
+    if (listed != list.rend()) list.erase(std::next(listed).base());
+}
+
 void Object::SetParent(Object* parent, Placement placement) {
     if (parent && (!parent->alive() || parent->destroying_)) {
         // It would outlive its parent with a dangling link to it.
@@ -115,10 +110,8 @@ void Object::SetParent(Object* parent, Placement placement) {
         placement == Placement::KeepWorld
             ? std::optional<World>(World{worldPosition(), worldRotation(), lossyScale()})
             : std::nullopt;
-    auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
-    // From the back: a copy just made leaves the end of its scene's roots.
-    const auto listed = std::find(siblings.rbegin(), siblings.rend(), this);
-    if (listed != siblings.rend()) siblings.erase(std::next(listed).base());
+    // A copy just made leaves the end of its scene's roots.
+    Unlist(parent_ ? parent_->children_ : scene_->roots_, *this);
     parent_ = parent;
     if (parent) {
         parent->children_.push_back(this);

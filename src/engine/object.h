@@ -167,7 +167,7 @@ class Object {
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    Ref<Object> ref() { return Ref<Object>(this, SharedLiveness()); }
+    Ref<Object> ref() { return Ref<Object>(this, liveness_.Shared()); }
     bool destroyRequested() const { return destroyRequested_; }
 
   private:
@@ -177,6 +177,9 @@ class Object {
     // Takes the name over: it has been moved down from the call that made the object.
     Object(std::string&& name, Scene& scene);
     void Attach(std::unique_ptr<Component> component);
+    // Takes `object` off `list`, searching from the back, where the objects that leave a list
+    // most often stand.
+    static void Unlist(std::vector<Object*>& list, const Object& object);
     bool ActiveUpToTheRoot() const;
     // placementStamp() past what `scope` has checked: compares the placement with the kept one.
     std::uint64_t CheckPlacement(std::uint64_t scope) const;
@@ -220,13 +223,9 @@ class Object {
     Scene* scene_;
     Runtime* runtime_;  // kept apart from the scene, which may go before a destroyed object does
     std::vector<std::unique_ptr<Component>> components_;
-    // Made when a reference first asks for it: a level's thousands of objects mostly go with
-    // their scene, never referred to. `dead_` says the same while there is none.
-    const std::shared_ptr<Liveness>& SharedLiveness();
-    void MarkDead();
-    bool alive() const { return !dead_; }
-    std::shared_ptr<Liveness> liveness_;
-    bool dead_ = false;
+    void MarkDead() { liveness_.MarkDead(); }
+    bool alive() const { return !liveness_.dead(); }
+    LazyLiveness liveness_;
     bool destroyRequested_ = false;
     bool destroying_ = false;  // its destruction callbacks are running
 };

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <iterator>
 #include <stdexcept>
 
 #include "engine/log.h"
@@ -255,10 +254,8 @@ void Runtime::DestroyNow(Object& object) {
     // Then the hierarchy goes. Links into it from outside are cut; links inside it go with it.
     for (Object* member : hierarchy) {
         if (!member->parent_) {
-            // From the back: a whole scene goes from its last root to its first.
-            std::vector<Object*>& roots = member->scene_->roots_;
-            const auto listed = std::find(roots.rbegin(), roots.rend(), member);
-            if (listed != roots.rend()) roots.erase(std::next(listed).base());
+            // A whole scene goes from its last root to its first.
+            Object::Unlist(member->scene_->roots_, *member);
         } else if (!member->parent_->destroying_) {
             std::erase(member->parent_->children_, member);
         }

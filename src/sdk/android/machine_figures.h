@@ -31,8 +31,8 @@ struct MemoryInfoFigures {
 inline constexpr std::int64_t kDefaultHeapAllowance = std::int64_t{512} << 20;
 
 // This process's heap, from the allocator: in use and free within what it took from the system
-// (with mimalloc, all it took counts as in use). maxMemory is the process's data limit (`ulimit -d`) when one is set, else the default
-// allowance, and never below the heap taken.
+// (with mimalloc, all it took counts as in use). maxMemory is the process's data limit
+// (`ulimit -d`) when one is set, else the default allowance, and never below the heap taken.
 RuntimeFigures ReadProcessRuntime();
 
 // MemAvailable and MemTotal of a /proc/meminfo text (kB lines). An older kernel's text without
