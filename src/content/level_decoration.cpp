@@ -1,14 +1,16 @@
 #include "content/level_decoration.h"
 
 #include <cmath>
+#include <utility>
 
+#include "content/decoration_scan.h"
 #include "content/json_table.h"
 
 namespace content {
 
 namespace {
 
-// A rotation's four numbers, made of unit length; one of (nearly) no length turns nowhere known.
+// A rotation's four numbers, made of unit length.
 engine::Status ReadRotation(const nlohmann::json& row, DecorationObjectEntry& entry,
                             std::string_view where) {
     const nlohmann::json* value = table::Find(row, "rotation");
@@ -19,11 +21,9 @@ engine::Status ReadRotation(const nlohmann::json& row, DecorationObjectEntry& en
     if (!table::detail::Numbers(*value, 4, 4, -1, 1, {}, q, count)) {
         return table::detail::Numbers(*value, 4, 4, -1, 1, name(), q, count);
     }
-    const float length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
-    if (!(length >= 1e-3f)) {
+    if (!UnitRotation(q, entry.rotation)) {
         return engine::Failure{name() + " must have a length, not [0, 0, 0, 0]"};
     }
-    entry.rotation = {q[0] / length, q[1] / length, q[2] / length, q[3] / length};
     return {};
 }
 
@@ -38,12 +38,25 @@ engine::Status ReadObjectNumbers(const nlohmann::json& row, DecorationObjectEntr
 
 }  // namespace
 
+bool UnitRotation(const float (&q)[4], engine::Quaternion& rotation) {
+    const float length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+    if (!(length >= 1e-3f)) return false;
+    rotation = {q[0] / length, q[1] / length, q[2] / length, q[3] / length};
+    return true;
+}
+
 std::string LevelDecorationFile(std::size_t level) {
     return "decorations/level-" + std::to_string(level + 1) + ".json";
 }
 
 engine::Result<LevelDecorationTable> ReadLevelDecorationTable(std::string_view text,
                                                               std::string_view fileName) {
+    if (auto plain = ScanPlainDecorationTable(text)) return std::move(*plain);
+    return ReadLevelDecorationTableInFull(text, fileName);
+}
+
+engine::Result<LevelDecorationTable> ReadLevelDecorationTableInFull(std::string_view text,
+                                                                    std::string_view fileName) {
     const auto json = table::Parse(text, fileName);
     if (!json) return engine::Failure{json.error()};
     LevelDecorationTable table;

@@ -47,6 +47,10 @@ inline constexpr table::Field<LevelDecorationTable> kAppearanceFields[] = {
     {"perCheck", &LevelDecorationTable::perCheck, 0, static_cast<int>(kMaxLevelObjects)},
 };
 
+// The rotation of four numbers `q`, made of unit length; false for one of (nearly) no length,
+// which turns nowhere known.
+bool UnitRotation(const float (&q)[4], engine::Quaternion& rotation);
+
 // The file of level `level` (from 0), inside the assets folder.
 std::string LevelDecorationFile(std::size_t level);
 
@@ -55,6 +59,10 @@ std::string LevelDecorationFile(std::size_t level);
 // not four numbers from -1 to 1 of some length, a list over its cap.
 engine::Result<LevelDecorationTable> ReadLevelDecorationTable(std::string_view text,
                                                               std::string_view fileName);
+// The same through the whole JSON document, without first trying the quick read of the plain
+// form (content/decoration_scan.h): what the quick read is held to.
+engine::Result<LevelDecorationTable> ReadLevelDecorationTableInFull(std::string_view text,
+                                                                    std::string_view fileName);
 // The level's table, read once per run and shared; a missing or refused one is logged and the
 // level has no decoration.
 std::shared_ptr<const LevelDecorationTable> LoadLevelDecoration(std::size_t level);
