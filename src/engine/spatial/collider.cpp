@@ -89,6 +89,24 @@ bool Fill(RaycastHit& hit, const Collider& collider, Vector3 point, Vector3 norm
     return true;
 }
 
+// The colliders and their objects lie apart in memory, and the cast reads little of each: asking
+// for the memory of the ones a few places ahead lets the reads overlap instead of waiting in turn.
+constexpr std::size_t kReadAhead = 16;
+
+// Asks for every cache line of `size` bytes from `start`, wherever the allocator put them.
+void ReadAhead(const void* start, std::size_t size) {
+    const char* first = static_cast<const char*>(start);
+    for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(first + at);
+    __builtin_prefetch(first + size - 1);
+}
+
+void ReadAhead(const PhysicsWorld::Entry& entry) {
+    // A collider's flag, fields and the start of its kept shape follow its component part; an
+    // object keeps what a check of its placement reads first (see Object).
+    ReadAhead(reinterpret_cast<const char*>(entry.collider) + sizeof(Component), 96);
+    ReadAhead(entry.object, 112);
+}
+
 }  // namespace
 
 // ---- Collider
@@ -111,7 +129,7 @@ bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
 
 // Everything the shapes' tests call is built into this one function, but for the rare working
 // out of a shape anew: it runs for each of thousands of colliders in every ray cast.
-[[gnu::flatten]] bool Collider::EnterShape(const Collider& collider, ColliderShape shape,
+[[gnu::flatten, gnu::noinline]] bool Collider::EnterShape(const Collider& collider, ColliderShape shape,
                                            const Object& object, Vector3 origin, Vector3 direction,
                                            float maxDistance, RaycastHit& hit) {
     switch (shape) {
@@ -128,6 +146,53 @@ bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
             break;
     }
     return collider.Enter(origin, direction, maxDistance, hit);
+}
+
+[[gnu::always_inline]] inline bool Collider::MayEnterShape(const Collider& collider,
+                                                           ColliderShape shape,
+                                                           const Object& object, Vector3 origin,
+                                                           Vector3 direction, float maxDistance) {
+    switch (shape) {
+        case ColliderShape::Box: {
+            const auto& placed = static_cast<const BoxCollider&>(collider).world(object);
+            return !placed.flat &&
+                   MayReach(origin, direction, placed.ballMiddle, placed.ballReach, maxDistance);
+        }
+        case ColliderShape::Capsule: {
+            const auto& placed = static_cast<const CapsuleCollider&>(collider).world(object);
+            return MayReach(origin, direction, placed.ballMiddle, placed.ballReach, maxDistance);
+        }
+        case ColliderShape::Sphere:
+        case ColliderShape::Terrain:
+            break;
+    }
+    return true;
+}
+
+bool Collider::EnterNearest(std::span<const PhysicsWorld::Entry> entries, Vector3 origin,
+                            Vector3 direction, float maxDistance, bool skipTriggers,
+                            RaycastHit& out) {
+    bool found = false;
+    float nearest = maxDistance;
+    RaycastHit candidate;
+    const std::size_t count = entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kReadAhead < count) ReadAhead(entries[i + kReadAhead]);
+        const PhysicsWorld::Entry& entry = entries[i];
+        const Collider& collider = *entry.collider;
+        if (skipTriggers && collider.isTrigger) continue;
+        if (!MayEnterShape(collider, entry.shape, *entry.object, origin, direction, nearest)) {
+            continue;
+        }
+        // Each hit shortens the search, so later colliders only count when nearer.
+        if (EnterShape(collider, entry.shape, *entry.object, origin, direction, nearest,
+                       candidate)) {
+            nearest = candidate.distance;
+            out = candidate;
+            found = true;
+        }
+    }
+    return found;
 }
 
 void Collider::OnEnabled() {

@@ -13,11 +13,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/spatial/geometry.h"
+#include "engine/spatial/physics_world.h"
 
 namespace engine {
 
@@ -52,11 +54,13 @@ class Collider : public Component {
     // all the colliders it tries.
     virtual bool Enter(Vector3 origin, Vector3 direction, float maxDistance,
                        RaycastHit& hit) const = 0;
-    // Enter for a collider whose shape and object the caller holds already: the engine's own
-    // shapes are tested without a virtual call and without reading the collider's component
-    // part, which a ray cast over thousands of colliders would otherwise read for each.
-    static bool EnterShape(const Collider& collider, ColliderShape shape, const Object& object,
-                           Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit);
+    // The nearest shape among `entries` that a ray with a unit direction enters within
+    // `maxDistance` (see Physics::Raycast): the engine's own shapes are tested without a virtual
+    // call and without reading the collider's component part, and those whose ball the ray
+    // passes far from at no call at all, as a cast goes over thousands of them.
+    static bool EnterNearest(std::span<const PhysicsWorld::Entry> entries, Vector3 origin,
+                             Vector3 direction, float maxDistance, bool skipTriggers,
+                             RaycastHit& hit);
 
     // Joining and leaving the world's list is tied to the enable callbacks, so that the list
     // holds exactly the colliders that take part. Final, so that no subclass skips it.
@@ -66,6 +70,13 @@ class Collider : public Component {
   private:
     friend class Physics;
     friend class PhysicsWorld;
+
+    // Enter for a collider whose shape and object the caller holds already.
+    static bool EnterShape(const Collider& collider, ColliderShape shape, const Object& object,
+                           Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit);
+    // Whether EnterShape may find a hit: false only where the ball around the shape rules it out.
+    static bool MayEnterShape(const Collider& collider, ColliderShape shape, const Object& object,
+                              Vector3 origin, Vector3 direction, float maxDistance);
 
     ColliderShape shape_;
     // Order of joining the world's list, new at every joining; 0 while not on it.
