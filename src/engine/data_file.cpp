@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <system_error>
@@ -150,14 +151,35 @@ bool SyncedWrites() {
 // or the new text in full: the new text goes to a temporary file of this save's own beside it,
 // reaches the disk, and only then is renamed over the old one.
 namespace {
-bool WriteAtomicallyOrSay(const fs::path& file, const std::string& text, std::string& failure) {
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) {
-        failure = "cannot create the folder '" + folder.string() + "': " + error.message();
+
+bool SyncFolder(const fs::path& folder, std::string& failure) {
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
+        failure = Describe("cannot open the folder", folder, errno);
         return false;
     }
+    // Some file systems cannot sync a folder and say so with EINVAL; nothing more can be done.
+    const bool ok = ::fsync(folderFd) == 0 || errno == EINVAL;
+    const int cause = errno;
+    ::close(folderFd);
+    if (!ok) failure = Describe("cannot sync the folder", folder, cause);
+    return ok;
+}
+
+bool MakeFolder(const fs::path& folder, std::string& failure) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) failure = "cannot create the folder '" + folder.string() + "': " + error.message();
+    return !error;
+}
+
+fs::path FolderOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+bool WriteAtomicallyOrSay(const fs::path& file, const std::string& text, std::string& failure) {
+    const fs::path folder = FolderOf(file);
+    if (!MakeFolder(folder, failure)) return false;
     fs::path temporary;
     const int fd = CreateTemporary(file, temporary, failure);
     if (fd < 0) return false;
@@ -183,22 +205,8 @@ bool WriteAtomicallyOrSay(const fs::path& file, const std::string& text, std::st
         failure = Describe("cannot write", temporary, cause);
         return false;
     }
-    if (!synced) return true;
     // The rename itself is only durable once the folder's entry list reaches the disk.
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) {
-        failure = Describe("cannot open the folder", folder, errno);
-        return false;
-    }
-    // Some file systems cannot sync a folder and say so with EINVAL; nothing more can be done.
-    ok = ::fsync(folderFd) == 0 || errno == EINVAL;
-    cause = errno;
-    ::close(folderFd);
-    if (!ok) {
-        failure = Describe("cannot sync the folder", folder, cause);
-        return false;
-    }
-    return true;
+    return !synced || SyncFolder(folder, failure);
 }
 
 }  // namespace
@@ -207,6 +215,106 @@ Status WriteAtomically(const fs::path& file, const std::string& text) {
     std::string failure;
     if (WriteAtomicallyOrSay(file, text, failure)) return {};
     return Failure{failure};
+}
+
+namespace {
+
+constexpr const char* kSpareSuffix = ".spare";
+
+// The spare of `file`, open and locked, once it is a plain file of its own under that name; -1
+// when it can't be had so.
+int OpenSpare(const fs::path& spare) {
+    constexpr int kAttempts = 10;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        // Not blocking: a FIFO planted under the name must not stop the save.
+        const int fd =
+            ::open(spare.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd < 0) return -1;
+        struct stat opened = {};
+        // Never waiting: a save of another process holds the lock for a moment, and one that is
+        // stopped would hold it for ever.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 ||
+            !S_ISREG(opened.st_mode) || opened.st_nlink != 1) {
+            ::close(fd);
+            return -1;
+        }
+        // Another save may have traded it into place between the opening and the locking.
+        if (StillNamed(fd, spare)) return fd;
+        ::close(fd);
+    }
+    return -1;
+}
+
+bool WriteAllAt(int fd, const std::string& text) {
+    const char* data = text.data();
+    std::size_t left = text.size();
+    off_t at = 0;
+    while (left > 0) {
+        const ssize_t written = ::pwrite(fd, data, left, at);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        at += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return ::ftruncate(fd, at) == 0;
+}
+
+enum class SpareWrite { Written, Failed, NotHad };
+
+SpareWrite WriteThroughSpare(const fs::path& file, const std::string& text, std::string& failure) {
+    const fs::path folder = FolderOf(file);
+    if (!MakeFolder(folder, failure)) return SpareWrite::Failed;
+    // Only a plain file (or none yet) is traded: anything else is WriteAtomically's to refuse.
+    struct stat current = {};
+    const bool exists = ::lstat(file.c_str(), &current) == 0;
+    if (exists ? !S_ISREG(current.st_mode) : errno != ENOENT) return SpareWrite::NotHad;
+    const fs::path spare = WithSuffix(file, kSpareSuffix);
+    const int fd = OpenSpare(spare);
+    if (fd < 0) return SpareWrite::NotHad;
+    const bool synced = SyncedWrites();
+    if (!WriteAllAt(fd, text) || (synced && ::fdatasync(fd) != 0)) {
+        failure = Describe("cannot write", spare, errno);
+        ::close(fd);
+        return SpareWrite::Failed;
+    }
+    // Traded while still locked, so that no other save writes over it meanwhile.
+    if (::renameat2(AT_FDCWD, spare.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE) != 0) {
+        const int cause = errno;
+        if (cause != ENOENT) {
+            ::close(fd);
+            return SpareWrite::NotHad;
+        }
+        // No file yet: the spare becomes it.
+        if (::rename(spare.c_str(), file.c_str()) != 0) {
+            failure = Describe("cannot replace", file, errno);
+            ::close(fd);
+            return SpareWrite::Failed;
+        }
+    }
+    // Some file systems report a failed write only when the file is closed.
+    if (::close(fd) != 0) {
+        failure = Describe("cannot write", file, errno);
+        return SpareWrite::Failed;
+    }
+    return !synced || SyncFolder(folder, failure) ? SpareWrite::Written : SpareWrite::Failed;
+}
+
+}  // namespace
+
+Status WriteAtomicallyThroughSpare(const fs::path& file, const std::string& text) {
+    std::string failure;
+    switch (WriteThroughSpare(file, text, failure)) {
+        case SpareWrite::Written:
+            return {};
+        case SpareWrite::Failed:
+            return Failure{failure};
+        case SpareWrite::NotHad:
+            break;
+    }
+    return WriteAtomically(file, text);
 }
 
 Result<std::string> ReadCapped(const fs::path& file, std::uintmax_t maxBytes, Links links) {
@@ -220,7 +328,7 @@ Result<std::string> ReadCapped(const fs::path& file, std::uintmax_t maxBytes, Li
         return Failure{"it cannot be opened"};
     }
     struct stat opened = {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink != 1) {
         ::close(fd);
         return Failure{"it is not a regular file"};
     }

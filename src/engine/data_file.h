@@ -7,6 +7,8 @@
 // - WriteAtomically replaces a file so that, whenever the process dies, the file holds either the
 //   old text or the new one in full; its temporary lies beside the file, named after it, the
 //   process and the write ("<file>.tmp-<pid>-<n>"), and is locked until renamed into place;
+// - WriteAtomicallyThroughSpare does the same for a file saved again and again, writing over a
+//   spare beside it ("<file>.spare") and trading the two names;
 // - RemoveLeftoverTemporaries clears away the temporaries of writes that died, once no lock shows
 //   a write still busy with them.
 // Safe from any thread; nothing is kept between calls.
@@ -31,6 +33,15 @@ Result<std::string> ReadCapped(const std::filesystem::path& file, std::uintmax_t
 // Replaces `file` with `text`, the folder made when missing; the failure says what could not be
 // done and to which file.
 Status WriteAtomically(const std::filesystem::path& file, const std::string& text);
+
+// WriteAtomically for a file that is replaced again and again, such as the preference store:
+// the text goes into a spare beside it ("<file>.spare"), locked while it is written, which then
+// trades names with the file in one step, so that the spare holds the text before. Writing over
+// a file that is there costs the disk a good deal less than making a new one at every save.
+// Where the spare can't be had (another process is writing it, it is no plain file of its own,
+// the file system has no locks) or the file system can't trade names, it writes as
+// WriteAtomically does. Either way the file holds the old text or the new one in full.
+Status WriteAtomicallyThroughSpare(const std::filesystem::path& file, const std::string& text);
 
 // Whether WriteAtomically waits for the disk (the new text, then the folder's entry for it)
 // before it returns: on unless turned off, so that a save outlives a power cut as well as a kill.

@@ -398,8 +398,8 @@ Status PreferenceStore::Save() {
         }
     }
     std::string failure = "a damaged file that could not be kept aside is in the way";
-    const Status written =
-        blocked ? Status(Failure{failure}) : WriteAtomically(file_, document.dump(2) + "\n");
+    const Status written = blocked ? Status(Failure{failure})
+                                   : WriteAtomicallyThroughSpare(file_, document.dump(2) + "\n");
     if (!written) failure = written.error();
     if (written) {
         std::lock_guard lock(mutex_);

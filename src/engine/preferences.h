@@ -5,10 +5,13 @@
 // file of their own in place. A file that cannot be read as a store is never reset silently: it
 // is kept aside under a new name and reported, and the store starts empty.
 //
-// Each save writes a temporary file beside the store, named after it, the process and the save
-// ("preferences.json.tmp-<pid>-<n>"), and holds a lock on it until it has been renamed into
-// place. One left behind by a save that died (or "preferences.json.tmp", the one name that every
-// save once used) is removed when a store loads, once no lock shows a save still writing it.
+// Each save writes the spare beside the store ("preferences.json.spare"), locked, and trades
+// names with the store in one step, so that the spare then holds the save before. When the spare
+// can't be had (another process is saving) it writes a temporary file of its own instead, named
+// after the store, the process and the save ("preferences.json.tmp-<pid>-<n>"), and holds a lock
+// on it until it has been renamed into place. One left behind by a save that died (or
+// "preferences.json.tmp", the one name that every save once used) is removed when a store loads,
+// once no lock shows a save still writing it.
 //
 // The file is human readable JSON, one object keyed by preference key:
 //   {"CompletedLevel": {"type": "int", "value": 3}, "Name": {"type": "text", "value": "x"}}

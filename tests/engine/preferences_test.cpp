@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -354,6 +356,70 @@ TEST_F(PreferencesTest, LeftoverTemporariesNeverBlockASaveAndOnlyUnusedOnesOfOur
     EXPECT_EQ(PreferenceStore(file_).GetInt("a"), 1);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     ::close(writer);
+}
+
+// Saves trade names with the spare beside the store, which then holds the save before.
+TEST_F(PreferencesTest, EachSaveTradesPlacesWithTheSpareWhichKeepsTheSaveBefore) {
+    const fs::path spare = WithSuffix(".spare");
+    PreferenceStore store(file_);
+    for (int generation = 1; generation <= 3; ++generation) {
+        store.SetInt("Generation", generation);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(PreferenceStore(file_).GetInt("Generation"), generation);
+        if (generation > 1) {
+            EXPECT_EQ(PreferenceStore(spare).GetInt("Generation"), generation - 1);
+        }
+    }
+    EXPECT_TRUE(Temporaries().empty());
+}
+
+// Whatever stands under the spare's name that is not a plain file of the store's own is left as
+// it is, and the save is made through a temporary instead; so it is while another save holds
+// the spare, without waiting for it.
+TEST_F(PreferencesTest, ASpareThatCantBeHadIsLeftAloneAndTheSaveStillLands) {
+    const fs::path spare = WithSuffix(".spare");
+    const fs::path elsewhere = folder_.path() / "elsewhere.txt";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        std::function<void()> expectUntouched;
+    };
+    const auto elsewhereHolds = [&] { EXPECT_EQ(ReadFile(elsewhere), "keep me"); };
+    int held = -1;
+    const Case cases[] = {
+        {"a link to another file", [&] { fs::create_symlink(elsewhere, spare); }, elsewhereHolds},
+        {"a second name of another file", [&] { fs::create_hard_link(elsewhere, spare); },
+         elsewhereHolds},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(spare.c_str(), 0644), 0); },
+         [&] { EXPECT_TRUE(fs::is_fifo(spare)); }},
+        {"a folder", [&] { fs::create_directory(spare); },
+         [&] { EXPECT_TRUE(fs::is_directory(spare)); }},
+        {"a spare another save holds",
+         [&] {
+             WriteFile(spare, "being written");
+             held = ::open(spare.c_str(), O_RDONLY | O_CLOEXEC);
+             ASSERT_EQ(::flock(held, LOCK_EX), 0);
+         },
+         [&] {
+             EXPECT_EQ(ReadFile(spare), "being written");
+             ::close(held);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        fs::remove_all(spare, ignored);
+        fs::remove(file_, ignored);
+        WriteFile(elsewhere, "keep me");
+        c.plant();
+        PreferenceStore store(file_);
+        store.SetString("Name", c.what);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(PreferenceStore(file_).GetString("Name"), c.what);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));
+        EXPECT_TRUE(Temporaries().empty());
+        c.expectUntouched();
+    }
 }
 
 TEST_F(PreferencesTest, SaveCreatesTheFolder) {

@@ -129,9 +129,10 @@ bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
 
 // Everything the shapes' tests call is built into this one function, but for the rare working
 // out of a shape anew: it runs for each of thousands of colliders in every ray cast.
-[[gnu::flatten, gnu::noinline]] bool Collider::EnterShape(const Collider& collider, ColliderShape shape,
-                                           const Object& object, Vector3 origin, Vector3 direction,
-                                           float maxDistance, RaycastHit& hit) {
+[[gnu::flatten, gnu::noinline]] bool Collider::EnterShape(const Collider& collider,
+                                                          ColliderShape shape, const Object& object,
+                                                          Vector3 origin, Vector3 direction,
+                                                          float maxDistance, RaycastHit& hit) {
     switch (shape) {
         case ColliderShape::Box:
             return static_cast<const BoxCollider&>(collider).EnterOn(object, origin, direction,
