@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,6 +103,20 @@ class Object {
         // Inline for what a read scope has checked already: a ray cast asks it of every collider.
         const std::uint64_t scope = PlacementReadScope::current_.load(std::memory_order_relaxed);
         if (scope != 0 && kept_.checkedIn == scope) return kept_.stamp;
+        return CheckPlacement(scope);
+    }
+    // The same for an object that is read once in a scope, such as the object of each collider
+    // a ray cast tries: its parents are checked for the scope as placementStamp() checks them,
+    // but an object whose own placement has not changed is only read, not written, which spares
+    // a cast a write to each of thousands of objects.
+    std::uint64_t placementStampReadOnce() const {
+        const std::uint64_t scope = PlacementReadScope::current_.load(std::memory_order_relaxed);
+        if (scope != 0 && kept_.checkedIn == scope) return kept_.stamp;
+        const std::uint64_t parentStamp = parent_ ? parent_->placementStamp() : 0;
+        if (kept_.stamp != 0 && kept_.parentStamp == parentStamp &&
+            std::memcmp(&kept_.local, &transform_, sizeof(Transform)) == 0) {
+            return kept_.stamp;
+        }
         return CheckPlacement(scope);
     }
 

@@ -73,7 +73,7 @@ bool SameBits(Vector3 a, Vector3 b) {
 template <class World, class Fields>
 [[gnu::always_inline]] inline bool StillCurrent(World& kept, const Object& object,
                                                 const Fields& fields) {
-    const std::uint64_t stamp = object.placementStamp();
+    const std::uint64_t stamp = object.placementStampReadOnce();
     if (kept.stamp == stamp && kept.fields.SameAs(fields)) return true;
     kept.stamp = stamp;
     kept.fields = fields;
@@ -210,7 +210,13 @@ bool BoxCollider::Fields::SameAs(const Fields& other) const {
     return SameBits(center, other.center) && SameBits(size, other.size);
 }
 
-const BoxCollider::World& BoxCollider::world(const Object& object) const {
+const BoxCollider::World& BoxCollider::world() const {
+    return world(object());
+}
+
+// Built into every cast's loop: it runs for each collider of every cast.
+[[gnu::always_inline]] inline const BoxCollider::World& BoxCollider::world(
+    const Object& object) const {
     static_assert(sizeof(Fields) == 6 * sizeof(float), "no padding between the fields");
     if (StillCurrent(world_, object, Fields{center, size})) return world_;
     return WorkOut(object);
@@ -282,7 +288,13 @@ bool SphereCollider::Fields::SameAs(const Fields& other) const {
     return SameBits(center, other.center) && SameBits(radius, other.radius);
 }
 
-const SphereCollider::World& SphereCollider::world(const Object& object) const {
+const SphereCollider::World& SphereCollider::world() const {
+    return world(object());
+}
+
+// Built into every cast's loop: it runs for each collider of every cast.
+[[gnu::always_inline]] inline const SphereCollider::World& SphereCollider::world(
+    const Object& object) const {
     static_assert(sizeof(Fields) == 4 * sizeof(float), "no padding between the fields");
     if (StillCurrent(world_, object, Fields{center, radius})) return world_;
     return WorkOut(object);
@@ -325,7 +337,13 @@ bool CapsuleCollider::Fields::SameAs(const Fields& other) const {
            SameBits(height, other.height) && axis == other.axis;
 }
 
-const CapsuleCollider::World& CapsuleCollider::world(const Object& object) const {
+const CapsuleCollider::World& CapsuleCollider::world() const {
+    return world(object());
+}
+
+// Built into every cast's loop: it runs for each collider of every cast.
+[[gnu::always_inline]] inline const CapsuleCollider::World& CapsuleCollider::world(
+    const Object& object) const {
     static_assert(sizeof(Fields) == 6 * sizeof(float), "no padding between the fields");
     if (StillCurrent(world_, object, Fields{center, radius, height, axis})) return world_;
     return WorkOut(object);

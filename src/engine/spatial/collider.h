@@ -117,7 +117,7 @@ class BoxCollider final : public Collider {
     };
     bool EnterOn(const Object& object, Vector3 origin, Vector3 direction, float maxDistance,
                  RaycastHit& hit) const;
-    const World& world() const { return world(object()); }
+    const World& world() const;
     const World& world(const Object& object) const;
     const World& WorkOut(const Object& object) const;
     mutable World world_;
@@ -154,7 +154,7 @@ class SphereCollider final : public Collider {
     };
     bool EnterOn(const Object& object, Vector3 origin, Vector3 direction, float maxDistance,
                  RaycastHit& hit) const;
-    const World& world() const { return world(object()); }
+    const World& world() const;
     const World& world(const Object& object) const;
     const World& WorkOut(const Object& object) const;
     mutable World world_;
@@ -202,7 +202,7 @@ class CapsuleCollider final : public Collider {
     };
     bool EnterOn(const Object& object, Vector3 origin, Vector3 direction, float maxDistance,
                  RaycastHit& hit) const;
-    const World& world() const { return world(object()); }
+    const World& world() const;
     const World& world(const Object& object) const;
     const World& WorkOut(const Object& object) const;
     mutable World world_;
