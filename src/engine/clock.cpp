@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace engine {
 
@@ -70,12 +71,14 @@ void RealClock::WorkerLoop() {
 void VirtualClock::RunOnWorkerAt(double at, std::function<void()> work) {
     std::lock_guard lock(mutex_);
     pending_.push({at, nextOrder_++, std::move(work), {}});
+    nextDue_.store(pending_.top().at);
 }
 
 void VirtualClock::RunOnWorkerAtIfNeeded(double at, std::function<bool()> needed,
                                          std::function<void()> work) {
     std::lock_guard lock(mutex_);
     pending_.push({at, nextOrder_++, std::move(work), std::move(needed)});
+    nextDue_.store(pending_.top().at);
 }
 
 void VirtualClock::Advance(double seconds) {
@@ -85,6 +88,9 @@ void VirtualClock::Advance(double seconds) {
 void VirtualClock::AdvanceTo(double time) {
     if (time < now_.load()) return;
     for (;;) {
+        // Work queued from the worker is in the queue, and its moment here, before the worker
+        // hands back; work queued meanwhile from elsewhere is as late as it would be with the lock.
+        if (nextDue_.load() > time) break;
         std::function<void()> work;
         std::function<bool()> needed;
         {
@@ -97,6 +103,8 @@ void VirtualClock::AdvanceTo(double time) {
             work = std::move(due.work);
             needed = std::move(due.needed);
             pending_.pop();
+            nextDue_.store(pending_.empty() ? std::numeric_limits<double>::infinity()
+                                            : pending_.top().at);
         }
         // Asked here, outside the lock, so that it may queue work of its own.
         if (needed && !needed()) continue;

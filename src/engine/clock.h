@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <queue>
 #include <thread>
@@ -104,6 +105,9 @@ class VirtualClock final : public Clock {
     std::atomic<double> now_;
     std::mutex mutex_;
     detail::TimedWorkQueue pending_;
+    // The moment of the earliest work queued, set under the lock: an advance that comes short of
+    // it, as most frames do, needs no lock.
+    std::atomic<double> nextDue_{std::numeric_limits<double>::infinity()};
     unsigned long long nextOrder_ = 0;
 
     std::mutex handOverMutex_;

@@ -417,13 +417,11 @@ bool PreferenceStore::IsDirty() const {
 }
 
 void PreferenceStore::RequestSave() {
-    std::lock_guard lock(mutex_);
-    saveRequested_ = true;
+    saveRequested_.store(true);
 }
 
 bool PreferenceStore::TakeSaveRequest() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(saveRequested_, false);
+    return saveRequested_.load(std::memory_order_relaxed) && saveRequested_.exchange(false);
 }
 
 unsigned long long PreferenceStore::writes() const {

@@ -16,6 +16,7 @@
 // The file is human readable JSON, one object keyed by preference key:
 //   {"CompletedLevel": {"type": "int", "value": 3}, "Name": {"type": "text", "value": "x"}}
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -93,7 +94,8 @@ class PreferenceStore {
     std::optional<std::filesystem::path> damagedCopy_;
     // Set when a damaged file could not be moved aside: saving would overwrite it.
     bool saveBlocked_ = false;
-    bool saveRequested_ = false;
+    // Apart from the lock: the runtime asks at the end of every frame.
+    std::atomic<bool> saveRequested_{false};
     unsigned long long writes_ = 0;
     std::mutex saveMutex_;  // one save at a time, so that an older copy never lands last
 };
