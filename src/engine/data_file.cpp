@@ -328,7 +328,7 @@ Result<std::string> ReadCapped(const fs::path& file, std::uintmax_t maxBytes, Li
         return Failure{"it cannot be opened"};
     }
     struct stat opened = {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink != 1) {
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(fd);
         return Failure{"it is not a regular file"};
     }
