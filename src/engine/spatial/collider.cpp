@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "engine/object.h"
 #include "engine/runtime_internal.h"
@@ -128,7 +129,7 @@ bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
 }
 
 // Everything the shapes' tests call is built into this one function, but for the rare working
-// out of a shape anew: it runs for each of thousands of colliders in every ray cast.
+// out of a shape anew: it runs for each collider whose ball a ray cast comes near.
 [[gnu::flatten, gnu::noinline]] bool Collider::EnterShape(const Collider& collider,
                                                           ColliderShape shape, const Object& object,
                                                           Vector3 origin, Vector3 direction,
@@ -170,9 +171,9 @@ bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
     return true;
 }
 
-bool Collider::EnterNearest(std::span<const PhysicsWorld::Entry> entries, Vector3 origin,
-                            Vector3 direction, float maxDistance, bool skipTriggers,
-                            RaycastHit& out) {
+bool Collider::EnterNearest(PhysicsWorld& world, Vector3 origin, Vector3 direction,
+                            float maxDistance, bool skipTriggers, RaycastHit& out) {
+    const std::vector<PhysicsWorld::Entry>& entries = world.entries();
     bool found = false;
     float nearest = maxDistance;
     RaycastHit candidate;

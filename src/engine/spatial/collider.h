@@ -13,17 +13,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/spatial/geometry.h"
-#include "engine/spatial/physics_world.h"
 
 namespace engine {
 
 class Object;
+class PhysicsWorld;
 class RigidBody;
 struct RaycastHit;
 
@@ -54,13 +53,12 @@ class Collider : public Component {
     // all the colliders it tries.
     virtual bool Enter(Vector3 origin, Vector3 direction, float maxDistance,
                        RaycastHit& hit) const = 0;
-    // The nearest shape among `entries` that a ray with a unit direction enters within
-    // `maxDistance` (see Physics::Raycast): the engine's own shapes are tested without a virtual
-    // call and without reading the collider's component part, and those whose ball the ray
-    // passes far from at no call at all, as a cast goes over thousands of them.
-    static bool EnterNearest(std::span<const PhysicsWorld::Entry> entries, Vector3 origin,
-                             Vector3 direction, float maxDistance, bool skipTriggers,
-                             RaycastHit& hit);
+    // The nearest shape of `world` that a ray with a unit direction enters within `maxDistance`
+    // (see Physics::Raycast): the engine's own shapes are tested without a virtual call and
+    // without reading the collider's component part, and those whose ball the ray passes far
+    // from at no call at all, as a cast goes over thousands of them.
+    static bool EnterNearest(PhysicsWorld& world, Vector3 origin, Vector3 direction,
+                             float maxDistance, bool skipTriggers, RaycastHit& hit);
 
     // Joining and leaving the world's list is tied to the enable callbacks, so that the list
     // holds exactly the colliders that take part. Final, so that no subclass skips it.

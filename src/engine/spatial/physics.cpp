@@ -1,7 +1,5 @@
 #include "engine/spatial/physics.h"
 
-#include <cstddef>
-
 #include "engine/object.h"
 #include "engine/runtime_internal.h"
 #include "engine/spatial/collider.h"
@@ -17,8 +15,8 @@ bool Physics::Raycast(Runtime& runtime, const Ray& ray, float maxDistance, Rayca
     if (direction == Vector3{}) return false;
     // The colliders' tests run no other code, so each placement needs checking only once.
     const PlacementReadScope scope;
-    return Collider::EnterNearest(RuntimeInternals::physicsWorld(runtime).entries(), ray.origin,
-                                  direction, maxDistance, triggers == TriggerHits::Ignore, out);
+    return Collider::EnterNearest(RuntimeInternals::physicsWorld(runtime), ray.origin, direction,
+                                  maxDistance, triggers == TriggerHits::Ignore, out);
 }
 
 }  // namespace engine
