@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -124,18 +123,13 @@ bool Members(PlainScanner& scan, Member member) {
     return scan.Take('}');
 }
 
-// The range a field of `fields` declares for `key`, as the full reader takes it.
+// The field of `fields` declared for `key`; nullptr for a key the table has no field for.
 template <class Entry, std::size_t N>
-bool RangeOf(const table::Field<Entry> (&fields)[N], std::string_view key, float& least,
-             float& most) {
+const table::Field<Entry>* FieldOf(const table::Field<Entry> (&fields)[N], std::string_view key) {
     for (const auto& field : fields) {
-        if (key == field.key) {
-            least = static_cast<float>(field.low);
-            most = static_cast<float>(field.high);
-            return true;
-        }
+        if (key == field.key) return &field;
     }
-    return false;
+    return nullptr;
 }
 
 bool Row(PlainScanner& scan, DecorationObjectEntry& entry) {
@@ -144,7 +138,6 @@ bool Row(PlainScanner& scan, DecorationObjectEntry& entry) {
     const auto once = [](bool& seen) { return !std::exchange(seen, true); };
     return Members(scan, [&](std::string_view key) {
         std::string_view text;
-        float least = 0, most = 0;
         float n[4] = {};
         if (key == "templateName") {
             if (!once(seenTemplate) || !scan.Text(text)) return false;
@@ -153,9 +146,11 @@ bool Row(PlainScanner& scan, DecorationObjectEntry& entry) {
             if (!once(seenName) || !scan.Text(text)) return false;
             entry.objectName = text;
         } else if (key == "position" || key == "scale") {
-            if (!once(key == "position" ? seenPosition : seenScale) ||
-                !RangeOf(kDecorationObjectFields, key, least, most) ||
-                !scan.Numbers(3, least, most, n)) {
+            // The range as the full reader takes it from the field.
+            const auto* field = FieldOf(kDecorationObjectFields, key);
+            if (!once(key == "position" ? seenPosition : seenScale) || !field ||
+                !scan.Numbers(3, static_cast<float>(field->low), static_cast<float>(field->high),
+                              n)) {
                 return false;
             }
             (key == "position" ? entry.position : entry.scale) = {n[0], n[1], n[2]};
@@ -176,8 +171,7 @@ bool Appearance(PlainScanner& scan, LevelDecorationTable& table) {
     nlohmann::json appearance = nlohmann::json::object();
     const bool read = Members(scan, [&](std::string_view key) {
         PlainScanner::Scanned scanned;
-        if ((key != "distance" && key != "perCheck") || appearance.contains(key) ||
-            !scan.Number(scanned)) {
+        if (!FieldOf(kAppearanceFields, key) || appearance.contains(key) || !scan.Number(scanned)) {
             return false;
         }
         if (scanned.whole) {

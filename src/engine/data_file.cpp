@@ -27,16 +27,19 @@ std::string Describe(const std::string& what, const fs::path& path, int error) {
     return what + " '" + path.string() + "': " + std::strerror(error);
 }
 
+// Writes `text` from the start of the file.
 bool WriteAll(int fd, const std::string& text) {
     const char* data = text.data();
     std::size_t left = text.size();
+    off_t at = 0;
     while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
+        const ssize_t written = ::pwrite(fd, data, left, at);
         if (written < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         data += written;
+        at += written;
         left -= static_cast<std::size_t>(written);
     }
     return true;
@@ -245,23 +248,6 @@ int OpenSpare(const fs::path& spare) {
     return -1;
 }
 
-bool WriteAllAt(int fd, const std::string& text) {
-    const char* data = text.data();
-    std::size_t left = text.size();
-    off_t at = 0;
-    while (left > 0) {
-        const ssize_t written = ::pwrite(fd, data, left, at);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        at += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return ::ftruncate(fd, at) == 0;
-}
-
 enum class SpareWrite { Written, Failed, NotHad };
 
 SpareWrite WriteThroughSpare(const fs::path& file, const std::string& text, std::string& failure) {
@@ -275,7 +261,9 @@ SpareWrite WriteThroughSpare(const fs::path& file, const std::string& text, std:
     const int fd = OpenSpare(spare);
     if (fd < 0) return SpareWrite::NotHad;
     const bool synced = SyncedWrites();
-    if (!WriteAllAt(fd, text) || (synced && ::fdatasync(fd) != 0)) {
+    // Over the save before: what is left of it past the new text is cut off.
+    if (!WriteAll(fd, text) || ::ftruncate(fd, static_cast<off_t>(text.size())) != 0 ||
+        (synced && ::fdatasync(fd) != 0)) {
         failure = Describe("cannot write", spare, errno);
         ::close(fd);
         return SpareWrite::Failed;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <iterator>
 #include <optional>
 
@@ -17,12 +16,6 @@ namespace {
 // Stamps are never reused, by any object: a parent replaced by another one can't present the
 // stamp its child remembers.
 std::atomic<std::uint64_t> gPlacementStamps{0};
-
-static_assert(sizeof(Transform) == 10 * sizeof(float), "placements are compared byte for byte");
-// Byte for byte: -0 and 0 count as different and a NaN as itself, which only costs a recompute.
-bool SamePlacement(const Transform& a, const Transform& b) {
-    return std::memcmp(&a, &b, sizeof(Transform)) == 0;
-}
 
 enum Known : std::uint8_t { kMatrix = 1, kPosition = 2, kRotation = 4, kScale = 8 };
 
@@ -152,8 +145,7 @@ Object& Object::CreateChild(std::string name) {
 
 std::uint64_t Object::CheckPlacement(std::uint64_t scope) const {
     const std::uint64_t parentStamp = parent_ ? parent_->placementStamp() : 0;
-    if (kept_.stamp == 0 || kept_.parentStamp != parentStamp ||
-        !SamePlacement(kept_.local, transform_)) {
+    if (!KeptPlacementHolds(parentStamp)) {
         kept_.local = transform_;
         kept_.parentStamp = parentStamp;
         kept_.stamp = gPlacementStamps.fetch_add(1, std::memory_order_relaxed) + 1;

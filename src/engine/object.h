@@ -112,11 +112,7 @@ class Object {
     std::uint64_t placementStampReadOnce() const {
         const std::uint64_t scope = PlacementReadScope::current_.load(std::memory_order_relaxed);
         if (scope != 0 && kept_.checkedIn == scope) return kept_.stamp;
-        const std::uint64_t parentStamp = parent_ ? parent_->placementStamp() : 0;
-        if (kept_.stamp != 0 && kept_.parentStamp == parentStamp &&
-            std::memcmp(&kept_.local, &transform_, sizeof(Transform)) == 0) {
-            return kept_.stamp;
-        }
+        if (KeptPlacementHolds(parent_ ? parent_->placementStamp() : 0)) return kept_.stamp;
         return CheckPlacement(scope);
     }
 
@@ -198,6 +194,14 @@ class Object {
     bool ActiveUpToTheRoot() const;
     // placementStamp() past what `scope` has checked: compares the placement with the kept one.
     std::uint64_t CheckPlacement(std::uint64_t scope) const;
+    // Whether the kept world placement still belongs to the local one and to the parent's of
+    // `parentStamp`. Byte for byte: -0 and 0 count as different and a NaN as itself, which only
+    // costs a recompute.
+    bool KeptPlacementHolds(std::uint64_t parentStamp) const {
+        static_assert(sizeof(Transform) == 10 * sizeof(float), "no padding to compare");
+        return kept_.stamp != 0 && kept_.parentStamp == parentStamp &&
+               std::memcmp(&kept_.local, &transform_, sizeof(Transform)) == 0;
+    }
     // The kept world matrix, for an object whose placementStamp() has just been read.
     const Matrix4x4& KeptMatrix() const;
     // Brings the kept flag of this object and its descendants in line after this object's own
